@@ -1,0 +1,65 @@
+// Free helpers every screen uses: messages, number and date texts, code numbering,
+// combo selection, settings and ini files, environment queries.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// ---- messages (through the replaceable UI hooks of UiHooks.h) ----
+void ShowInfo(const QString& text);
+bool AskYesNo(const QString& text);
+// The warning icon is used when the question speaks of deleting.
+bool IsDeleteQuestion(const QString& text);
+
+// ---- numbers as text ----
+QString CleanNumStr(const QString& text);
+double NumStrToFloat(const QString& text);
+qint64 NumStrToInt64(const QString& text);
+QString NumStrIntPart(const QString& text);
+QString FormatNumStr(const QString& text, int decimals);
+QString FormatNumFloat(int decimals, double value);
+// Thousands separators for whole won, exact for any 64-bit amount.
+QString FormatAmount(qint64 value);
+QString IncZeroPad(int width, qint64 increment, const QString& text);
+void FormatAmountEdit(QLineEdit* edit);
+// The text FormatAmountEdit puts into the box for a typed text (exposed for tests).
+QString FormatAmountText(const QString& typed);
+
+// ---- texts ----
+QString DigitsOnly(const QString& text);
+QString GetToken(int n, QChar delimiter, const QString& text);
+int CountChar(QChar c, const QString& text);
+QString ReplaceTrim(const QString& oldText, const QString& newText, const QString& text);
+void SelectComboItem(QComboBox* combo, const QString& text);
+
+// ---- dates ----
+QString DigitsToDashedDate(const QString& text);
+QDate DigitsToDate(const QString& text);
+
+// ---- environment ----
+QString ProgramDir();
+QString GetDefaultPrinter();
+void SetHangulMode(QWidget* window);
+QString AmountToKorean(qint64 value);
+
+// ---- settings file and ini file ----
+// Directory that holds "vellum.net" and the ini file: NURISEM_HOME when set, else the
+// program's directory when it already holds them or is writable, else the user's config dir.
+QString SettingsDir();
+QString SettingsFilePath();
+QString IniFilePath();
+QString ReadSettingsFile(const QString& path);
+bool WriteSettingsFile(const QString& text, const QString& path);
+QString EncodeSettings(const QString& text);
+// Empty text and ok=false when the content is not a valid encoding.
+QString DecodeSettings(const QString& text, bool* ok = nullptr);
+QString IniRead(const QString& section, const QString& key);
+void IniWrite(const QString& section, const QString& key, const QString& value);
+
+// ---- progress window ----
+void GaugeShow(int nPos, int nMax, const QString& sMsg);

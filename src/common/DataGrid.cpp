@@ -1,0 +1,186 @@
+#include "common/DataGrid.h"
+
+#include "common/CommonUtil.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+// ------------------------------------------------------------------ model
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), m_source(new QSqlQueryModel(this))
+{
+}
+
+GridModel::~GridModel() = default;
+
+void GridModel::setColumns(const GridColumns& columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    mapFields();
+    endResetModel();
+}
+
+void GridModel::mapFields()
+{
+    m_sourceColumn.clear();
+    const QSqlRecord record = m_source->record();
+    for (const GridColumn& c : m_columns)
+        m_sourceColumn << record.indexOf(c.field);
+}
+
+int GridModel::setRows(QSqlQuery&& query)
+{
+    beginResetModel();
+    m_source->setQuery(std::move(query));
+    while (m_source->canFetchMore())
+        m_source->fetchMore();
+    mapFields();
+    endResetModel();
+    return rowCount();
+}
+
+void GridModel::clear()
+{
+    beginResetModel();
+    m_source->clear();
+    mapFields();
+    endResetModel();
+}
+
+QVariant GridModel::raw(int row, const QString& field) const
+{
+    if (row < 0 || row >= m_source->rowCount())
+        return QVariant();
+    return m_source->record(row).value(field);
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_source->rowCount();
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QString GridModel::displayText(const GridColumn& column, const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    const QString text = value.toString();
+    if (column.isNumber() && !column.displayFormat.isEmpty()) {
+        // "#,#0;" leaves zero empty; "#,##0" shows it.
+        const qint64 v = NumStrToInt64(text);
+        if (v == 0 && column.displayFormat.endsWith(u';'))
+            return QString();
+        return FormatAmount(v);
+    }
+    if (column.mask.startsWith(QLatin1String("9999/99/")) && text.size() == 8 &&
+        DigitsOnly(text) == text)
+        return text.left(4) + u'/' + text.mid(4, 2) + u'/' + text.mid(6, 2);
+    return text;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return QVariant();
+    const GridColumn& column = m_columns.at(index.column());
+    const int source = m_sourceColumn.value(index.column(), -1);
+    const QVariant value =
+        source < 0 ? QVariant() : m_source->data(m_source->index(index.row(), source));
+    switch (role) {
+    case Qt::DisplayRole: return displayText(column, value);
+    case Qt::UserRole: return value;
+    case Qt::TextAlignmentRole: return QVariant::fromValue(column.alignment);
+    default: return QVariant();
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns.at(section).title;
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return QVariant();
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// ------------------------------------------------------------------ view
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
+{
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAlternatingRowColors(false);
+    verticalHeader()->setDefaultSectionSize(22);
+    verticalHeader()->setFixedWidth(12);
+    horizontalHeader()->setHighlightSections(false);
+    setWordWrap(false);
+}
+
+void DataGrid::setColumns(const GridColumns& columns)
+{
+    m_model->setColumns(columns);
+    for (int i = 0; i < columns.size(); ++i) {
+        const GridColumn& c = columns.at(i);
+        setColumnHidden(i, c.hidden || c.width <= 0);
+        if (c.width > 0)
+            setColumnWidth(i, c.width);
+    }
+}
+
+int DataGrid::setRows(QSqlQuery&& query)
+{
+    const int n = m_model->setRows(std::move(query));
+    if (n > 0)
+        setCurrentRow(0);
+    return n;
+}
+
+int DataGrid::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : (rowCount() > 0 ? 0 : -1);
+}
+
+void DataGrid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    int column = 0;
+    while (column < m_model->columnCount() - 1 && isColumnHidden(column))
+        ++column;
+    const QModelIndex index = m_model->index(row, column);
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+QVariant DataGrid::currentValue(const QString& field) const
+{
+    const int row = currentRow();
+    return row < 0 ? QVariant() : value(row, field);
+}
+
+bool DataGrid::locate(const QString& field, const QString& value)
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (this->value(row, field).toString() == value) {
+            setCurrentRow(row);
+            return true;
+        }
+    return false;
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit rowDoubleClicked();
+}

@@ -1,0 +1,78 @@
+// The read-only grid every list and report shows: columns declared as GridColumns,
+// rows from an executed query, whole-row selection.
+#pragma once
+
+#include "common/GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QSqlQuery>
+#include <QTableView>
+
+class QSqlQueryModel;
+
+// Shows a query's rows through the declared columns (by field name), formatted.
+class GridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+    ~GridModel() override;
+
+    void setColumns(const GridColumns& columns);
+    const GridColumns& columns() const { return m_columns; }
+    // Takes over an executed query and reads all its rows; the row count.
+    int setRows(QSqlQuery&& query);
+    void clear();
+    QVariant raw(int row, const QString& field) const;
+    QSqlQueryModel* source() const { return m_source; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The text a column shows for a raw value.
+    static QString displayText(const GridColumn& column, const QVariant& value);
+
+private:
+    void mapFields();
+
+    GridColumns m_columns;
+    QList<int> m_sourceColumn; // -1: field not in the query
+    QSqlQueryModel* m_source;
+};
+
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    void setColumns(const GridColumns& columns);
+    const GridColumns& columns() const { return m_model->columns(); }
+    int setRows(QSqlQuery&& query);
+    void clearRows() { m_model->clear(); }
+    GridModel* gridModel() const { return m_model; }
+
+    int rowCount() const { return m_model->rowCount(); }
+    bool isEmpty() const { return rowCount() == 0; }
+    int currentRow() const;
+    void setCurrentRow(int row);
+    QVariant value(int row, const QString& field) const { return m_model->raw(row, field); }
+    // Raw value of the current row; invalid on an empty grid.
+    QVariant currentValue(const QString& field) const;
+    // Moves to the first row whose field equals value; false (and no move) when none does.
+    bool locate(const QString& field, const QString& value);
+    void moveFirst() { setCurrentRow(0); }
+    void moveLast() { setCurrentRow(rowCount() - 1); }
+    void movePrior() { setCurrentRow(qMax(0, currentRow() - 1)); }
+
+signals:
+    void rowDoubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    GridModel* m_model;
+};

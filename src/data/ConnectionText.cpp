@@ -1,0 +1,108 @@
+#include "data/ConnectionText.h"
+
+namespace {
+
+// A value holding ";" or a quote is written in double quotes, quotes doubled.
+QString quoted(const QString& value)
+{
+    if (!value.contains(u';') && !value.contains(u'"') && value.trimmed() == value)
+        return value;
+    QString v = value;
+    v.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + v + u'"';
+}
+
+} // namespace
+
+ConnectionText ConnectionText::parse(const QString& text)
+{
+    ConnectionText result;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype eq = text.indexOf(u'=', i);
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed().toLower();
+        i = eq + 1;
+        QString value;
+        while (i < n && text.at(i) == u' ')
+            ++i;
+        if (i < n && text.at(i) == u'"') {
+            ++i;
+            while (i < n) {
+                if (text.at(i) == u'"') {
+                    if (i + 1 < n && text.at(i + 1) == u'"') {
+                        value += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text.at(i++);
+            }
+            const qsizetype semi = text.indexOf(u';', i);
+            i = semi < 0 ? n : semi + 1;
+        } else {
+            const qsizetype semi = text.indexOf(u';', i);
+            value = text.mid(i, (semi < 0 ? n : semi) - i).trimmed();
+            i = semi < 0 ? n : semi + 1;
+        }
+        if (!key.isEmpty())
+            result.values.insert(key, value);
+    }
+    return result;
+}
+
+Backend ConnectionText::backend() const
+{
+    const QString provider = value(QStringLiteral("Provider")).toLower();
+    if (provider.startsWith(QLatin1String("sqloledb")))
+        return Backend::SqlServer;
+    if (provider == QLatin1String("postgresql"))
+        return Backend::PostgreSQL;
+    if (provider == QLatin1String("sqlite"))
+        return Backend::SQLite;
+    return Backend::None;
+}
+
+QString ConnectionText::sqlServer(const QString& server, const QString& login,
+                                  const QString& password, const QString& database,
+                                  bool integratedSecurity)
+{
+    if (integratedSecurity)
+        return QStringLiteral("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security "
+                              "Info=False;Initial Catalog=") +
+               database + QStringLiteral(";") + QStringLiteral("Data Source=") +
+               server.trimmed() + QStringLiteral(";");
+    return QStringLiteral("Provider=SQLOLEDB.1;Password=") + password.trimmed() +
+           QStringLiteral(";") + QStringLiteral("Persist Security Info=True;User ID=") +
+           login.trimmed() + QStringLiteral(";") + QStringLiteral("Initial Catalog=") + database +
+           QStringLiteral(";") + QStringLiteral("Data Source=") + server.trimmed();
+}
+
+QString ConnectionText::postgreSql(const QString& host, int port, const QString& database,
+                                   const QString& user, const QString& password)
+{
+    return QStringLiteral("Provider=PostgreSQL;Data Source=") + quoted(host.trimmed()) +
+           QStringLiteral(";Port=") + QString::number(port) + QStringLiteral(";Initial Catalog=") +
+           quoted(database) + QStringLiteral(";User ID=") + quoted(user.trimmed()) +
+           QStringLiteral(";Password=") + quoted(password);
+}
+
+QString ConnectionText::sqlite(const QString& file)
+{
+    return QStringLiteral("Provider=SQLite;Data Source=") + quoted(file);
+}
+
+QString BackendName(Backend backend)
+{
+    switch (backend) {
+    case Backend::SqlServer: return QStringLiteral("SQL Server");
+    case Backend::PostgreSQL: return QStringLiteral("PostgreSQL");
+    case Backend::SQLite: return QStringLiteral("SQLite");
+    case Backend::None: break;
+    }
+    return QString();
+}

@@ -1,0 +1,27 @@
+// Connection texts as stored in the settings file ("Provider=…;Key=value;…") and the
+// backend each one names.
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+enum class Backend { None, SqlServer, PostgreSQL, SQLite };
+
+struct ConnectionText
+{
+    QMap<QString, QString> values; // keys in lower case
+
+    static ConnectionText parse(const QString& text);
+    QString value(const QString& key) const { return values.value(key.toLower()); }
+    Backend backend() const;
+    QString sqliteFile() const { return value(QStringLiteral("Data Source")); }
+
+    // The texts the server settings dialog builds.
+    static QString sqlServer(const QString& server, const QString& login, const QString& password,
+                             const QString& database, bool integratedSecurity);
+    static QString postgreSql(const QString& host, int port, const QString& database,
+                              const QString& user, const QString& password);
+    static QString sqlite(const QString& file);
+};
+
+QString BackendName(Backend backend);

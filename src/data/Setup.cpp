@@ -1,0 +1,300 @@
+#include "data/Setup.h"
+
+#include "common/CommonUtil.h"
+#include "data/PasswordHash.h"
+#include "data/SqlDialect.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+
+namespace Setup {
+
+namespace {
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+bool insert(QSqlDatabase& db, const QString& table, const QStringList& columns,
+            const QVariantList& values, QString* error)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+              columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+              marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        if (error)
+            *error = table + QStringLiteral(": ") + q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool addEmployee(QSqlDatabase& db, const QString& org, const QString& seq, const QString& name,
+                 const QString& id, const QString& pw, const QString& role, const QString& busi,
+                 QString* error)
+{
+    const QString hash = HashPassword(pw);
+    if (hash.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("비밀번호를 암호화하지 못했습니다.");
+        return false;
+    }
+    const QString entry = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    return insert(db, QStringLiteral("t_employee"),
+                  {QStringLiteral("gb_comp_no"), QStringLiteral("seq_no"), QStringLiteral("emp_no"),
+                   QStringLiteral("emp_nm"), QStringLiteral("emp_id"), QStringLiteral("emp_pw"),
+                   QStringLiteral("admin_cd"), QStringLiteral("busi_cd"), QStringLiteral("use_yn"),
+                   QStringLiteral("ent_date"), QStringLiteral("reg_date")},
+                  {org, seq, entry + seq.right(2), name, id, hash, role, busi, QStringLiteral("Y"),
+                   entry, today()},
+                  error);
+}
+
+} // namespace
+
+bool open(const QString& connectionText, const QString& connName, QSqlDatabase* db,
+          QString* error)
+{
+    const ConnectionText ct = ConnectionText::parse(connectionText);
+    const SqlDialect dialect(ct.backend());
+    if (ct.backend() == Backend::None) {
+        if (error)
+            *error = QStringLiteral("알 수 없는 연결 방식입니다.");
+        return false;
+    }
+    *db = QSqlDatabase::addDatabase(dialect.driver(), connName);
+    switch (ct.backend()) {
+    case Backend::SQLite: db->setDatabaseName(ct.sqliteFile()); break;
+    case Backend::PostgreSQL:
+        db->setHostName(ct.value(QStringLiteral("Data Source")));
+        db->setPort(ct.value(QStringLiteral("Port")).toInt() > 0
+                        ? ct.value(QStringLiteral("Port")).toInt()
+                        : 5432);
+        db->setDatabaseName(ct.value(QStringLiteral("Initial Catalog")));
+        db->setUserName(ct.value(QStringLiteral("User ID")));
+        db->setPassword(ct.value(QStringLiteral("Password")));
+        break;
+    case Backend::SqlServer:
+        db->setDatabaseName(QStringLiteral("DRIVER={FreeTDS};SERVER=") +
+                            ct.value(QStringLiteral("Data Source")) +
+                            QStringLiteral(";DATABASE=") +
+                            ct.value(QStringLiteral("Initial Catalog")) + QStringLiteral(";UID={") +
+                            ct.value(QStringLiteral("User ID")) + QStringLiteral("};PWD={") +
+                            ct.value(QStringLiteral("Password")) +
+                            QStringLiteral("};TDS_Version=7.4;ClientCharset=UTF-8;"));
+        break;
+    case Backend::None: break;
+    }
+    if (!db->open()) {
+        if (error)
+            *error = db->lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QString nextOrganisationKey(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("select max(gb_comp_no) from t_my_office"));
+    return IncZeroPad(6, 1, q.next() ? q.value(0).toString() : QString());
+}
+
+bool addOrganisation(QSqlDatabase& db, Organisation* org, QString* error)
+{
+    if (org->compNm.trimmed().isEmpty() || org->adminId.trimmed().isEmpty() ||
+        org->adminPw.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("기관명, 관리자 ID와 비밀번호가 필요합니다.");
+        return false;
+    }
+    if (org->accYear.isEmpty())
+        org->accYear = QString::number(QDate::currentDate().year());
+    if (org->busiNm.isEmpty())
+        org->busiNm = QStringLiteral("일반사업");
+    if (org->compNo.isEmpty())
+        org->compNo = nextOrganisationKey(db);
+    const bool tx = db.transaction();
+    const bool ok =
+        insert(db, QStringLiteral("t_my_office"),
+               {QStringLiteral("gb_comp_no"), QStringLiteral("comp_nm"), QStringLiteral("acc_year"),
+                QStringLiteral("busi_cd"), QStringLiteral("use_yn"), QStringLiteral("reg_date")},
+               {org->compNo, org->compNm, org->accYear, org->busiCd, QStringLiteral("Y"), today()},
+               error) &&
+        insert(db, QStringLiteral("t_busi_code"),
+               {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"), QStringLiteral("busi_nm"),
+                QStringLiteral("sort_no"), QStringLiteral("use_yn"), QStringLiteral("reg_date")},
+               {org->compNo, org->busiCd, org->busiNm, 1, QStringLiteral("Y"), today()}, error) &&
+        addEmployee(db, org->compNo, QStringLiteral("00001"), org->adminName, org->adminId,
+                    org->adminPw, QStringLiteral("10"), org->busiCd, error);
+    if (tx) {
+        if (ok)
+            db.commit();
+        else
+            db.rollback();
+    }
+    return ok;
+}
+
+DemoSignIn demoSignIn()
+{
+    return {QStringLiteral("admin01"), QStringLiteral("demo1234"), QStringLiteral("oper01"),
+            QStringLiteral("demo1234"), QStringLiteral("행복나눔종합사회복지관")};
+}
+
+bool addDemo(QSqlDatabase& db, QString* error)
+{
+    const DemoSignIn demo = demoSignIn();
+    Organisation org;
+    org.compNo = QStringLiteral("000001");
+    org.compNm = demo.orgName;
+    org.busiNm = QStringLiteral("복지관운영");
+    org.adminId = demo.adminId;
+    org.adminPw = demo.adminPw;
+    org.adminName = QStringLiteral("김관리");
+    if (!addOrganisation(db, &org, error))
+        return false;
+    const QString c = org.compNo;
+    const bool tx = db.transaction();
+    auto fail = [&](bool) {
+        if (tx)
+            db.rollback();
+        return false;
+    };
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("update t_my_office set busi_no = ?, ceo_nm = ?, phone_no = ?, "
+                             "addr1 = ?, appr_line = ?, user_id = ? where gb_comp_no = ?"));
+    for (const QVariant& v :
+         QVariantList{QStringLiteral("1028212345"), QStringLiteral("박대표"),
+                      QStringLiteral("02-123-4567"), QStringLiteral("서울특별시 마포구 나눔로 12"),
+                      QStringLiteral("담당,과장,관장"), demo.adminId, c})
+        q.addBindValue(v);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return fail(false);
+    }
+    if (!insert(db, QStringLiteral("t_busi_code"),
+                {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"), QStringLiteral("busi_nm"),
+                 QStringLiteral("sort_no"), QStringLiteral("use_yn"), QStringLiteral("reg_date")},
+                {c, QStringLiteral("11"), QStringLiteral("재가복지사업"), 2, QStringLiteral("Y"),
+                 today()},
+                error) ||
+        !addEmployee(db, c, QStringLiteral("00002"), QStringLiteral("이운영"), demo.operatorId,
+                     demo.operatorPw, QStringLiteral("20"), QStringLiteral("10"), error))
+        return fail(false);
+
+    // 관/항/목 trees of business "10": {class, level, chld, parent, gov, name}
+    struct Code
+    {
+        const char* clss;
+        const char* lvl;
+        const char* chld;
+        const char* prts;
+        const char* gov;
+        const char* name;
+    };
+    static const Code codes[] = {
+        {"10", "2", "00001", "00000", "01", "보조금수입"},
+        {"10", "3", "00002", "00001", "011", "국고보조금"},
+        {"10", "4", "00003", "00002", "01101", "경상보조금"},
+        {"10", "2", "00004", "00000", "02", "후원금수입"},
+        {"10", "3", "00005", "00004", "021", "후원금"},
+        {"10", "4", "00006", "00005", "02101", "지정후원금"},
+        {"10", "4", "00007", "00005", "02102", "비지정후원금"},
+        {"20", "2", "00008", "00000", "01", "사무비"},
+        {"20", "3", "00009", "00008", "011", "인건비"},
+        {"20", "4", "00010", "00009", "01101", "급여"},
+        {"20", "4", "00011", "00009", "01102", "제수당"},
+        {"20", "3", "00012", "00008", "012", "업무추진비"},
+        {"20", "4", "00013", "00012", "01201", "기관운영비"},
+        {"20", "2", "00014", "00000", "02", "사업비"},
+        {"20", "3", "00015", "00014", "021", "운영비"},
+        {"20", "4", "00016", "00015", "02101", "프로그램운영비"},
+    };
+    int sort = 0;
+    for (const Code& code : codes) {
+        ++sort;
+        if (!insert(db, QStringLiteral("t_budg_code"),
+                    {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                     QStringLiteral("clss_cd"), QStringLiteral("lvl_cd"), QStringLiteral("chld_cd"),
+                     QStringLiteral("prts_cd"), QStringLiteral("gov_cd"), QStringLiteral("budg_nm"),
+                     QStringLiteral("sort_no"), QStringLiteral("use_yn"),
+                     QStringLiteral("reg_date")},
+                    {c, QStringLiteral("10"), QString::fromUtf8(code.clss),
+                     QString::fromUtf8(code.lvl), QString::fromUtf8(code.chld),
+                     QString::fromUtf8(code.prts), QString::fromUtf8(code.gov),
+                     QString::fromUtf8(code.name), sort, QStringLiteral("Y"), today()},
+                    error))
+            return fail(false);
+    }
+    struct Account
+    {
+        const char* chld;
+        const char* gov;
+        const char* acc;
+        const char* name;
+    };
+    static const Account accounts[] = {
+        {"00010", "01101", "0001", "기본급"},   {"00011", "01102", "0002", "시간외수당"},
+        {"00011", "01102", "0003", "명절휴가비"}, {"00013", "01201", "0004", "회의비"},
+        {"00016", "02101", "0005", "프로그램재료비"},
+    };
+    sort = 0;
+    for (const Account& a : accounts) {
+        ++sort;
+        const QString acc = QString::fromUtf8(a.acc);
+        if (!insert(db, QStringLiteral("t_acc_code"),
+                    {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                     QStringLiteral("clss_cd"), QStringLiteral("chld_cd"), QStringLiteral("gov_cd"),
+                     QStringLiteral("acc_cd"), QStringLiteral("acc_nm"), QStringLiteral("sort_no"),
+                     QStringLiteral("use_yn"), QStringLiteral("reg_date")},
+                    {c, QStringLiteral("10"), QStringLiteral("20"), QString::fromUtf8(a.chld),
+                     QString::fromUtf8(a.gov) + acc, acc, QString::fromUtf8(a.name), sort,
+                     QStringLiteral("Y"), today()},
+                    error))
+            return fail(false);
+    }
+    struct Partner
+    {
+        const char* no;
+        const char* name;
+        const char* ceo;
+        const char* busiNo;
+        const char* phone;
+    };
+    static const Partner partners[] = {
+        {"000001", "(주)한빛문구", "최한빛", "1234567890", "02-555-0101"},
+        {"000002", "나눔식자재마트", "정나눔", "2208112345", "02-555-0202"},
+        {"000003", "푸른인쇄소", "오푸른", "1078654321", "031-777-0303"},
+    };
+    for (const Partner& p : partners) {
+        if (!insert(db, QStringLiteral("t_company"),
+                    {QStringLiteral("gb_comp_no"), QStringLiteral("comp_no"),
+                     QStringLiteral("comp_nm"), QStringLiteral("ceo_nm"), QStringLiteral("busi_no"),
+                     QStringLiteral("phone_no"), QStringLiteral("reg_date")},
+                    {c, QString::fromUtf8(p.no), QString::fromUtf8(p.name),
+                     QString::fromUtf8(p.ceo), QString::fromUtf8(p.busiNo),
+                     QString::fromUtf8(p.phone), today()},
+                    error))
+            return fail(false);
+    }
+    if (tx && !db.commit()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Setup

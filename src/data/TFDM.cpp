@@ -1,0 +1,567 @@
+#include "data/TFDM.h"
+
+#include "common/CommonUtil.h"
+
+#include <QDate>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+
+LoginContext& gLogin()
+{
+    static LoginContext context;
+    return context;
+}
+
+namespace {
+
+TFDM* g_instance = nullptr;
+
+const QStringList& officeColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("gb_comp_no"), QStringLiteral("comp_nm"),    QStringLiteral("busi_no"),
+        QStringLiteral("ceo_nm"),     QStringLiteral("phone_no"),   QStringLiteral("fax_no"),
+        QStringLiteral("email"),      QStringLiteral("zip_no"),     QStringLiteral("addr1"),
+        QStringLiteral("type_nm"),    QStringLiteral("item_nm"),    QStringLiteral("acc_year"),
+        QStringLiteral("busi_cd"),    QStringLiteral("user_id"),    QStringLiteral("appr_line"),
+        QStringLiteral("remarks"),    QStringLiteral("use_yn"),     QStringLiteral("zr_comp_cd"),
+        QStringLiteral("zr_conn_cd"), QStringLiteral("reg_date"),   QStringLiteral("upd_date")};
+    return columns;
+}
+
+QString errorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    const QString d = e.driverText().trimmed();
+    if (t.isEmpty())
+        return d;
+    if (!d.isEmpty() && !t.contains(d))
+        t = d + QStringLiteral(": ") + t;
+    return t;
+}
+
+// A failure that means the server is gone, not that the statement was refused.
+bool isConnectionLost(const QSqlDatabase& db, const QSqlError& e)
+{
+    return e.type() == QSqlError::ConnectionError || !db.isOpen() ||
+           (db.driver() && db.driver()->isOpenError());
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ payroll settings
+
+PayrollSettings PayrollSettings::load()
+{
+    PayrollSettings s;
+    const QString host = IniRead(QStringLiteral("ZOR_DB"), QStringLiteral("host"));
+    const QString port = IniRead(QStringLiteral("ZOR_DB"), QStringLiteral("port"));
+    const QString db = IniRead(QStringLiteral("ZOR_DB"), QStringLiteral("database"));
+    const QString user = IniRead(QStringLiteral("ZOR_DB"), QStringLiteral("user"));
+    const QString pw = IniRead(QStringLiteral("ZOR_DB"), QStringLiteral("password"));
+    if (!host.isEmpty())
+        s.host = host;
+    if (port.toInt() > 0)
+        s.port = port.toInt();
+    if (!db.isEmpty())
+        s.database = db;
+    if (!user.isEmpty())
+        s.user = user;
+    if (!pw.isEmpty())
+        s.password = DecodeSettings(pw);
+    return s;
+}
+
+void PayrollSettings::save() const
+{
+    IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("host"), host);
+    IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("port"), QString::number(port));
+    IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("database"), database);
+    IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("user"), user);
+    IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("password"), EncodeSettings(password));
+}
+
+// ------------------------------------------------------------------ module
+
+TFDM::TFDM(LoginContext& login, QObject* parent) : QObject(parent), m_login(login)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::Id128);
+    m_readName = QStringLiteral("nurisem-read-") + id;
+    m_writeName = QStringLiteral("nurisem-write-") + id;
+    m_payReadName = QStringLiteral("nurisem-pay-read-") + id;
+    m_payWriteName = QStringLiteral("nurisem-pay-write-") + id;
+    m_payroll = PayrollSettings::load();
+    if (!g_instance)
+        g_instance = this;
+}
+
+TFDM::~TFDM()
+{
+    m_mt.reset();
+    m_tmp.reset();
+    m_excel.reset();
+    m_uni.reset();
+    for (const QString& name : {m_readName, m_writeName, m_payReadName, m_payWriteName}) {
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TFDM* TFDM::instance()
+{
+    return g_instance;
+}
+
+void TFDM::setInstance(TFDM* dm)
+{
+    g_instance = dm;
+}
+
+bool TFDM::setConnectionText(const QString& text)
+{
+    closeConnections();
+    const ConnectionText ct = ConnectionText::parse(text);
+    const Backend backend = ct.backend();
+    if (backend == Backend::None) {
+        m_lastError = QStringLiteral("알 수 없는 연결 방식입니다: ") +
+                      ct.value(QStringLiteral("Provider"));
+        return false;
+    }
+    m_dialect = SqlDialect(backend);
+    if (!QSqlDatabase::isDriverAvailable(m_dialect.driver())) {
+        m_lastError = m_dialect.driver() + QStringLiteral(" 드라이버가 없습니다.");
+        return false;
+    }
+    m_connectionText = text;
+    for (const QString& name : {m_readName, m_writeName}) {
+        if (QSqlDatabase::contains(name))
+            QSqlDatabase::removeDatabase(name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect.driver(), name);
+        switch (backend) {
+        case Backend::SQLite:
+            db.setDatabaseName(ct.sqliteFile());
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+            break;
+        case Backend::PostgreSQL:
+            db.setHostName(ct.value(QStringLiteral("Data Source")));
+            db.setPort(ct.value(QStringLiteral("Port")).toInt() > 0
+                           ? ct.value(QStringLiteral("Port")).toInt()
+                           : 5432);
+            db.setDatabaseName(ct.value(QStringLiteral("Initial Catalog")));
+            db.setUserName(ct.value(QStringLiteral("User ID")));
+            db.setPassword(ct.value(QStringLiteral("Password")));
+            db.setConnectOptions(QStringLiteral("connect_timeout=150"));
+            break;
+        case Backend::SqlServer: {
+            const bool sspi = ct.value(QStringLiteral("Integrated Security"))
+                                  .compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0;
+            QString odbc = QStringLiteral("DRIVER={FreeTDS};SERVER=") +
+                           ct.value(QStringLiteral("Data Source")) + QStringLiteral(";DATABASE=") +
+                           ct.value(QStringLiteral("Initial Catalog")) +
+                           QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;");
+            if (sspi)
+                odbc += QStringLiteral("Trusted_Connection=yes;");
+            else
+                odbc += QStringLiteral("UID={") + ct.value(QStringLiteral("User ID")) +
+                        QStringLiteral("};PWD={") + ct.value(QStringLiteral("Password")) +
+                        QStringLiteral("};");
+            db.setDatabaseName(odbc);
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=150"));
+            break;
+        }
+        case Backend::None: break;
+        }
+    }
+    return true;
+}
+
+bool TFDM::isMainConnectionOpen() const
+{
+    return QSqlDatabase::contains(m_readName) && QSqlDatabase::database(m_readName, false).isOpen();
+}
+
+void TFDM::closeConnections()
+{
+    for (auto* q : {&m_mt, &m_tmp, &m_excel})
+        q->reset();
+    for (const QString& name : {m_readName, m_writeName})
+        if (QSqlDatabase::contains(name))
+            QSqlDatabase::database(name, false).close();
+}
+
+bool TFDM::openDatabase(QSqlDatabase& db, const QString& name)
+{
+    if (!QSqlDatabase::contains(name)) {
+        m_lastError = QStringLiteral("서버 설정이 없습니다.");
+        return false;
+    }
+    db = QSqlDatabase::database(name, false);
+    if (db.isOpen())
+        return true;
+    if (!db.open()) {
+        m_lastError = errorText(db.lastError());
+        return false;
+    }
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionInt64);
+    if (backend() == Backend::SQLite) {
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
+    return true;
+}
+
+bool TFDM::openMain()
+{
+    QSqlDatabase db;
+    return openDatabase(db, m_readName);
+}
+
+QSqlDatabase TFDM::readDatabase()
+{
+    QSqlDatabase db;
+    openDatabase(db, m_readName);
+    return db;
+}
+
+void TFDM::fail(const QString& message)
+{
+    m_lastError = message;
+    emit queryFailed(message);
+}
+
+bool TFDM::prepareAndExec(QSqlQuery& q, const QString& sql, const QVariantList& binds)
+{
+    q.setForwardOnly(false);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : binds)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok)
+        return false;
+    // SQLite keeps a read snapshot while a statement is unfinished: read every row now,
+    // so the next query of this connection sees what the write connection committed.
+    if (backend() == Backend::SQLite && q.isSelect()) {
+        while (q.next()) {
+        }
+        q.seek(-1);
+    }
+    return true;
+}
+
+QSqlQuery& TFDM::openShared(std::unique_ptr<QSqlQuery>& query, const QString& sql,
+                            const QVariantList& binds)
+{
+    QSqlDatabase db;
+    if (!openDatabase(db, m_readName)) {
+        query = std::make_unique<QSqlQuery>();
+        fail(m_lastError);
+        return *query;
+    }
+    if (!query || query->driver() != db.driver())
+        query = std::make_unique<QSqlQuery>(db);
+    query->finish();
+    if (!prepareAndExec(*query, sql, binds)) {
+        const QSqlError e = query->lastError();
+        if (isConnectionLost(db, e))
+            db.close();
+        fail(errorText(e));
+    }
+    return *query;
+}
+
+QSqlQuery& TFDM::Open_Query(const QString& sql, const QVariantList& binds)
+{
+    return openShared(m_mt, sql, binds);
+}
+
+QSqlQuery& TFDM::Open_QueryTmp(const QString& sql, const QVariantList& binds)
+{
+    return openShared(m_tmp, sql, binds);
+}
+
+QSqlQuery& TFDM::Open_QueryExcel(const QString& sql, const QVariantList& binds)
+{
+    return openShared(m_excel, sql, binds);
+}
+
+QSqlQuery TFDM::runQuery(const QString& sql, const QVariantList& binds, bool* ok)
+{
+    QSqlDatabase db;
+    if (!openDatabase(db, m_readName)) {
+        fail(m_lastError);
+        if (ok)
+            *ok = false;
+        return QSqlQuery();
+    }
+    QSqlQuery q(db);
+    const bool done = prepareAndExec(q, sql, binds);
+    if (!done) {
+        if (isConnectionLost(db, q.lastError()))
+            db.close();
+        fail(errorText(q.lastError()));
+    }
+    if (ok)
+        *ok = done;
+    return q;
+}
+
+QString TFDM::lookup(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery& q = Open_QueryTmp(sql, binds);
+    QString value;
+    if (q.isActive() && q.next())
+        value = q.value(0).toString();
+    return value;
+}
+
+bool TFDM::execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    if (!db.transaction()) {
+        m_lastError = errorText(db.lastError());
+        if (isConnectionLost(db, db.lastError()))
+            db.close();
+        return false;
+    }
+    QSqlQuery q(db);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : binds)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    QSqlError error = q.lastError();
+    q.finish();
+    if (ok && !db.commit()) {
+        ok = false;
+        error = db.lastError();
+    }
+    if (!ok) {
+        m_lastError = errorText(error);
+        db.rollback();
+        if (isConnectionLost(db, error))
+            db.close();
+        return false;
+    }
+    m_lastError.clear();
+    return true;
+}
+
+bool TFDM::ExecSQL_Query(const QString& sql, const QVariantList& binds)
+{
+    QSqlDatabase db;
+    if (!openDatabase(db, m_writeName))
+        return false;
+    return execOn(db, sql, binds);
+}
+
+// ------------------------------------------------------------------ lookups
+
+bool TFDM::isOfficeColumn(const QString& field)
+{
+    return officeColumns().contains(field);
+}
+
+QString TFDM::get_year()
+{
+    return lookup(QStringLiteral(" select acc_year  from t_my_office  where gb_comp_no = ? "),
+                  {m_login.gComp_no});
+}
+
+QString TFDM::getBusiName(const QString& sBusi_cd)
+{
+    return lookup(QStringLiteral(" select busi_nm  from t_busi_code  where busi_cd = ? "
+                                 " and gb_comp_no = ? "),
+                  {sBusi_cd, m_login.gComp_no});
+}
+
+QString TFDM::get_my_office2(const QString& sField, const QString& sEmp_id)
+{
+    if (!isOfficeColumn(sField))
+        return QString();
+    return lookup(QStringLiteral(" select ") + sField +
+                      QStringLiteral(" name from t_my_office  where gb_comp_no in (select "
+                                     "gb_comp_no from t_employee where emp_id = ?) "),
+                  {sEmp_id});
+}
+
+QString TFDM::getMyOfficeField(const QString& sField)
+{
+    if (!isOfficeColumn(sField))
+        return QString();
+    return lookup(QStringLiteral(" select ") + sField +
+                      QStringLiteral(" name from t_my_office  where gb_comp_no = ? "),
+                  {m_login.gComp_no});
+}
+
+QString TFDM::getSeqChldCd()
+{
+    const QString max = lookup(
+        QStringLiteral(" select max(chld_cd) as chld_cd  from t_budg_code  where gb_comp_no=? "),
+        {m_login.gComp_no});
+    return IncZeroPad(5, 1, max);
+}
+
+SqlStatement TFDM::getAccNoSQL(const QString& sClss_cd, const QString& sAcc_no) const
+{
+    SqlStatement st;
+    st.sql = QStringLiteral(
+        " select A.my_id, \n"
+        "\t      E.chld_cd as chld_cd02, E.budg_nm as budg_nm02, \n"
+        "\t      D.chld_cd as chld_cd03, D.budg_nm as budg_nm03, \n"
+        "\t      C.chld_cd as chld_cd04, C.budg_nm as budg_nm04, \n"
+        "\t      C.gov_cd, B.chld_cd, B.acc_cd, F.acc_nm, H.busi_nm, \n"
+        "\t      A.acc_no, A.seq_no, A.summary, A.in_mon, A.comp_no, G.comp_nm, \n"
+        "        B.in_date, B.appr_date, B.cash_date, B.incm_date, B.remarks \n"
+        " from t_acc_dtl A \n"
+        " left join t_acc_mst B on(B.acc_no = A.acc_no and B.busi_cd = A.busi_cd and "
+        "B.gb_comp_no = A.gb_comp_no) \n"
+        " left join t_budg_code C on(C.lvl_cd = '4' and C.chld_cd = B.chld_cd \n"
+        " and C.busi_cd = B.busi_cd and C.gb_comp_no = B.gb_comp_no) \n"
+        " left join t_budg_code D on(D.lvl_cd = '3' and D.chld_cd = C.prts_cd \n"
+        " and D.busi_cd = C.busi_cd and D.gb_comp_no = C.gb_comp_no ) \n"
+        " left join t_budg_code E on(E.lvl_cd = '2' and E.chld_cd = D.prts_cd \n"
+        " and E.busi_cd = D.busi_cd and E.gb_comp_no = D.gb_comp_no ) \n"
+        " left join t_acc_code F on(F.clss_cd = B.clss_cd and F.acc_cd = B.acc_cd \n"
+        " and F.busi_cd = E.busi_cd and F.gb_comp_no = B.gb_comp_no) \n"
+        " left join t_company G on(G.comp_no = A.comp_no and G.gb_comp_no = A.gb_comp_no) \n"
+        " left join t_busi_code H on(H.busi_cd = A.busi_cd and H.gb_comp_no = A.gb_comp_no) \n"
+        " where A.acc_no = ? \n"
+        " and B.clss_cd = ? \n"
+        " and A.busi_cd = ? \n"
+        " and A.gb_comp_no = ? \n"
+        " order by seq_no \n");
+    st.binds = {sAcc_no, sClss_cd, m_login.gBusi_cd, m_login.gComp_no};
+    return st;
+}
+
+bool TFDM::InsertIntoMstTable(const QString& sClss_cd, const QString& sChld_cd,
+                              const QString& sAcc_cd, const QString& sAcc_no,
+                              const QString& sIn_date, const QString& sEmp_no)
+{
+    if (sAcc_no.size() < 8)
+        return false;
+    QSqlQuery& q = Open_Query(
+        QStringLiteral(" select acc_no from t_acc_mst  where acc_no = ?  and clss_cd = ? "
+                       " and busi_cd = ?  and gb_comp_no = ? "),
+        {sAcc_no, sClss_cd, m_login.gBusi_cd, m_login.gComp_no});
+    if (!q.isActive())
+        return false;
+    if (q.next())
+        return true;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return ExecSQL_Query(
+        QStringLiteral(" insert into t_acc_mst \n"
+                       " (gb_comp_no, busi_cd, clss_cd, chld_cd, acc_cd, acc_no, in_date, "
+                       "appr_date, cash_date, \n"
+                       "   incm_date, emp_no, reg_date) \n"
+                       " values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) \n"),
+        {m_login.gComp_no, m_login.gBusi_cd, sClss_cd, sChld_cd, sAcc_cd, sAcc_no, sIn_date,
+         sIn_date, sIn_date, sIn_date, sEmp_no, today});
+}
+
+QStringList TFDM::busiComboItems(bool byCode)
+{
+    const QString sql =
+        byCode ? QStringLiteral(" select ") +
+                     m_dialect.concat({QStringLiteral("busi_cd"), QStringLiteral("') '"),
+                                       QStringLiteral("busi_nm")}) +
+                     QStringLiteral(" as name  from t_busi_code  where gb_comp_no = ? "
+                                    " order by busi_cd ")
+               : QStringLiteral(" select busi_cd, ") +
+                     m_dialect.concat({QStringLiteral("busi_cd"), QStringLiteral("') '"),
+                                       QStringLiteral("busi_nm")}) +
+                     QStringLiteral(" as name, sort_no  from t_busi_code  where gb_comp_no = ? \n"
+                                    " order by sort_no ");
+    QStringList items;
+    QSqlQuery& q = Open_QueryTmp(sql, {m_login.gComp_no});
+    while (q.isActive() && q.next())
+        items << q.value(QStringLiteral("name")).toString().trimmed();
+    return items;
+}
+
+QString TFDM::BusiCodeToComboBox()
+{
+    QString text;
+    for (const QString& item : busiComboItems(true))
+        text += item + u'\r';
+    return text;
+}
+
+// ------------------------------------------------------------------ payroll
+
+void TFDM::setPayrollSettings(const PayrollSettings& settings)
+{
+    m_payroll = settings;
+    m_uni.reset();
+    for (const QString& name : {m_payReadName, m_payWriteName})
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+}
+
+bool TFDM::openPayroll(QSqlDatabase& db, const QString& name)
+{
+    if (!QSqlDatabase::contains(name)) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setHostName(m_payroll.host);
+        db.setPort(m_payroll.port);
+        db.setDatabaseName(m_payroll.database);
+        db.setUserName(m_payroll.user);
+        db.setPassword(m_payroll.password);
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=15"));
+    }
+    db = QSqlDatabase::database(name, false);
+    if (db.isOpen())
+        return true;
+    if (!db.open()) {
+        m_lastError = errorText(db.lastError());
+        return false;
+    }
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionInt64);
+    return true;
+}
+
+bool TFDM::ExecSQL_UniQuery(const QString& sql, const QVariantList& binds)
+{
+    QSqlDatabase db;
+    if (!openPayroll(db, m_payWriteName))
+        return false;
+    return execOn(db, sql, binds);
+}
+
+QSqlQuery& TFDM::Open_UniQuery(const QString& sql, const QVariantList& binds)
+{
+    QSqlDatabase db;
+    if (!openPayroll(db, m_payReadName)) {
+        m_uni = std::make_unique<QSqlQuery>();
+        fail(m_lastError);
+        return *m_uni;
+    }
+    if (!m_uni || m_uni->driver() != db.driver())
+        m_uni = std::make_unique<QSqlQuery>(db);
+    m_uni->finish();
+    if (!prepareAndExec(*m_uni, sql, binds)) {
+        if (isConnectionLost(db, m_uni->lastError()))
+            db.close();
+        fail(errorText(m_uni->lastError()));
+    }
+    return *m_uni;
+}
+
+QString TFDM::getUniConnCompany(const QString& sCode)
+{
+    QSqlQuery& q = Open_UniQuery(QStringLiteral(" select compnm from company  where compno = ? "),
+                                 {sCode});
+    if (q.isActive() && q.next())
+        return q.value(0).toString();
+    return QString();
+}
