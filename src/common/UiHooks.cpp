@@ -23,6 +23,7 @@ UiHooks consoleHooks()
     h.openDocument = [](const QString&) { return false; };
     h.gauge = [](int, int, const QString&) {};
     h.clipboard = [](const QString&) {};
+    h.refreshMainCaption = [] {};
     return h;
 }
 

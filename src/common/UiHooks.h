@@ -27,6 +27,9 @@ struct UiHooks
     std::function<void(int pos, int max, const QString& msg)> gauge;
     // Text for the clipboard.
     std::function<void(const QString& text)> clipboard;
+    // The main window rebuilds its caption and its year and business labels from the
+    // login context (after the fiscal year or business changed).
+    std::function<void()> refreshMainCaption;
 };
 
 UiHooks& uiHooks();

@@ -38,6 +38,7 @@ ScriptedUi::ScriptedUi()
     };
     h.gauge = [this](int pos, int, const QString&) { gaugeCalls << pos; };
     h.clipboard = [this](const QString& text) { clipboard = text; };
+    h.refreshMainCaption = [this] { ++captionRefreshes; };
 }
 
 ScriptedUi::~ScriptedUi()

@@ -23,6 +23,7 @@ public:
     QStringList inputs;      // for InputBox; a null QString means Cancel
     QStringList files;       // for the file dialogs
     bool canOpenDocuments = true;
+    int captionRefreshes = 0; // main window caption rebuilt
     QList<int> gaugeCalls;   // positions handed to the progress window
 
     QString lastInfo() const { return infos.isEmpty() ? QString() : infos.last(); }
