@@ -62,7 +62,7 @@ QString TestDb::skipReason()
     return QString();
 }
 
-TestDb::TestDb()
+TestDb::TestDb(Contents contents)
 {
     m_backend = testBackend();
     m_connName = QStringLiteral("testdb-") + QUuid::createUuid().toString(QUuid::Id128);
@@ -87,7 +87,7 @@ TestDb::TestDb()
     QSqlDatabase database;
     if (!Setup::open(m_connectionText, m_connName, &database, &m_error))
         return;
-    m_ok = Schema::create(database, m_backend, &m_error);
+    m_ok = contents == Contents::Empty || Schema::create(database, m_backend, &m_error);
 }
 
 TestDb::~TestDb()

@@ -12,7 +12,9 @@
 class TestDb
 {
 public:
-    TestDb();
+    // Empty: the database exists but has no tables yet, as nurisem-admin init-db wants it.
+    enum class Contents { Tables, Empty };
+    explicit TestDb(Contents contents = Contents::Tables);
     ~TestDb();
     TestDb(const TestDb&) = delete;
     TestDb& operator=(const TestDb&) = delete;
