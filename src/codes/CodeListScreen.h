@@ -1,0 +1,128 @@
+// The shape every code-keeping screen shares: an entry panel over a read-only list, a new
+// mode and an edit mode, Enter moving to the next control, double-click to load a row,
+// confirmed save and delete, and the list put back near the deleted row.
+#pragma once
+
+#include "common/DataGrid.h"
+#include "data/TFDM.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QGridLayout;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+class CodeListScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CodeListScreen(TFDM* dm = FDM(), QWidget* parent = nullptr);
+    ~CodeListScreen() override;
+
+    TFDM* dm() const { return m_dm; }
+    bool isEditMode() const { return m_editMode; }
+    DataGrid* grid() const { return DBGrid1; }
+
+public slots:
+    // Runs once, when the screen is first shown.
+    virtual void FormShow();
+    virtual void BitBtnSaveClick();
+    virtual void BitBtnCancelClick();
+    virtual void BitBtnDeleteClick();
+    // The grid's popup item; runs even while the delete button is disabled.
+    void N1Click();
+    void DBGrid1DblClick();
+    // Re-reads the list and writes its row count into LblCnt.
+    void reloadList();
+    void BitBtnCloseClick();
+
+protected:
+    // ---- what a screen supplies
+    virtual SqlStatement listStatement() const = 0;
+    // Back to new mode with the editors cleared.
+    virtual void clearEditors() = 0;
+    // Copies the grid's current row into the editors (the list is not empty).
+    virtual void loadRow() = 0;
+    // Checks the editors before the save question; shows its own message when refused.
+    virtual bool validateInput();
+    virtual void saveNew() = 0;
+    virtual void saveEdit() = 0;
+    // The text shown between the quotation marks of the delete question.
+    virtual QString rowName() const;
+    // Reference test before a delete; shows its own refusal.
+    virtual bool deleteAllowed() { return true; }
+    virtual bool deleteCurrentRow() = 0;
+    virtual void afterDelete() {}
+    // The control that takes the focus after Show.
+    virtual QWidget* firstFocus() const;
+
+    // ---- building blocks for the screens
+    void setEditMode(bool edit) { m_editMode = edit; }
+    // Field that names a row (delete question) and field that identifies it (repositioning).
+    void setRowFields(const QString& nameField, const QString& keyField);
+    // The name editor that must not be blank, and the message shown when it is.
+    void setNameCheck(QLineEdit* nameEdit, const QString& blankMessage);
+    QGridLayout* entryLayout() const { return m_entryLayout; }
+    QHBoxLayout* entryButtons() const { return m_entryButtons; }
+    QHBoxLayout* bottomBar() const { return m_bottomBar; }
+    // Enter (FormKeyPress) moves the focus on in these controls.
+    void attachEnterKey(const QList<QWidget*>& widgets);
+    // Runs when the user moves the focus out of the widget to another control of the window.
+    void onLeave(QWidget* widget, std::function<void()> handler);
+    QLineEdit* addLineEdit(const QString& name, const QString& caption, int row, int column,
+                           int maxLength = 0, int columnSpan = 1);
+    QLabel* addCaption(const QString& caption, int row, int column);
+
+    // First column of the first row of a lookup through the tmp query.
+    QString lookupValue(const SqlStatement& st) const;
+    // The ISNULL(max(sort_no), 0)+1 of a scope.
+    QString nextOrder(const SqlStatement& st) const;
+    // Runs one write; a refusal is shown with the server's text and answers false.
+    bool execWrite(const SqlStatement& st, const QString& failure);
+    // Inserts a row under a generated code. When another workstation took the code first the
+    // unique key refuses the row: the next free code is read and tried again, a few times.
+    // `code` ends as the code used; `codeBox` shows it. When shownCode (the code the user
+    // saw) is not empty and the code used differs from it, the user is told.
+    bool insertWithFreshCode(QString& code, const std::function<QString()>& nextCode,
+                             const std::function<SqlStatement(const QString&)>& insertFor,
+                             QLineEdit* codeBox = nullptr, const QString& shownCode = QString());
+    // After an update: false (and a message) when the row is gone, so the edit was not stored.
+    bool confirmRowExists(const SqlStatement& countStatement);
+    // Puts the list on the row whose field equals value, else on its first row.
+    void locateOrFirst(const QString& field, const QString& value);
+
+    bool FormKeyPress(QKeyEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    TFDM* m_dm;
+    DataGrid* DBGrid1;
+    QLabel* LblCnt;
+    QPushButton* BitBtnSave;
+    QPushButton* BitBtnCancel;
+    QPushButton* BitBtnDelete;
+    QPushButton* BitBtnClose;
+    QMenu* PopupMenu1;
+    QAction* N1;
+
+private:
+    bool m_editMode = false;
+    bool m_shown = false;
+    QString m_nameField;
+    QString m_keyField;
+    QLineEdit* m_nameEdit = nullptr;
+    QString m_blankMessage;
+    QGridLayout* m_entryLayout;
+    QHBoxLayout* m_entryButtons;
+    QHBoxLayout* m_bottomBar;
+    QList<QWidget*> m_enterWidgets;
+    QHash<QObject*, std::function<void()>> m_leaveHandlers;
+};
