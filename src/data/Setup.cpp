@@ -2,9 +2,14 @@
 
 #include "common/CommonUtil.h"
 #include "data/PasswordHash.h"
+#include "data/Schema.h"
 #include "data/SqlDialect.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -101,6 +106,53 @@ bool open(const QString& connectionText, const QString& connName, QSqlDatabase* 
         return false;
     }
     return true;
+}
+
+bool testConnection(const QString& connectionText, QString* error)
+{
+    const ConnectionText ct = ConnectionText::parse(connectionText);
+    if (ct.backend() == Backend::SQLite && !QFileInfo::exists(ct.sqliteFile())) {
+        if (error)
+            *error = QStringLiteral("파일이 없습니다: ") + ct.sqliteFile();
+        return false;
+    }
+    const QString name = QStringLiteral("nurisem-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
+    {
+        QSqlDatabase db;
+        if (open(connectionText, name, &db, error)) {
+            QSqlQuery q(db);
+            ok = q.exec(ct.backend() == Backend::SqlServer ? QStringLiteral(" select GETDATE() ")
+                                                           : QStringLiteral(" select CURRENT_TIMESTAMP "));
+            if (!ok && error)
+                *error = q.lastError().text();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool createSqliteDatabase(const QString& file, Organisation* org, QString* error)
+{
+    if (QFileInfo::exists(file)) {
+        if (error)
+            *error = QStringLiteral("이미 있는 파일입니다: ") + file;
+        return false;
+    }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString name = QStringLiteral("nurisem-create-") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
+    {
+        QSqlDatabase db;
+        ok = open(ConnectionText::sqlite(file), name, &db, error) &&
+             Schema::create(db, Backend::SQLite, error) && addOrganisation(db, org, error);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!ok)
+        QFile::remove(file);
+    return ok;
 }
 
 QString nextOrganisationKey(QSqlDatabase& db)

@@ -24,6 +24,11 @@ struct Organisation
 // Opens a connection named connName for the text; the caller removes it.
 bool open(const QString& connectionText, const QString& connName, QSqlDatabase* db,
           QString* error);
+// Opens the text's database and asks it the time; the server's text on failure.
+// A SQLite file that does not exist fails instead of being created.
+bool testConnection(const QString& connectionText, QString* error);
+// A new SQLite file with the schema and one organisation; nothing is left on failure.
+bool createSqliteDatabase(const QString& file, Organisation* org, QString* error);
 QString nextOrganisationKey(QSqlDatabase& db);
 // The organisation key it used in org->compNo.
 bool addOrganisation(QSqlDatabase& db, Organisation* org, QString* error);

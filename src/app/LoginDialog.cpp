@@ -1,0 +1,196 @@
+#include "app/LoginDialog.h"
+
+#include "common/CommonUtil.h"
+#include "data/PasswordHash.h"
+#include "data/TFDM.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFIdLogIn::TFIdLogIn(TFDM* dm, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowTitleHint),
+      m_dm(dm)
+{
+    setObjectName(QStringLiteral("FIdLogIn"));
+    setWindowTitle(QStringLiteral("Input ID, Password"));
+    lblCompany = new QLabel(this);
+    lblCompany->setObjectName(QStringLiteral("lblCompany"));
+    lblCompany->setAlignment(Qt::AlignCenter);
+    QFont big = lblCompany->font();
+    big.setPixelSize(16);
+    big.setBold(true);
+    lblCompany->setFont(big);
+    edtID = new QLineEdit(this);
+    edtID->setObjectName(QStringLiteral("edtID"));
+    edtPass = new QLineEdit(this);
+    edtPass->setObjectName(QStringLiteral("edtPass"));
+    edtPass->setMaxLength(20);
+    edtPass->setEchoMode(QLineEdit::Password);
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setAutoDefault(false);
+    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    BitBtnCancel->setAutoDefault(false);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("ID"), edtID);
+    form->addRow(QStringLiteral("Password"), edtPass);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtnOK);
+    buttons->addWidget(BitBtnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblCompany);
+    layout->addSpacing(8);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setFixedSize(340, 170);
+
+    edtID->installEventFilter(this);
+    edtPass->installEventFilter(this);
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFIdLogIn::BitBtnOKClick);
+    connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    edtID->setText(IniRead(QStringLiteral("login"), QStringLiteral("user")));
+}
+
+bool TFIdLogIn::run(TFDM* dm, const QString& orgName)
+{
+    TFIdLogIn dialog(dm, QApplication::activeWindow());
+    dialog.lblCompany->setText(orgName);
+    dialog.gCheck = false;
+    if (!dialog.edtID->text().isEmpty())
+        dialog.edtPass->setFocus();
+    dialog.exec();
+    return dialog.gCheck;
+}
+
+bool TFIdLogIn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == edtID)
+                edtPass->setFocus();
+            else if (watched == edtPass)
+                BitBtnOKClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFIdLogIn::done(int result)
+{
+    IniWrite(QStringLiteral("login"), QStringLiteral("user"), edtID->text());
+    QDialog::done(result);
+}
+
+bool TFIdLogIn::recordAttempt(const QString& org, const QString& id, bool success)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return m_dm->ExecSQL_Query(
+        QStringLiteral(" insert into t_login_hist(gb_comp_no, login_id, succ_yn, reg_date, "
+                       "input_time)  values(?,         ?,         ?,         ?,         ?) "),
+        {org, id, success ? QStringLiteral("Y") : QStringLiteral("N"),
+         now.toString(QStringLiteral("yyyy-MM-dd")),
+         now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+}
+
+void TFIdLogIn::BitBtnOKClick()
+{
+    const QString id = edtID->text();
+    LoginContext& login = m_dm->login();
+
+    QSqlQuery& failures = m_dm->Open_QueryTmp(
+        QStringLiteral(" select COALESCE(count(login_id), 0) as cnt  from t_login_hist  where "
+                       "succ_yn = 'N'  and login_id = ? "),
+        {id});
+    if (!failures.isActive())
+        return;
+    const int count = failures.next() ? failures.value(0).toInt() : 0;
+    if (count >= 4) {
+        gCheck = false;
+        ShowInfo(QStringLiteral("비빌번호 오류 3회를 초과하였습니다."));
+        reject();
+        return;
+    }
+
+    QSqlQuery& user = m_dm->Open_Query(
+        QStringLiteral(" select A.gb_comp_no \n"
+                       "\t      ,B.comp_nm \n"
+                       "\t      ,B.acc_year \n"
+                       "\t      ,B.busi_cd \n"
+                       "\t      ,A.emp_nm \n"
+                       "\t      ,A.emp_id \n"
+                       "\t      ,A.emp_pw \n"
+                       "\t      ,A.busi_cd \n"
+                       "\t      ,A.admin_cd \n"
+                       "\t      ,case when A.admin_cd = '10' then '관리자' \n"
+                       "\t\t          when A.admin_cd = '20' then '운영자' \n"
+                       "\t\t          else '조회전용' \n"
+                       "\t      end admin_nm, \n"
+                       "\t      (select C.busi_nm \n"
+                       "          from t_busi_code C \n"
+                       "          where C.busi_cd = B.busi_cd and C.gb_comp_no = B.gb_comp_no \n"
+                       "         ) as busi_nm \n"
+                       "\t      ,B.zr_comp_cd \n"
+                       "\t      ,B.zr_conn_cd \n"
+                       " from t_employee A, t_my_office B \n"
+                       " where A.gb_comp_no = B.gb_comp_no \n"
+                       " and A.use_yn = 'Y' \n"
+                       " and B.use_yn = 'Y' \n"
+                       " and A.emp_id = ? \n"),
+        {id});
+    if (!user.isActive())
+        return;
+    if (!user.next()) {
+        ShowInfo(QStringLiteral("등록된 사용자가 아닙니다."));
+        edtID->setFocus();
+        return;
+    }
+    // Columns by position: two of them are named busi_cd, and the first (the
+    // organisation's current business) is the one that counts.
+    const QString org = user.value(0).toString();
+    const QString stored = user.value(6).toString();
+    bool wasPlain = false;
+    if (!VerifyPassword(stored, edtPass->text().trimmed(), &wasPlain)) {
+        recordAttempt(login.gComp_no, id, false);
+        ShowInfo(QStringLiteral("비밀번호가 다릅니다."));
+        edtPass->clear();
+        edtPass->setFocus();
+        return;
+    }
+
+    login.gComp_no = org;
+    login.gComp_nm = user.value(1).toString();
+    login.gAcc_year = user.value(2).toString();
+    login.gBusi_cd = user.value(3).toString();
+    login.gEmp_nm = user.value(4).toString();
+    login.gEmp_id = user.value(5).toString();
+    login.gAdmin_cd = user.value(8).toString();
+    login.gZr_comp_cd = user.value(11).toString();
+    login.gZr_conn_cd = user.value(12).toString();
+
+    recordAttempt(org, id, true);
+    if (wasPlain) {
+        // An account from before hashing: keep its password, stored as a hash from now on.
+        const QString hash = HashPassword(edtPass->text().trimmed());
+        if (!hash.isEmpty())
+            m_dm->ExecSQL_Query(QStringLiteral(" update t_employee set emp_pw = ?  where emp_id = ? "
+                                               " and gb_comp_no = ? "),
+                                {hash, login.gEmp_id, org});
+    }
+    gCheck = m_dm->ExecSQL_Query(
+        QStringLiteral(" update t_login_hist set succ_yn = 'Y'  where login_id = ? "), {id});
+    accept();
+}

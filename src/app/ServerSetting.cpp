@@ -1,0 +1,245 @@
+#include "app/ServerSetting.h"
+
+#include "app/AppHooks.h"
+#include "common/CommonUtil.h"
+#include "common/UiHooks.h"
+#include "data/ConnectionText.h"
+#include "data/Setup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TFSetMssqlServer::TFSetMssqlServer(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("FSetMssqlServer"));
+    setWindowTitle(QStringLiteral("Server Setting"));
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    cbProvider = new QComboBox(this);
+    cbProvider->setObjectName(QStringLiteral("cbProvider"));
+    cbProvider->addItems({QStringLiteral("SQL Server"), QStringLiteral("PostgreSQL"),
+                          QStringLiteral("SQLite (파일)")});
+    edtServerName = edit("edtServerName");
+    edtServerName->setToolTip(
+        QStringLiteral("Localhost 일 경우 Server Name에 컴퓨터명을 넣어주세요."));
+    Ch_local = new QCheckBox(QStringLiteral("Local"), this);
+    Ch_local->setObjectName(QStringLiteral("Ch_local"));
+    edtPort = edit("edtPort");
+    edtPort->setText(QStringLiteral("5432"));
+    edtLogIn = edit("edtLogIn");
+    edtPass = edit("edtPass");
+    edtPass->setEchoMode(QLineEdit::Password);
+    edtDB = edit("edtDB");
+    edtFile = edit("edtFile");
+    btnBrowse = new QPushButton(QStringLiteral("..."), this);
+    btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+    btnBrowse->setFixedWidth(30);
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    BitBtnConnect = new QPushButton(QStringLiteral("Connect"), this);
+    BitBtnConnect->setObjectName(QStringLiteral("BitBtnConnect"));
+    for (QPushButton* b : {BitBtnOK, BitBtnCancel, BitBtnConnect, btnBrowse})
+        b->setAutoDefault(false);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    auto* panel1 = new QLabel(QStringLiteral("참고"), StatusBar1);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panel2 = new QLabel(QStringLiteral("Local 일 때는 Server Name에 컴퓨터명 입력"), StatusBar1);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    StatusBar1->addWidget(panel1);
+    StatusBar1->addWidget(panel2, 1);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const QString& caption, QWidget* field, QWidget* extra, bool server) {
+        auto* label = new QLabel(caption, this);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1, 1, extra ? 1 : 2);
+        if (extra)
+            grid->addWidget(extra, row, 2);
+        (server ? m_serverRows : m_fileRows) << label << field;
+        if (extra)
+            (server ? m_serverRows : m_fileRows) << extra;
+        ++row;
+    };
+    grid->addWidget(new QLabel(QStringLiteral("Provider"), this), row, 0);
+    grid->addWidget(cbProvider, row++, 1, 1, 2);
+    addRow(QStringLiteral("Server Name"), edtServerName, Ch_local, true);
+    m_portLabel = new QLabel(QStringLiteral("Port"), this);
+    grid->addWidget(m_portLabel, row, 0);
+    grid->addWidget(edtPort, row++, 1, 1, 2);
+    addRow(QStringLiteral("Log In"), edtLogIn, nullptr, true);
+    addRow(QStringLiteral("Password"), edtPass, nullptr, true);
+    addRow(QStringLiteral("DataBase"), edtDB, nullptr, true);
+    addRow(QStringLiteral("File"), edtFile, btnBrowse, false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtnConnect);
+    buttons->addStretch();
+    buttons->addWidget(BitBtnOK);
+    buttons->addWidget(BitBtnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->addWidget(StatusBar1);
+    setMinimumWidth(420);
+
+    connect(cbProvider, &QComboBox::currentIndexChanged, this, [this] { providerChanged(); });
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFSetMssqlServer::BitBtnOKClick);
+    connect(BitBtnCancel, &QPushButton::clicked, this, &TFSetMssqlServer::BitBtnCancelClick);
+    connect(BitBtnConnect, &QPushButton::clicked, this, &TFSetMssqlServer::BitBtnConnectClick);
+    connect(btnBrowse, &QPushButton::clicked, this, [this] {
+        const QString file = uiHooks().saveFileName(
+            QStringLiteral("데이터베이스 파일"), edtFile->text(),
+            QStringLiteral("SQLite (*.db *.sqlite);;모든 파일 (*)"));
+        if (!file.isEmpty())
+            edtFile->setText(file);
+    });
+    providerChanged();
+}
+
+void TFSetMssqlServer::prepare(const QString& alias)
+{
+    setWindowTitle(windowTitle() + u'(' + alias + u')');
+    gAlias_name = alias;
+    gSetValue.clear();
+    edtServerName->clear();
+    edtLogIn->clear();
+    edtPass->clear();
+}
+
+QString TFSetMssqlServer::run(const QString& alias)
+{
+    TFSetMssqlServer dialog(QApplication::activeWindow());
+    dialog.prepare(alias);
+    dialog.exec();
+    return dialog.gSetValue;
+}
+
+TFSetMssqlServer::Provider TFSetMssqlServer::provider() const
+{
+    return Provider(qBound(0, cbProvider->currentIndex(), 2));
+}
+
+void TFSetMssqlServer::providerChanged()
+{
+    const Provider p = provider();
+    for (QWidget* w : m_serverRows)
+        w->setVisible(p != SQLite);
+    for (QWidget* w : m_fileRows)
+        w->setVisible(p == SQLite);
+    Ch_local->setVisible(p == SqlServer);
+    m_portLabel->setVisible(p == PostgreSQL);
+    edtPort->setVisible(p == PostgreSQL);
+    adjustSize();
+}
+
+bool TFSetMssqlServer::validate()
+{
+    auto refuse = [](const QString& message, QWidget* field) {
+        ShowInfo(message);
+        field->setFocus();
+        return false;
+    };
+    switch (provider()) {
+    case SqlServer:
+        if (edtServerName->text().size() < 10)
+            return refuse(QStringLiteral("please input your \"server name\""), edtServerName);
+        if (!Ch_local->isChecked() && edtLogIn->text().trimmed().isEmpty())
+            return refuse(QStringLiteral("please input your \"LogIn ID\""), edtLogIn);
+        if (edtDB->text().size() < 4)
+            return refuse(QStringLiteral("please input your \"Database\""), edtDB);
+        return true;
+    case PostgreSQL:
+        // Host names such as "db1" are normal here, so only emptiness is refused.
+        if (edtServerName->text().trimmed().isEmpty())
+            return refuse(QStringLiteral("please input your \"server name\""), edtServerName);
+        if (edtPort->text().toInt() <= 0 || edtPort->text().toInt() > 65535)
+            return refuse(QStringLiteral("please input your \"port\""), edtPort);
+        if (edtLogIn->text().trimmed().isEmpty())
+            return refuse(QStringLiteral("please input your \"LogIn ID\""), edtLogIn);
+        if (edtDB->text().trimmed().isEmpty())
+            return refuse(QStringLiteral("please input your \"Database\""), edtDB);
+        return true;
+    case SQLite:
+        if (edtFile->text().trimmed().isEmpty())
+            return refuse(QStringLiteral("please input your \"Database\""), edtFile);
+        return true;
+    }
+    return false;
+}
+
+QString TFSetMssqlServer::buildConnectionText() const
+{
+    switch (provider()) {
+    case SqlServer:
+        return ConnectionText::sqlServer(edtServerName->text(), edtLogIn->text(), edtPass->text(),
+                                         edtDB->text(), Ch_local->isChecked());
+    case PostgreSQL:
+        return ConnectionText::postgreSql(edtServerName->text(), edtPort->text().toInt(),
+                                          edtDB->text(), edtLogIn->text(), edtPass->text());
+    case SQLite:
+        return ConnectionText::sqlite(QFileInfo(edtFile->text().trimmed()).absoluteFilePath());
+    }
+    return QString();
+}
+
+bool TFSetMssqlServer::offerNewDatabase()
+{
+    const QString file = QFileInfo(edtFile->text().trimmed()).absoluteFilePath();
+    if (QFileInfo::exists(file))
+        return true;
+    if (!AskYesNo(QStringLiteral("데이터베이스 파일이 없습니다.\n새 데이터베이스를 만드시겠습니까?\n") +
+                  file))
+        return false;
+    return ExecuteFirstUse(file);
+}
+
+void TFSetMssqlServer::BitBtnOKClick()
+{
+    if (!validate())
+        return;
+    if (provider() == SQLite && !offerNewDatabase())
+        return;
+    if (!AskYesNo(QStringLiteral("Are you sure to save this infomation?")))
+        return;
+    gSetValue = buildConnectionText();
+    accept();
+}
+
+void TFSetMssqlServer::BitBtnConnectClick()
+{
+    if (!validate())
+        return;
+    QString error;
+    if (Setup::testConnection(buildConnectionText(), &error)) {
+        StatusBar1->showMessage(QString());
+        ShowInfo(QStringLiteral("Successful connection"));
+    } else {
+        // The message stays as users know it; the server's reason goes to the status bar.
+        StatusBar1->showMessage(error.simplified());
+        ShowInfo(QStringLiteral("failed to Connect!!!"));
+    }
+}
+
+void TFSetMssqlServer::BitBtnCancelClick()
+{
+    gSetValue.clear();
+    reject();
+}

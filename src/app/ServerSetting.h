@@ -1,0 +1,58 @@
+// Builds the connection text when none is stored: SQL Server as it always was, plus
+// PostgreSQL and a SQLite file (which it can create for a first installation).
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+class TFSetMssqlServer : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFSetMssqlServer(QWidget* parent = nullptr);
+
+    // Runs the dialog modally: the connection text, or empty when cancelled.
+    static QString run(const QString& alias);
+    void prepare(const QString& alias);
+
+    enum Provider { SqlServer = 0, PostgreSQL = 1, SQLite = 2 };
+    Provider provider() const;
+    // Checks the fields; the first failure shows its message and takes the focus.
+    bool validate();
+    QString buildConnectionText() const;
+
+    QString gSetValue;
+    QString gAlias_name;
+
+    QComboBox* cbProvider;
+    QLineEdit* edtServerName;
+    QCheckBox* Ch_local;
+    QLineEdit* edtPort;
+    QLineEdit* edtLogIn;
+    QLineEdit* edtPass;
+    QLineEdit* edtDB;
+    QLineEdit* edtFile;
+    QPushButton* btnBrowse;
+    QPushButton* BitBtnOK;
+    QPushButton* BitBtnCancel;
+    QPushButton* BitBtnConnect;
+    QStatusBar* StatusBar1;
+
+public slots:
+    void BitBtnOKClick();
+    void BitBtnConnectClick();
+    void BitBtnCancelClick();
+
+private:
+    void providerChanged();
+    bool offerNewDatabase();
+    QList<QWidget*> m_serverRows;
+    QList<QWidget*> m_fileRows;
+    QLabel* m_portLabel;
+};
