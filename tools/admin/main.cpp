@@ -1,1 +1,15 @@
-int main() { return 0; }
+#include "AdminCommands.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    AdminCommands commands(out, err);
+    return commands.run(QCoreApplication::arguments().mid(1));
+}

@@ -1,0 +1,177 @@
+// init-db and add-org against a real database of the backend under test.
+#include "AdminRun.h"
+
+#include "TestDb.h"
+#include "data/PasswordHash.h"
+#include "data/Schema.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestAdminDb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        if (!TestDb::skipReason().isEmpty())
+            QSKIP(qPrintable(TestDb::skipReason()));
+    }
+
+    void initDbCreatesTablesOnceThenRefuses()
+    {
+        TestDb empty(TestDb::Contents::Empty);
+        QVERIFY2(empty.ok(), qPrintable(empty.error()));
+        QVERIFY(!Schema::exists(empty.db()));
+
+        const AdminRun first = AdminRun::of({u"init-db"_s, empty.connectionText()});
+        QCOMPARE(first.code, 0);
+        QVERIFY2(first.err.isEmpty(), qPrintable(first.err));
+        QVERIFY(Schema::exists(empty.db()));
+        // Every table the program reads is there and usable, not only the first one.
+        for (const QString& table : {u"t_my_office"_s, u"t_employee"_s, u"t_login_hist"_s,
+                                     u"t_busi_code"_s, u"t_budg_code"_s, u"t_acc_code"_s,
+                                     u"t_budg_mst"_s, u"t_budg_dtl"_s, u"t_acc_mst"_s,
+                                     u"t_acc_dtl"_s, u"t_company"_s}) {
+            QSqlQuery q(empty.db());
+            QVERIFY2(q.exec(u"select count(*) from "_s + table) && q.next(), qPrintable(table));
+            QCOMPARE(q.value(0).toInt(), 0);
+        }
+
+        const AdminRun second = AdminRun::of({u"init-db"_s, empty.connectionText()});
+        QCOMPARE(second.code, 1);
+        QVERIFY2(second.err.contains(u"이미 테이블이 있는"_s), qPrintable(second.err));
+        QVERIFY(second.out.isEmpty());
+    }
+
+    void initDbReportsDatabaseThatCannotBeOpened()
+    {
+        // The password is a marker: no message may repeat it.
+        const QString secret = u"Pw-never-shown-7"_s;
+        QString connection;
+        QTemporaryDir dir;
+        if (TestDb::testBackend() == Backend::PostgreSQL) {
+            const QString host = qEnvironmentVariable("NURISEM_PG_HOST", u"127.0.0.1"_s);
+            const QString user = qEnvironmentVariable("NURISEM_PG_USER", u"postgres"_s);
+            connection = ConnectionText::postgreSql(
+                host, qEnvironmentVariableIntValue("NURISEM_PG_PORT"),
+                u"nt_missing_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12), user,
+                secret);
+        } else {
+            connection = ConnectionText::sqlite(dir.filePath(u"no-such-folder/n.db"_s)) +
+                         u";Password="_s + secret;
+        }
+        const AdminRun r = AdminRun::of({u"init-db"_s, connection});
+        QCOMPARE(r.code, 1);
+        QVERIFY(!r.err.isEmpty());
+        QVERIFY2(!r.err.contains(secret) && !r.out.contains(secret), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(dir.filePath(u"no-such-folder"_s)));
+    }
+
+    void addOrgWritesOrganisationBusinessAndAdministrator()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QString password = u"s3cret-Pw!"_s;
+        const AdminRun r = AdminRun::of(
+            {u"add-org"_s, db.connectionText(), u"--name"_s, u"새빛노인복지관"_s,
+             u"--admin-id"_s, u"boss01"_s, u"--admin-password"_s, password, u"--year=2027"_s,
+             u"--business-code"_s, u"20"_s, u"--business-name"_s, u"노인돌봄"_s,
+             u"--admin-name"_s, u"홍길동"_s});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(u"000001"_s), qPrintable(r.out));
+        QVERIFY(!r.out.contains(password) && !r.err.contains(password));
+
+        QCOMPARE(db.count(u"t_my_office"_s), 1);
+        QCOMPARE(db.scalar(u"select comp_nm from t_my_office where gb_comp_no = ?"_s,
+                           {u"000001"_s}),
+                 u"새빛노인복지관"_s);
+        QCOMPARE(db.scalar(u"select acc_year from t_my_office where gb_comp_no = ?"_s,
+                           {u"000001"_s}),
+                 u"2027"_s);
+        QCOMPARE(db.scalar(u"select busi_cd from t_my_office where gb_comp_no = ?"_s,
+                           {u"000001"_s}),
+                 u"20"_s);
+
+        QCOMPARE(db.count(u"t_busi_code"_s), 1);
+        QCOMPARE(db.scalar(u"select busi_nm from t_busi_code where gb_comp_no = ? and busi_cd = ?"_s,
+                           {u"000001"_s, u"20"_s}),
+                 u"노인돌봄"_s);
+
+        QCOMPARE(db.count(u"t_employee"_s), 1);
+        QSqlQuery q(db.db());
+        q.prepare(u"select gb_comp_no, busi_cd, admin_cd, emp_nm, use_yn, emp_pw "
+                  "from t_employee where emp_id = ?"_s);
+        q.addBindValue(u"boss01"_s);
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(q.value(0).toString(), u"000001"_s);
+        QCOMPARE(q.value(1).toString(), u"20"_s);
+        QCOMPARE(q.value(2).toString(), u"10"_s);
+        QCOMPARE(q.value(3).toString(), u"홍길동"_s);
+        QCOMPARE(q.value(4).toString(), u"Y"_s);
+        const QString stored = q.value(5).toString();
+        QVERIFY2(stored.startsWith(u"$argon2id$"_s), qPrintable(stored));
+        QVERIFY(VerifyPassword(stored, password));
+        QVERIFY(!VerifyPassword(stored, u"s3cret-pw!"_s));
+    }
+
+    void addOrgTakesNextKeyAndDefaults()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.addOrganisation(u"000001"_s, u"먼저온기관"_s, u"first01"_s, u"pw1"_s));
+        const AdminRun r =
+            AdminRun::of({u"add-org"_s, db.connectionText(), u"--name"_s, u"둘째기관"_s,
+                          u"--admin-id"_s, u"second02"_s, u"--admin-password"_s, u"pw2"_s});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(u"000002"_s), qPrintable(r.out));
+        QCOMPARE(db.scalar(u"select acc_year from t_my_office where gb_comp_no = ?"_s,
+                           {u"000002"_s}),
+                 QString::number(QDate::currentDate().year()));
+        QCOMPARE(db.scalar(u"select busi_nm from t_busi_code where gb_comp_no = ? and busi_cd = ?"_s,
+                           {u"000002"_s, u"10"_s}),
+                 u"일반사업"_s);
+        QCOMPARE(db.scalar(u"select gb_comp_no from t_employee where emp_id = ?"_s,
+                           {u"second02"_s}),
+                 u"000002"_s);
+    }
+
+    void addOrgRefusesIdTakenInAnotherOrganisation()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.addOrganisation(u"000001"_s, u"먼저온기관"_s, u"taken01"_s, u"pw1"_s));
+        const AdminRun r =
+            AdminRun::of({u"add-org"_s, db.connectionText(), u"--name"_s, u"늦은기관"_s,
+                          u"--admin-id"_s, u"taken01"_s, u"--admin-password"_s, u"pw2"_s});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(u"taken01"_s), qPrintable(r.err));
+        // Nothing of the refused organisation is left behind.
+        QCOMPARE(db.count(u"t_my_office"_s), 1);
+        QCOMPARE(db.count(u"t_busi_code"_s), 1);
+        QCOMPARE(db.count(u"t_employee"_s), 1);
+    }
+
+    void addOrgRefusesDatabaseWithoutTables()
+    {
+        TestDb empty(TestDb::Contents::Empty);
+        QVERIFY2(empty.ok(), qPrintable(empty.error()));
+        const AdminRun r =
+            AdminRun::of({u"add-org"_s, empty.connectionText(), u"--name"_s, u"기관"_s,
+                          u"--admin-id"_s, u"admin01"_s, u"--admin-password"_s, u"pw"_s});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(u"init-db"_s), qPrintable(r.err));
+        QVERIFY(!Schema::exists(empty.db()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdminDb)
+#include "tst_admin_db.moc"

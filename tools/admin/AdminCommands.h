@@ -1,0 +1,40 @@
+// The commands of nurisem-admin. The program itself never creates tables, so an
+// installation starts here: schema, first organisation, demo data, settings file.
+// Kept apart from main() so that tests drive the commands without a process.
+#pragma once
+
+#include "data/Setup.h"
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+class AdminCommands
+{
+public:
+    enum ExitCode { Ok = 0, Failed = 1, BadUsage = 2 };
+
+    // Results go to out, every complaint to err.
+    AdminCommands(QTextStream& out, QTextStream& err);
+
+    // args: the command line without the program name.
+    int run(const QStringList& args);
+
+    int initDb(const QString& connection);
+    int addOrg(const QString& connection, Setup::Organisation org);
+    int demo(const QString& path, bool force);
+    // An empty dir means SettingsDir(), where the program looks.
+    int writeSettings(const QString& connection, const QString& dir);
+
+    static QString usage();
+
+private:
+    int badUsage(const QString& message);
+    int failed(const QString& message);
+    // Checks the text names a backend we know; complains on err otherwise.
+    bool checkConnection(const QString& connection);
+
+    QTextStream& m_out;
+    QTextStream& m_err;
+};
