@@ -1,0 +1,368 @@
+#include "export/GridWorkbook.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <memory>
+
+// ---------------------------------------------------------------- columns and cell texts
+
+QString getCharE(int column)
+{
+    if (column < 1 || column > kExcelMaxColumns)
+        return QString();
+    QString letters;
+    while (column > 0) {
+        const int rest = (column - 1) % 26;
+        letters.prepend(QChar(u'A' + rest));
+        column = (column - 1) / 26;
+    }
+    return letters;
+}
+
+int ExcelColumnNumber(QStringView letters)
+{
+    if (letters.isEmpty() || letters.size() > 3)
+        return 0;
+    int n = 0;
+    for (QChar c : letters) {
+        const char16_t u = c.toUpper().unicode();
+        if (u < u'A' || u > u'Z')
+            return 0;
+        n = n * 26 + (u - u'A' + 1);
+    }
+    return n <= kExcelMaxColumns ? n : 0;
+}
+
+QString ExportCellText(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    QString text = value.toString();
+    if (text.contains(u'\r') || text.contains(u'\n')) {
+        text.remove(u'\r');
+        text.remove(u'\n');
+    }
+    return text.trimmed();
+}
+
+namespace {
+
+bool isWide(char32_t u)
+{
+    return (u >= 0x1100 && u <= 0x115F)     // Hangul Jamo (leading consonants)
+           || (u >= 0x2E80 && u <= 0xA4CF)  // CJK, Hangul compatibility Jamo, kana
+           || (u >= 0xAC00 && u <= 0xD7A3)  // Hangul syllables
+           || (u >= 0xF900 && u <= 0xFAFF)  // CJK compatibility ideographs
+           || (u >= 0xFE30 && u <= 0xFE4F)  // CJK compatibility forms
+           || (u >= 0xFF00 && u <= 0xFF60)  // full-width forms
+           || (u >= 0xFFE0 && u <= 0xFFE6) || (u >= 0x20000 && u <= 0x3FFFD);
+}
+
+} // namespace
+
+int DisplayWidth(QStringView text)
+{
+    int width = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            u = QChar::surrogateToUcs4(text[i].unicode(), text[++i].unicode());
+        width += isWide(u) ? 2 : 1;
+    }
+    return width;
+}
+
+bool ExportNumber(const QVariant& value, double* number)
+{
+    if (value.isNull())
+        return false;
+    bool ok = false;
+    double v = 0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort: v = value.toDouble(&ok); break;
+    default: {
+        QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return false;
+        v = text.toDouble(&ok);
+        // Amounts that a statement already formatted ("1,234") are still numbers.
+        if (!ok && text.contains(u','))
+            v = text.remove(u',').toDouble(&ok);
+    }
+    }
+    if (!ok || !std::isfinite(v))
+        return false;
+    *number = v;
+    return true;
+}
+
+// ---------------------------------------------------------------- query rows
+
+QueryGridRows::QueryGridRows(QSqlQuery& query, const GridColumns& columns) : m_query(query)
+{
+    const QSqlRecord record = query.record();
+    m_index.reserve(columns.size());
+    for (const GridColumn& c : columns)
+        m_index << record.indexOf(c.field);
+}
+
+int QueryGridRows::count()
+{
+    if (m_count >= 0)
+        return m_count;
+    if (!m_query.isActive() || !m_query.isSelect()) {
+        m_count = 0;
+    } else if (m_query.size() >= 0) {
+        m_count = m_query.size();
+    } else {
+        m_count = m_query.last() ? m_query.at() + 1 : 0;
+    }
+    return m_count;
+}
+
+bool QueryGridRows::seek(int row)
+{
+    if (row == 0)
+        return m_query.first();
+    if (m_query.at() == row - 1)
+        return m_query.next();
+    return m_query.seek(row);
+}
+
+QVariant QueryGridRows::value(int column) const
+{
+    const int i = m_index.value(column, -1);
+    return i < 0 ? QVariant() : m_query.value(i);
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+struct WorkbookCloser
+{
+    void operator()(lxw_workbook* wb) const { lxw_workbook_free(wb); }
+};
+using WorkbookPtr = std::unique_ptr<lxw_workbook, WorkbookCloser>;
+
+QString lxwText(lxw_error e)
+{
+    return QString::fromUtf8(lxw_strerror(e));
+}
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+WorkbookPtr newWorkbook(const QString& path, QString* error)
+{
+    lxw_workbook_options options = {};
+    // Rows go straight to a temporary file: flat memory and inline strings, much faster
+    // than the shared-string table for long lists. Rows must then be written in order.
+    options.constant_memory = LXW_TRUE;
+    const QByteArray name = QFile::encodeName(path);
+    WorkbookPtr wb(workbook_new_opt(name.constData(), &options));
+    if (!wb)
+        fail(error, QStringLiteral("엑셀 파일을 만들 수 없습니다: ") + path);
+    return wb;
+}
+
+// Writes the workbook file; the library frees the workbook either way.
+bool closeWorkbook(WorkbookPtr wb, const QString& path, QString* error)
+{
+    const lxw_error e = workbook_close(wb.release());
+    if (e != LXW_NO_ERROR)
+        return fail(error, QStringLiteral("엑셀 파일을 저장하지 못했습니다: ") + path +
+                               QStringLiteral(" (") + lxwText(e) + u')');
+    return true;
+}
+
+int numberWidth(double v)
+{
+    // As "#,##0" shows it: rounded, with a comma per three digits.
+    const double a = std::fabs(std::round(v));
+    int digits = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
+    return digits + (digits - 1) / 3 + (v <= -0.5 ? 1 : 0);
+}
+
+void fitColumns(lxw_worksheet* ws, const QList<int>& widths)
+{
+    for (int c = 0; c < widths.size(); ++c) {
+        const double w = qBound(4, widths.at(c) + 2, 255);
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), w, nullptr);
+    }
+}
+
+// Cell texts longer than a cell can hold are cut rather than failing the whole export.
+QByteArray cellUtf8(const QString& text)
+{
+    return (text.size() > kExcelMaxCellChars ? text.left(kExcelMaxCellChars) : text).toUtf8();
+}
+
+lxw_format* cellFormat(lxw_workbook* wb, bool lastColumn, bool number, bool header)
+{
+    lxw_format* f = workbook_add_format(wb);
+    format_set_bottom(f, LXW_BORDER_THIN);
+    format_set_left(f, LXW_BORDER_THIN);
+    // The right edge of the last column is the line one column past the data.
+    if (lastColumn)
+        format_set_right(f, LXW_BORDER_THIN);
+    if (number)
+        format_set_num_format(f, "#,##0");
+    if (header) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, 0xEAEAEA); // RGB(234, 234, 234)
+    }
+    return f;
+}
+
+} // namespace
+
+bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& rows,
+                       const ExportProgress& progress, QString* error)
+{
+    const GridColumns& columns = sheet.columns;
+    const int n = int(columns.size());
+    if (n == 0)
+        return fail(error, QStringLiteral("내보낼 열이 없습니다."));
+    if (n > kExcelMaxColumns)
+        return fail(error, QStringLiteral("열이 너무 많습니다: %1 (엑셀은 %2 열까지)")
+                               .arg(n)
+                               .arg(kExcelMaxColumns));
+    const int count = rows.count();
+    if (count > kExcelMaxRows - 3)
+        return fail(error, QStringLiteral("행이 너무 많습니다: %1 (엑셀은 %2 행까지)")
+                               .arg(count)
+                               .arg(kExcelMaxRows - 3));
+
+    WorkbookPtr wb = newWorkbook(path, error);
+    if (!wb)
+        return false;
+    lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
+
+    lxw_format* fTitle = workbook_add_format(wb.get());
+    format_set_bold(fTitle);
+    format_set_font_size(fTitle, 22);
+    format_set_align(fTitle, LXW_ALIGN_CENTER);
+    format_set_align(fTitle, LXW_ALIGN_VERTICAL_CENTER);
+    lxw_format* fSubtitle = workbook_add_format(wb.get());
+    format_set_bottom(fSubtitle, LXW_BORDER_THIN);
+    // [last column][kind]: kind 0 text, 1 number, 2 column title
+    lxw_format* fCell[2][3];
+    for (int last = 0; last < 2; ++last) {
+        fCell[last][0] = cellFormat(wb.get(), last, false, false);
+        fCell[last][1] = cellFormat(wb.get(), last, true, false);
+        fCell[last][2] = cellFormat(wb.get(), last, false, true);
+    }
+
+    const lxw_col_t lastCol = lxw_col_t(n - 1);
+    worksheet_set_row(ws, 0, 30, nullptr); // room for the 22 pt title
+    const QByteArray title = cellUtf8(sheet.title);
+    const QByteArray subtitle = cellUtf8(sheet.subtitle);
+    lxw_error e = LXW_NO_ERROR;
+    if (n > 1) {
+        e = worksheet_merge_range(ws, 0, 0, 0, lastCol, title.constData(), fTitle);
+        if (!e)
+            e = worksheet_merge_range(ws, 1, 0, 1, lastCol, subtitle.constData(), fSubtitle);
+    } else {
+        e = worksheet_write_string(ws, 0, 0, title.constData(), fTitle);
+        if (!e)
+            e = worksheet_write_string(ws, 1, 0, subtitle.constData(), fSubtitle);
+    }
+
+    QList<int> widths(n, 0);
+    for (int c = 0; c < n && !e; ++c) {
+        const QString& t = columns.at(c).title;
+        widths[c] = DisplayWidth(t);
+        e = worksheet_write_string(ws, 2, lxw_col_t(c), cellUtf8(t).constData(),
+                                   fCell[c == n - 1][2]);
+    }
+    QList<bool> numeric(n);
+    for (int c = 0; c < n; ++c)
+        numeric[c] = columns.at(c).isNumber();
+
+    for (int r = 0; r < count && !e; ++r) {
+        if (!rows.seek(r))
+            return fail(error, QStringLiteral("%1번째 행을 읽지 못했습니다.").arg(r + 1));
+        const lxw_row_t row = lxw_row_t(r + 3);
+        for (int c = 0; c < n && !e; ++c) {
+            const QVariant v = rows.value(c);
+            const bool last = c == n - 1;
+            double number = 0;
+            if (numeric[c] && ExportNumber(v, &number)) {
+                e = worksheet_write_number(ws, row, lxw_col_t(c), number, fCell[last][1]);
+                widths[c] = qMax(widths[c], numberWidth(number));
+            } else {
+                const QString text = ExportCellText(v);
+                widths[c] = qMax(widths[c], DisplayWidth(text));
+                // An empty text leaves a blank cell that still carries the borders.
+                e = worksheet_write_string(ws, row, lxw_col_t(c), cellUtf8(text).constData(),
+                                           fCell[last][0]);
+            }
+        }
+        if (progress)
+            progress(r + 1);
+    }
+    if (e)
+        return fail(error, QStringLiteral("엑셀 시트를 쓰지 못했습니다: ") + lxwText(e));
+    fitColumns(ws, widths);
+    return closeWorkbook(std::move(wb), path, error);
+}
+
+bool WritePlainWorkbook(const QString& path, const QList<PlainLine>& lines, int titleLines,
+                        QString* error)
+{
+    if (lines.size() > kExcelMaxRows)
+        return fail(error, QStringLiteral("행이 너무 많습니다: %1 (엑셀은 %2 행까지)")
+                               .arg(lines.size())
+                               .arg(kExcelMaxRows));
+    WorkbookPtr wb = newWorkbook(path, error);
+    if (!wb)
+        return false;
+    lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
+    lxw_format* fNumber = workbook_add_format(wb.get());
+    format_set_num_format(fNumber, "#,##0");
+
+    QList<int> widths;
+    lxw_error e = LXW_NO_ERROR;
+    for (int r = 0; r < lines.size() && !e; ++r) {
+        const PlainLine& line = lines.at(r);
+        const int cells = int(qMin<qsizetype>(line.size(), kExcelMaxColumns));
+        if (widths.size() < cells)
+            widths.resize(cells, 0);
+        for (int c = 0; c < cells && !e; ++c) {
+            const PlainCell& cell = line.at(c);
+            double number = 0;
+            if (cell.number && ExportNumber(cell.text, &number)) {
+                e = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), number, fNumber);
+                widths[c] = qMax(widths[c], numberWidth(number));
+            } else if (!cell.text.isEmpty()) {
+                e = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c),
+                                           cellUtf8(cell.text).constData(), nullptr);
+                if (r >= titleLines)
+                    widths[c] = qMax(widths[c], DisplayWidth(cell.text));
+            }
+        }
+    }
+    if (e)
+        return fail(error, QStringLiteral("엑셀 시트를 쓰지 못했습니다: ") + lxwText(e));
+    fitColumns(ws, widths);
+    return closeWorkbook(std::move(wb), path, error);
+}

@@ -1,0 +1,526 @@
+#include "export/WorkbookReader.h"
+
+#include "export/GridWorkbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <freexl.h>
+#include <zip.h>
+
+#include <cmath>
+
+// ---------------------------------------------------------------- sheets
+
+WorkbookCell WorkbookSheet::cell(int row, int column) const
+{
+    if (row < 1 || column < 1 || row > m_rows || column > m_columns)
+        return {};
+    return m_cells.value(key(row, column));
+}
+
+void WorkbookSheet::set(int row, int column, WorkbookCell cell)
+{
+    if (cell.type == WorkbookCell::Type::Empty)
+        return;
+    m_rows = qMax(m_rows, row);
+    m_columns = qMax(m_columns, column);
+    m_cells.insert(key(row, column), std::move(cell));
+}
+
+const WorkbookSheet& WorkbookReader::sheet(int index) const
+{
+    static const WorkbookSheet empty;
+    return index >= 0 && index < m_sheets.size() ? m_sheets.at(index) : empty;
+}
+
+int FindExcelHeaderCol(const WorkbookReader& workbook, const QString& key)
+{
+    if (key.isEmpty())
+        return 0;
+    const WorkbookSheet& sheet = workbook.activeSheet();
+    for (int c = 1; c <= 100; ++c)
+        if (sheet.text(1, c).trimmed().contains(key))
+            return c;
+    return 0;
+}
+
+// ---------------------------------------------------------------- opening
+
+namespace {
+
+const QByteArray kZipMagic("PK\x03\x04", 4);
+const QByteArray kEmptyZipMagic("PK\x05\x06", 4);
+const QByteArray kCfbMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+// Office keeps an encrypted .xlsx inside a compound file, in a stream of this name.
+const QByteArray kEncryptedStream = QByteArray::fromRawData(
+    "E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+constexpr qint64 kMaxEntryBytes = 512LL * 1024 * 1024;
+
+QString numberText(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    return QString::number(v, 'g', 15);
+}
+
+WorkbookCell numberCell(double v)
+{
+    WorkbookCell c;
+    c.type = WorkbookCell::Type::Number;
+    c.number = v;
+    c.text = numberText(v);
+    return c;
+}
+
+WorkbookCell textCell(const QString& text, WorkbookCell::Type type = WorkbookCell::Type::Text)
+{
+    WorkbookCell c;
+    if (text.isEmpty())
+        return c;
+    c.type = type;
+    c.text = text;
+    return c;
+}
+
+} // namespace
+
+bool WorkbookReader::fail(const QString& what)
+{
+    m_error = what;
+    m_sheets.clear();
+    m_active = 0;
+    return false;
+}
+
+bool WorkbookReader::open(const QString& path)
+{
+    m_path = path;
+    m_error.clear();
+    m_sheets.clear();
+    m_active = 0;
+
+    QFile file(path);
+    if (!QFileInfo::exists(path))
+        return fail(QStringLiteral("파일이 없습니다: ") + path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("파일을 열 수 없습니다: ") + path + QStringLiteral(" (") +
+                    file.errorString() + u')');
+    const QByteArray head = file.read(8);
+    if (head.startsWith(kZipMagic) || head.startsWith(kEmptyZipMagic)) {
+        file.close();
+        return openXlsx();
+    }
+    if (head == kCfbMagic) {
+        const QByteArray all = head + file.readAll();
+        file.close();
+        if (all.contains(kEncryptedStream))
+            return fail(QStringLiteral("암호가 걸린 엑셀 파일은 읽을 수 없습니다: ") + path);
+        return openXls();
+    }
+    return fail(QStringLiteral("엑셀 파일이 아닙니다: ") + path);
+}
+
+// ---------------------------------------------------------------- .xlsx
+
+namespace {
+
+class ZipArchive
+{
+public:
+    ~ZipArchive()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    bool open(const QString& path, QString* error)
+    {
+        int code = 0;
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS,
+                         &code);
+        if (!m_zip) {
+            zip_error_t ze;
+            zip_error_init_with_code(&ze, code);
+            *error = QString::fromUtf8(zip_error_strerror(&ze));
+            zip_error_fini(&ze);
+        }
+        return m_zip != nullptr;
+    }
+    bool has(const QString& name) const
+    {
+        return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
+    }
+    // false with *error when the entry is missing or cannot be inflated.
+    bool read(const QString& name, QByteArray* data, QString* error) const
+    {
+        const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), 0);
+        if (index < 0) {
+            *error = name + QStringLiteral(" 없음");
+            return false;
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(kMaxEntryBytes)) {
+            *error = name + QStringLiteral(": 크기를 알 수 없거나 너무 큼");
+            return false;
+        }
+        zip_file_t* f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+        if (!f) {
+            *error = name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(m_zip));
+            return false;
+        }
+        data->resize(qsizetype(st.size));
+        zip_int64_t done = 0;
+        while (done < zip_int64_t(st.size)) {
+            const zip_int64_t n = zip_fread(f, data->data() + done, st.size - zip_uint64_t(done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        const bool ok = done == zip_int64_t(st.size);
+        if (!ok)
+            *error = name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(f));
+        zip_fclose(f);
+        return ok;
+    }
+
+private:
+    zip_t* m_zip = nullptr;
+};
+
+bool isLocal(const QXmlStreamReader& xml, QLatin1StringView name)
+{
+    return xml.name() == name;
+}
+
+// The relationship id attribute ("r:id"), whatever the prefix's namespace.
+QString relationId(const QXmlStreamAttributes& attributes)
+{
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == QLatin1StringView("id") && !a.namespaceUri().isEmpty())
+            return a.value().toString();
+    return QString();
+}
+
+// Target of a relationship, as a path inside the archive.
+QString resolveTarget(const QString& baseDir, const QString& target)
+{
+    if (target.startsWith(u'/'))
+        return QDir::cleanPath(target.mid(1));
+    return QDir::cleanPath(baseDir.isEmpty() ? target : baseDir + u'/' + target);
+}
+
+struct Relationship
+{
+    QString id;
+    QString type;
+    QString target;
+};
+
+QList<Relationship> readRelationships(const QByteArray& data, QString* error)
+{
+    QList<Relationship> out;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && isLocal(xml, QLatin1StringView("Relationship"))) {
+            const QXmlStreamAttributes a = xml.attributes();
+            out << Relationship{a.value(QLatin1StringView("Id")).toString(),
+                                a.value(QLatin1StringView("Type")).toString(),
+                                a.value(QLatin1StringView("Target")).toString()};
+        }
+    }
+    if (xml.hasError())
+        *error = xml.errorString();
+    return out;
+}
+
+// Text of a string item (<si> or <is>): its <t> pieces, phonetic runs (<rPh>) left out.
+QString readStringItem(QXmlStreamReader& xml)
+{
+    const QString end = xml.name().toString();
+    QString text;
+    int phonetic = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (isLocal(xml, QLatin1StringView("rPh")))
+                ++phonetic;
+            else if (isLocal(xml, QLatin1StringView("t")) && phonetic == 0)
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (xml.isEndElement()) {
+            if (isLocal(xml, QLatin1StringView("rPh")))
+                --phonetic;
+            else if (xml.name() == end)
+                break;
+        }
+    }
+    return text;
+}
+
+bool readSharedStrings(const QByteArray& data, QStringList* strings, QString* error)
+{
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && isLocal(xml, QLatin1StringView("si")))
+            *strings << readStringItem(xml);
+    }
+    if (xml.hasError()) {
+        *error = xml.errorString();
+        return false;
+    }
+    return true;
+}
+
+// "B12" → row 12, column 2.
+bool parseCellRef(QStringView ref, int* row, int* column)
+{
+    qsizetype i = 0;
+    while (i < ref.size() && ref[i].isLetter())
+        ++i;
+    *column = ExcelColumnNumber(ref.left(i));
+    bool ok = false;
+    *row = ref.mid(i).toInt(&ok);
+    return ok && *column > 0 && *row >= 1 && *row <= kExcelMaxRows;
+}
+
+} // namespace
+
+bool WorkbookReader::openXlsx()
+{
+    const auto damaged = [this](const QString& detail) {
+        return fail(QStringLiteral("손상된 엑셀 파일입니다: ") + m_path + QStringLiteral(" (") +
+                    detail + u')');
+    };
+    ZipArchive zip;
+    QString error;
+    if (!zip.open(m_path, &error))
+        return damaged(error);
+
+    // The package's relationships name the workbook part; xl/workbook.xml as usual.
+    QString workbookPath = QStringLiteral("xl/workbook.xml");
+    QByteArray data;
+    if (zip.has(QStringLiteral("_rels/.rels"))) {
+        if (!zip.read(QStringLiteral("_rels/.rels"), &data, &error))
+            return damaged(error);
+        for (const Relationship& r : readRelationships(data, &error))
+            if (r.type.endsWith(QLatin1StringView("/officeDocument")))
+                workbookPath = resolveTarget(QString(), r.target);
+        if (!error.isEmpty())
+            return damaged(QStringLiteral("_rels/.rels: ") + error);
+    }
+    if (!zip.has(workbookPath))
+        return fail(QStringLiteral("엑셀 파일이 아닙니다: ") + m_path);
+    const QString baseDir = QFileInfo(workbookPath).path() == QLatin1StringView(".")
+                                ? QString()
+                                : QFileInfo(workbookPath).path();
+
+    // Sheets in workbook order, with the tab that was active when it was saved.
+    struct SheetRef
+    {
+        QString name;
+        QString id;
+    };
+    QList<SheetRef> refs;
+    if (!zip.read(workbookPath, &data, &error))
+        return damaged(error);
+    {
+        QXmlStreamReader xml(data);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (isLocal(xml, QLatin1StringView("workbookView"))) {
+                const auto tab = xml.attributes().value(QLatin1StringView("activeTab"));
+                if (!tab.isEmpty())
+                    m_active = tab.toInt();
+            } else if (isLocal(xml, QLatin1StringView("sheet"))) {
+                refs << SheetRef{xml.attributes().value(QLatin1StringView("name")).toString(),
+                                 relationId(xml.attributes())};
+            }
+        }
+        if (xml.hasError())
+            return damaged(workbookPath + QStringLiteral(": ") + xml.errorString());
+    }
+    if (refs.isEmpty())
+        return damaged(QStringLiteral("시트가 없습니다"));
+
+    QHash<QString, QString> targets; // relationship id → part
+    QString sharedStringsPath;
+    const QString relsPath =
+        (baseDir.isEmpty() ? QString() : baseDir + u'/') + QStringLiteral("_rels/") +
+        QFileInfo(workbookPath).fileName() + QStringLiteral(".rels");
+    if (!zip.read(relsPath, &data, &error))
+        return damaged(error);
+    for (const Relationship& r : readRelationships(data, &error)) {
+        targets.insert(r.id, resolveTarget(baseDir, r.target));
+        if (r.type.endsWith(QLatin1StringView("/sharedStrings")))
+            sharedStringsPath = resolveTarget(baseDir, r.target);
+    }
+    if (!error.isEmpty())
+        return damaged(relsPath + QStringLiteral(": ") + error);
+
+    QStringList shared;
+    if (!sharedStringsPath.isEmpty() && zip.has(sharedStringsPath)) {
+        if (!zip.read(sharedStringsPath, &data, &error))
+            return damaged(error);
+        if (!readSharedStrings(data, &shared, &error))
+            return damaged(sharedStringsPath + QStringLiteral(": ") + error);
+    }
+
+    for (const SheetRef& ref : refs) {
+        WorkbookSheet sheet;
+        sheet.m_name = ref.name;
+        const QString part = targets.value(ref.id);
+        if (part.isEmpty() || !zip.read(part, &data, &error))
+            return damaged(part.isEmpty() ? ref.name + QStringLiteral(": 시트 파일 없음") : error);
+        QXmlStreamReader xml(data);
+        int row = 0;
+        int column = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (isLocal(xml, QLatin1StringView("row"))) {
+                const auto r = xml.attributes().value(QLatin1StringView("r"));
+                row = r.isEmpty() ? row + 1 : r.toInt();
+                column = 0;
+                if (row < 1 || row > kExcelMaxRows)
+                    return damaged(part + QStringLiteral(": 잘못된 행 번호"));
+                continue;
+            }
+            if (!isLocal(xml, QLatin1StringView("c")))
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            const auto ref = a.value(QLatin1StringView("r"));
+            if (ref.isEmpty()) {
+                ++column;
+                if (row < 1 || column > kExcelMaxColumns)
+                    return damaged(part + QStringLiteral(": 잘못된 셀 위치"));
+            } else if (!parseCellRef(ref, &row, &column)) {
+                return damaged(part + QStringLiteral(": 잘못된 셀 위치 ") + ref.toString());
+            }
+            const QString type = a.value(QLatin1StringView("t")).toString();
+            QString value;
+            QString inlineText;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement() && isLocal(xml, QLatin1StringView("c")))
+                    break;
+                if (!xml.isStartElement())
+                    continue;
+                if (isLocal(xml, QLatin1StringView("v")))
+                    value = xml.readElementText();
+                else if (isLocal(xml, QLatin1StringView("is")))
+                    inlineText = readStringItem(xml);
+                else
+                    xml.skipCurrentElement(); // formulas: their cached <v> is what counts
+            }
+            WorkbookCell cell;
+            if (type == QLatin1StringView("s")) {
+                bool ok = false;
+                const int i = value.toInt(&ok);
+                if (!ok || i < 0 || i >= shared.size())
+                    return damaged(part + QStringLiteral(": 없는 문자열 번호 ") + value);
+                cell = textCell(shared.at(i));
+            } else if (type == QLatin1StringView("inlineStr")) {
+                cell = textCell(inlineText);
+            } else if (type == QLatin1StringView("str") || type == QLatin1StringView("d")) {
+                cell = textCell(value);
+            } else if (type == QLatin1StringView("e")) {
+                cell = textCell(value, WorkbookCell::Type::Error);
+            } else if (type == QLatin1StringView("b")) {
+                cell.type = WorkbookCell::Type::Boolean;
+                cell.number = value.trimmed() == QLatin1StringView("1") ? 1 : 0;
+                cell.text = cell.number ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            } else if (!value.isEmpty()) {
+                bool ok = false;
+                const double v = value.toDouble(&ok);
+                cell = ok ? numberCell(v) : textCell(value);
+            }
+            sheet.set(row, column, std::move(cell));
+        }
+        if (xml.hasError())
+            return damaged(part + QStringLiteral(": ") + xml.errorString());
+        m_sheets << std::move(sheet);
+    }
+    if (m_active < 0 || m_active >= m_sheets.size())
+        m_active = 0;
+    return true;
+}
+
+// ---------------------------------------------------------------- .xls
+
+bool WorkbookReader::openXls()
+{
+    const void* handle = nullptr;
+    const int rc = freexl_open(QFile::encodeName(m_path).constData(), &handle);
+    struct Closer
+    {
+        const void* h;
+        ~Closer()
+        {
+            if (h)
+                freexl_close(h);
+        }
+    } closer{handle};
+    const auto damaged = [this](int code) {
+        return fail(QStringLiteral("손상된 엑셀 파일입니다: ") + m_path +
+                    QStringLiteral(" (freexl %1)").arg(code));
+    };
+    if (rc != FREEXL_OK) {
+        if (rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
+            return fail(QStringLiteral("엑셀 파일이 아닙니다: ") + m_path);
+        return damaged(rc);
+    }
+    unsigned int info = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
+        info == FREEXL_BIFF_OBFUSCATED)
+        return fail(QStringLiteral("암호가 걸린 엑셀 파일은 읽을 수 없습니다: ") + m_path);
+    unsigned int sheets = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
+        return damaged(FREEXL_BIFF_WORKBOOK_NOT_FOUND);
+
+    for (unsigned short s = 0; s < sheets; ++s) {
+        WorkbookSheet sheet;
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(handle, s, &name) == FREEXL_OK && name)
+            sheet.m_name = QString::fromUtf8(name);
+        int e = freexl_select_active_worksheet(handle, s);
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (e == FREEXL_OK)
+            e = freexl_worksheet_dimensions(handle, &rows, &columns);
+        if (e != FREEXL_OK)
+            return damaged(e);
+        for (unsigned int r = 0; r < rows && r < unsigned(kExcelMaxRows); ++r) {
+            for (unsigned short c = 0; c < columns; ++c) {
+                FreeXL_CellValue v;
+                e = freexl_get_cell_value(handle, r, c, &v);
+                if (e != FREEXL_OK)
+                    return damaged(e);
+                WorkbookCell cell;
+                switch (v.type) {
+                case FREEXL_CELL_INT: cell = numberCell(v.value.int_value); break;
+                case FREEXL_CELL_DOUBLE: cell = numberCell(v.value.double_value); break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    if (v.value.text_value)
+                        cell = textCell(QString::fromUtf8(v.value.text_value));
+                    break;
+                default: break;
+                }
+                sheet.set(int(r) + 1, int(c) + 1, std::move(cell));
+            }
+        }
+        m_sheets << std::move(sheet);
+    }
+    return true;
+}

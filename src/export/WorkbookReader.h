@@ -1,0 +1,69 @@
+// Reading workbooks without a spreadsheet program: .xlsx through libzip and
+// QXmlStreamReader, old .xls through libfreexl. The kind is told by the file's content,
+// not its name. A damaged, encrypted or foreign file gives an error text, never a crash.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+struct WorkbookCell
+{
+    enum class Type { Empty, Text, Number, Boolean, Error };
+    Type type = Type::Empty;
+    QString text;      // as a person reads it; numbers without a display format
+    double number = 0; // for Number and Boolean (1 or 0)
+};
+
+class WorkbookSheet
+{
+public:
+    QString name() const { return m_name; }
+    // Last used row and column (from 1); 0 for an empty sheet.
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return m_columns; }
+    // Rows and columns count from 1; a cell outside the sheet is empty.
+    WorkbookCell cell(int row, int column) const;
+    QString text(int row, int column) const { return cell(row, column).text; }
+
+private:
+    friend class WorkbookReader;
+    void set(int row, int column, WorkbookCell cell);
+    static quint64 key(int row, int column) { return (quint64(row) << 16) | quint64(column); }
+
+    QString m_name;
+    QHash<quint64, WorkbookCell> m_cells;
+    int m_rows = 0;
+    int m_columns = 0;
+};
+
+class WorkbookReader
+{
+public:
+    // Reads every sheet of the file; false with errorString() when it cannot.
+    bool open(const QString& path);
+    QString errorString() const { return m_error; }
+    QString path() const { return m_path; }
+
+    int sheetCount() const { return int(m_sheets.size()); }
+    const WorkbookSheet& sheet(int index) const;
+    // The sheet the workbook was saved on, and the first worksheet; an empty sheet when the
+    // workbook is not open.
+    int activeSheetIndex() const { return m_active; }
+    const WorkbookSheet& activeSheet() const { return sheet(m_active); }
+    const WorkbookSheet& firstSheet() const { return sheet(0); }
+
+private:
+    bool openXlsx();
+    bool openXls();
+    bool fail(const QString& what);
+
+    QString m_path;
+    QString m_error;
+    QList<WorkbookSheet> m_sheets;
+    int m_active = 0;
+};
+
+// Row 1, columns 1 to 100 of the active sheet: the first column whose trimmed text contains
+// the key; 0 when none does (or the key is empty).
+int FindExcelHeaderCol(const WorkbookReader& workbook, const QString& key);
