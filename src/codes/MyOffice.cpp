@@ -1,0 +1,226 @@
+#include "codes/MyOffice.h"
+
+#include "common/CommonUtil.h"
+#include "common/UiHooks.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+#include <iterator>
+
+void SelectBusiItem(QComboBox* combo, const QString& busiCd)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (GetToken(1, u')', combo->itemText(i)).trimmed() == busiCd) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    combo->setCurrentIndex(-1);
+}
+
+QString BusiCodeOf(const QComboBox* combo)
+{
+    return GetToken(1, u')', combo->currentText()).trimmed();
+}
+
+void CloseScreen(QWidget* screen)
+{
+    // Inside the frame the sub-window owns the screen; closing it destroys both.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+        sub->close();
+    else
+        screen->close();
+}
+
+TFMy_office::TFMy_office(TFDM* dm, QWidget* parent) : QWidget(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("FMy_office"));
+    setWindowTitle(QStringLiteral("환 경 설 정"));
+
+    auto* group = new QGroupBox(QStringLiteral(" [ 사업자 정보 ]"), this);
+    auto* grid = new QGridLayout(group);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+
+    BusiNo = addEdit(QStringLiteral("BusiNo"), 15);
+    comp = addEdit(QStringLiteral("comp"), 30);
+    ceo = addEdit(QStringLiteral("ceo"), 10);
+    phone = addEdit(QStringLiteral("phone"), 30);
+    edtFax = addEdit(QStringLiteral("edtFax"), 0);
+    ZipNo = addEdit(QStringLiteral("ZipNo"), 0);
+    addr1 = addEdit(QStringLiteral("addr1"), 40);
+    types = addEdit(QStringLiteral("types"), 16);
+    items = addEdit(QStringLiteral("items"), 16);
+    edtYear = addEdit(QStringLiteral("edtYear"), 4);
+    email = addEdit(QStringLiteral("email"), 0);
+    edtID = addEdit(QStringLiteral("edtID"), 0);
+    edtID->setReadOnly(true);
+    edtID->setStyleSheet(QStringLiteral("background-color: rgb(212, 208, 200);"));
+    edtDesc = addEdit(QStringLiteral("edtDesc"), 0);
+    appr_line = addEdit(QStringLiteral("appr_line"), 0);
+    appr_line->setPlaceholderText(QStringLiteral("담당, 과장, 센터장"));
+    appr_line->setToolTip(QStringLiteral("담당, 과장, 센터장"));
+    cb_busi_cd = new QComboBox(group);
+    cb_busi_cd->setObjectName(QStringLiteral("cb_busi_cd"));
+    cb_busi_cd->installEventFilter(this);
+
+    auto place = [&](const QString& caption, QWidget* editor, int row, int column, int span = 1) {
+        auto* label = new QLabel(caption, group);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setBuddy(editor);
+        editor->setParent(group);
+        grid->addWidget(label, row, column * 2);
+        grid->addWidget(editor, row, column * 2 + 1, 1, span);
+    };
+    place(QStringLiteral("사업자번호"), BusiNo, 0, 0);
+    place(QStringLiteral("상호명"), comp, 0, 1);
+    place(QStringLiteral("대표자"), ceo, 1, 0);
+    place(QStringLiteral("전화"), phone, 1, 1);
+    place(QStringLiteral("FAX"), edtFax, 2, 0);
+    place(QStringLiteral("우편"), ZipNo, 2, 1);
+    place(QStringLiteral("주소"), addr1, 3, 0, 3);
+    place(QStringLiteral("업태"), types, 4, 0);
+    place(QStringLiteral("종목"), items, 4, 1);
+    place(QStringLiteral("결산년도"), edtYear, 5, 0);
+    place(QStringLiteral("E-Mail"), email, 5, 1);
+    place(QStringLiteral("ID"), edtID, 6, 0);
+    place(QStringLiteral("비고"), edtDesc, 6, 1);
+    place(QStringLiteral("결재라인"), appr_line, 7, 0, 3);
+    place(QStringLiteral("사업명 "), cb_busi_cd, 8, 0, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(1, 170);
+    grid->setColumnMinimumWidth(3, 170);
+
+    BitBtnSave = new QPushButton(QStringLiteral("저장"), this);
+    BitBtnSave->setObjectName(QStringLiteral("BitBtnSave"));
+    BitBtnCancel = new QPushButton(QStringLiteral("취소"), this);
+    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    for (QPushButton* b : {BitBtnSave, BitBtnCancel})
+        b->setMinimumWidth(80);
+    connect(BitBtnSave, &QPushButton::clicked, this, &TFMy_office::BitBtnSaveClick);
+    connect(BitBtnCancel, &QPushButton::clicked, this, &TFMy_office::BitBtnCancelClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtnSave);
+    buttons->addWidget(BitBtnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    layout->addStretch();
+
+    QWidget* order[] = {BusiNo, comp,  ceo,   phone, edtFax,  ZipNo,     addr1,      types,
+                        items,  edtYear, email, edtID, edtDesc, appr_line, cb_busi_cd, BitBtnSave,
+                        BitBtnCancel};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    resize(620, 360);
+}
+
+QLineEdit* TFMy_office::addEdit(const QString& name, int maxLength)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    edit->installEventFilter(this);
+    return edit;
+}
+
+void TFMy_office::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+bool TFMy_office::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFMy_office::FormShow()
+{
+    m_dm->SetBusiCdToComboBox(cb_busi_cd);
+    const LoginContext& login = m_dm->login();
+    QSqlQuery q =
+        m_dm->runQuery(QStringLiteral(" select * from t_my_office  where gb_comp_no = ? "),
+                       {login.gComp_no});
+    if (q.isActive() && q.next()) {
+        const QSqlRecord r = q.record();
+        auto text = [&](const char* field) { return r.value(QLatin1String(field)).toString(); };
+        BusiNo->setText(text("busi_no"));
+        comp->setText(text("comp_nm"));
+        ceo->setText(text("ceo_nm"));
+        phone->setText(text("phone_no"));
+        edtFax->setText(text("fax_no"));
+        ZipNo->setText(text("zip_no"));
+        addr1->setText(text("addr1"));
+        types->setText(text("type_nm"));
+        items->setText(text("item_nm"));
+        edtYear->setText(text("acc_year"));
+        email->setText(text("email"));
+        edtID->setText(text("user_id"));
+        edtDesc->setText(text("remarks"));
+        appr_line->setText(text("appr_line"));
+    }
+    SelectBusiItem(cb_busi_cd, login.gBusi_cd);
+    BusiNo->setFocus();
+}
+
+void TFMy_office::BitBtnSaveClick()
+{
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (!fourDigits.match(edtYear->text()).hasMatch()) {
+        ShowInfo(QStringLiteral("결산년도를 4자리로 입력하세요."));
+        edtYear->setFocus();
+        return;
+    }
+    const QString busi = BusiCodeOf(cb_busi_cd);
+    LoginContext& login = m_dm->login();
+    const bool saved = m_dm->ExecSQL_Query(
+        QStringLiteral(" update t_my_office set         busi_no=?         ,comp_nm=? "
+                       "        ,ceo_nm=?         ,phone_no=?         ,fax_no=? "
+                       "        ,zip_no=?         ,addr1=?         ,type_nm=? "
+                       "        ,item_nm=?         ,email=?         ,acc_year=? "
+                       "        ,user_id=?         ,appr_line=?         ,busi_cd=? "
+                       "        ,remarks=?  where gb_comp_no = ? "),
+        {BusiNo->text(), comp->text(), ceo->text(), phone->text(), edtFax->text(), ZipNo->text(),
+         addr1->text(), types->text(), items->text(), email->text(), edtYear->text(),
+         edtID->text(), appr_line->text(), busi, edtDesc->text(), login.gComp_no});
+    if (!saved) {
+        // The stored row is unchanged, so the context and the caption stay as they are.
+        ShowInfo(m_dm->lastError());
+        return;
+    }
+    login.gAcc_year = edtYear->text();
+    login.gBusi_cd = busi;
+    uiHooks().refreshMainCaption();
+    ShowInfo(QStringLiteral("저장하였습니다."));
+    CloseScreen(this);
+}
+
+void TFMy_office::BitBtnCancelClick()
+{
+    CloseScreen(this);
+}

@@ -1,0 +1,295 @@
+#include "codes/Pickers.h"
+
+#include "common/DataGrid.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+// The code pickers stand in the middle of the screen, the others over the main window.
+QWidget* mainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return QApplication::activeWindow();
+}
+
+void centreOnScreen(QWidget* w)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+}
+
+} // namespace
+
+QString LikeContains(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (QChar c : text) {
+        // "[" is a wildcard only on SQL Server, but escaping it is harmless elsewhere.
+        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
+            escaped += u'!';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
+// ------------------------------------------------------------------ window
+
+TFPickerWindow::TFPickerWindow(TFDM* dm, const GridColumns& columns,
+                               const QStringList& resultFields, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_dm(dm), m_resultFields(resultFields)
+{
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setColumns(columns);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, &TFPickerWindow::DBGrid1DblClick);
+
+    m_count = new QLabel(QStringLiteral("0 건"), this);
+    m_count->setObjectName(QStringLiteral("LblCount"));
+    m_select = new QPushButton(QStringLiteral("선택"), this);
+    m_select->setObjectName(QStringLiteral("BitBtnSelect"));
+    m_select->setAutoDefault(false);
+    connect(m_select, &QPushButton::clicked, this, &TFPickerWindow::BitBtnSelectClick);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_count);
+    bottom->addStretch();
+    bottom->addWidget(m_select);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(m_grid);
+    layout->addLayout(bottom);
+
+    int width = 40;
+    for (const GridColumn& c : columns)
+        width += c.hidden ? 0 : c.width;
+    resize(width, 420);
+}
+
+int TFPickerWindow::fill(const QString& sql, const QVariantList& binds)
+{
+    gText.clear();
+    bool ok = false;
+    QSqlQuery rows = m_dm->runQuery(sql, binds, &ok);
+    if (!ok) {
+        m_grid->clearRows();
+        m_count->setText(QStringLiteral("0 건"));
+        return -1;
+    }
+    const int n = m_grid->setRows(std::move(rows));
+    m_count->setText(QString::number(n) + QStringLiteral(" 건"));
+    return n;
+}
+
+void TFPickerWindow::BitBtnSelectClick()
+{
+    // An empty list still answers one empty field per column: callers read "no partner".
+    const int row = m_grid->currentRow();
+    QString text;
+    for (const QString& field : m_resultFields)
+        text += m_grid->value(row, field).toString() + u'|';
+    gText = text;
+    accept();
+}
+
+void TFPickerWindow::DBGrid1DblClick()
+{
+    BitBtnSelectClick();
+}
+
+bool TFPickerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            BitBtnSelectClick();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------ the three pickers
+
+TFChld_cd_show::TFChld_cd_show(TFDM* dm, QWidget* parent)
+    : TFPickerWindow(dm,
+                     {GridColumn::text(QStringLiteral("budg_nm02"), QStringLiteral("관"), 140),
+                      GridColumn::text(QStringLiteral("budg_nm03"), QStringLiteral("항"), 140),
+                      GridColumn::text(QStringLiteral("gov_cd"), QStringLiteral("과목코드"), 60),
+                      GridColumn::text(QStringLiteral("budg_nm04"), QStringLiteral("목"), 219)},
+                     {QStringLiteral("chld_cd04"), QStringLiteral("budg_nm04"),
+                      QStringLiteral("gov_cd")},
+                     parent)
+{
+    setObjectName(QStringLiteral("FChld_cd_show"));
+    setWindowTitle(QStringLiteral("과목코드 목록"));
+}
+
+int TFChld_cd_show::search(const QString& sClss_cd, const QString& sSearch)
+{
+    const QString pattern = LikeContains(sSearch);
+    const LoginContext& login = m_dm->login();
+    return fill(QStringLiteral(
+                    " select C.chld_cd as chld_cd02, C.budg_nm as budg_nm02, \n"
+                    "       B.chld_cd as chld_cd03, B.budg_nm as budg_nm03, \n"
+                    "       A.chld_cd as chld_cd04, A.budg_nm as budg_nm04, A.gov_cd \n"
+                    " from t_budg_code A \n"
+                    " left join t_budg_code B on(B.lvl_cd = '3' and B.chld_cd = A.prts_cd \n"
+                    " and B.busi_cd = A.busi_cd and B.gb_comp_no = A.gb_comp_no) \n"
+                    " left join t_budg_code C on(C.lvl_cd = '2' and C.chld_cd = B.prts_cd \n"
+                    " and C.busi_cd = A.busi_cd and C.gb_comp_no = B.gb_comp_no) \n"
+                    " where A.lvl_cd = '4' \n"
+                    " and (A.budg_nm like ? escape '!' or A.gov_cd like ? escape '!') \n"
+                    " and A.use_yn = 'Y' \n"
+                    " and A.clss_cd = ? \n"
+                    " and A.busi_cd = ? \n"
+                    " and A.gb_comp_no = ?  order by A.gov_cd \n"),
+                {pattern, pattern, sClss_cd, login.gBusi_cd, login.gComp_no});
+}
+
+TFAcc_cd_show::TFAcc_cd_show(TFDM* dm, QWidget* parent)
+    : TFPickerWindow(dm,
+                     {GridColumn::text(QStringLiteral("gov_cd"), QStringLiteral("과목코드"), 60),
+                      GridColumn::text(QStringLiteral("budg_nm"), QStringLiteral("목"), 150),
+                      GridColumn::text(QStringLiteral("acc_cd"), QStringLiteral("계정코드"), 60),
+                      GridColumn::text(QStringLiteral("acc_nm"), QStringLiteral("계정명"), 242)},
+                     {QStringLiteral("chld_cd"), QStringLiteral("acc_cd"), QStringLiteral("acc_nm")},
+                     parent)
+{
+    setObjectName(QStringLiteral("FAcc_cd_show"));
+    setWindowTitle(QStringLiteral("계정코드 목록"));
+}
+
+int TFAcc_cd_show::search(const QString& sSearch)
+{
+    const LoginContext& login = m_dm->login();
+    return fill(QStringLiteral(
+                    " select B.gov_cd, A.chld_cd, B.budg_nm, A.acc_cd, A.acc_nm \n"
+                    " from t_acc_code A \n"
+                    " left join t_budg_code B on(B.lvl_cd = '4' and B.chld_cd = A.chld_cd \n"
+                    " and B.busi_cd = A.busi_cd and B.gb_comp_no = A.gb_comp_no) \n"
+                    " where A.use_yn = 'Y' \n"
+                    " and A.acc_nm like ? escape '!' \n"
+                    " and A.clss_cd = '20' \n"
+                    " and A.busi_cd = ? \n"
+                    " and A.gb_comp_no = ? \n"
+                    " order by A.chld_cd, A.acc_cd \n"),
+                {LikeContains(sSearch), login.gBusi_cd, login.gComp_no});
+}
+
+TFComp_show::TFComp_show(TFDM* dm, QWidget* parent)
+    : TFPickerWindow(
+          dm,
+          {GridColumn::text(QStringLiteral("comp_no"), QStringLiteral("코드"), 49),
+           GridColumn::text(QStringLiteral("comp_nm"), QStringLiteral("거래처명"), 145),
+           GridColumn::text(QStringLiteral("ceo_nm"), QStringLiteral("대표"), 64),
+           GridColumn::text(QStringLiteral("busi_no"), QStringLiteral("사업자번호"), 100),
+           GridColumn::text(QStringLiteral("phone_no"), QStringLiteral("전화"), 100),
+           GridColumn::text(QStringLiteral("manager"), QStringLiteral("담당자"), 61),
+           GridColumn::text(QStringLiteral("addr1"), QStringLiteral("주소(1)"), 115),
+           GridColumn::text(QStringLiteral("remarks"), QStringLiteral("비고"), 100)},
+          {QStringLiteral("comp_no"), QStringLiteral("comp_nm"), QStringLiteral("ceo_nm"),
+           QStringLiteral("busi_no"), QStringLiteral("phone_no"), QStringLiteral("fax_no"),
+           QStringLiteral("manager"), QStringLiteral("addr1"), QStringLiteral("remarks")},
+          parent)
+{
+    setObjectName(QStringLiteral("FComp_show"));
+    setWindowTitle(QStringLiteral("거래처 목록"));
+}
+
+int TFComp_show::search(const QString& sSearch)
+{
+    const QString pattern = LikeContains(sSearch);
+    return fill(QStringLiteral(" select comp_no, comp_nm, ceo_nm, busi_no, "
+                               "        phone_no, fax_no, manager, addr1, remarks "
+                               " from t_company "
+                               " where (comp_nm like ? escape '!' or ceo_nm like ? escape '!') "
+                               " and gb_comp_no = ? "
+                               " order by comp_nm "),
+                {pattern, pattern, m_dm->login().gComp_no});
+}
+
+// ------------------------------------------------------------------ entry functions
+
+QString RunSelectChldCd(const QString& sClss_cd, const QString& sSearch, TFDM* dm)
+{
+    TFChld_cd_show window(dm);
+    if (window.search(sClss_cd, sSearch) <= 0)
+        return QString();
+    centreOnScreen(&window);
+    window.exec();
+    return window.gText;
+}
+
+QString RunSelectAccCd(const QString& sSearch, TFDM* dm)
+{
+    TFAcc_cd_show window(dm, mainWindow());
+    if (window.search(sSearch) <= 0)
+        return QString();
+    window.exec();
+    return window.gText;
+}
+
+QString RunSelectCompany(const QString& sSearch, TFDM* dm)
+{
+    TFComp_show window(dm, mainWindow());
+    // Shown also on an empty list, so the user sees that nothing matched.
+    if (window.search(sSearch) < 0)
+        return QString();
+    window.exec();
+    return window.gText;
+}
+
+namespace {
+
+PickerHooks realPickers()
+{
+    return {RunSelectChldCd, RunSelectAccCd, RunSelectCompany};
+}
+
+} // namespace
+
+PickerHooks& pickerHooks()
+{
+    static PickerHooks hooks = realPickers();
+    return hooks;
+}
+
+void ResetPickerHooks()
+{
+    pickerHooks() = realPickers();
+}
+
+QString SelectChldCd(const QString& sClss_cd, const QString& sSearch, TFDM* dm)
+{
+    return pickerHooks().chldCd(sClss_cd, sSearch, dm);
+}
+
+QString SelectAccCd(const QString& sSearch, TFDM* dm)
+{
+    return pickerHooks().accCd(sSearch, dm);
+}
+
+QString SelectCompany(const QString& sSearch, TFDM* dm)
+{
+    return pickerHooks().company(sSearch, dm);
+}
