@@ -1,0 +1,578 @@
+#include "codes/AccCode.h"
+
+#include "common/CommonUtil.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QVariant sortValue(const QString& typed)
+{
+    return QVariant(NumStrIntPart(typed).toLongLong());
+}
+
+QVariant idValue(const QString& id)
+{
+    return QVariant(id.toLongLong());
+}
+
+GridColumn centred(GridColumn c)
+{
+    c.alignment = Qt::AlignCenter;
+    return c;
+}
+
+} // namespace
+
+TFAcc_code::TFAcc_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
+{
+    setObjectName(QStringLiteral("FAcc_code"));
+    setWindowTitle(QStringLiteral("계정(세목)코드등록"));
+
+    gb = new QLabel(QStringLiteral("1"), this);
+    gb->setObjectName(QStringLiteral("gb"));
+    gb->hide();
+    lblId = new QLabel(this);
+    lblId->setObjectName(QStringLiteral("lblId"));
+    lblId->hide();
+
+    QGridLayout* g = entryLayout();
+    addCaption(QStringLiteral("구분"), 0, 0);
+    cb_clss_cd = new QComboBox(this);
+    cb_clss_cd->setObjectName(QStringLiteral("cb_clss_cd"));
+    cb_clss_cd->addItems({QStringLiteral("세입"), QStringLiteral("세출")});
+    // Account codes are kept for expenditure only.
+    cb_clss_cd->setCurrentIndex(1);
+    cb_clss_cd->setEnabled(false);
+    cb_clss_cd->setMinimumWidth(90);
+    g->addWidget(cb_clss_cd, 0, 1, Qt::AlignLeft);
+    addCaption(QStringLiteral("사용"), 0, 2);
+    cb_use_yn = new QComboBox(this);
+    cb_use_yn->setObjectName(QStringLiteral("cb_use_yn"));
+    cb_use_yn->addItems({QStringLiteral("Y"), QStringLiteral("N")});
+    cb_use_yn->setCurrentIndex(0);
+    cb_use_yn->setMinimumWidth(60);
+    g->addWidget(cb_use_yn, 0, 3, Qt::AlignLeft);
+    SpeedButtonAccCdList = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                           QStringLiteral("목록보기"), this);
+    SpeedButtonAccCdList->setObjectName(QStringLiteral("SpeedButtonAccCdList"));
+    SpeedButtonAccCdList->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(SpeedButtonAccCdList, 0, 4, Qt::AlignRight);
+
+    auto addCombo = [&](const QString& name, const QString& listName, const QString& caption,
+                        int row, QComboBox*& combo, QListWidget*& keys) {
+        addCaption(caption, row, 0);
+        combo = new QComboBox(this);
+        combo->setObjectName(name);
+        combo->setMaxVisibleItems(20);
+        combo->setMinimumWidth(280);
+        g->addWidget(combo, row, 1, 1, 4);
+        keys = new QListWidget(this);
+        keys->setObjectName(listName);
+        keys->hide();
+    };
+    addCombo(QStringLiteral("cb_budg_cd02"), QStringLiteral("lb_budg_cd02"), QStringLiteral("관"), 1,
+             cb_budg_cd02, lb_budg_cd02);
+    addCombo(QStringLiteral("cb_budg_cd03"), QStringLiteral("lb_budg_cd03"), QStringLiteral("항"), 2,
+             cb_budg_cd03, lb_budg_cd03);
+    addCombo(QStringLiteral("cb_budg_cd04"), QStringLiteral("lb_budg_cd04"), QStringLiteral("목"), 3,
+             cb_budg_cd04, lb_budg_cd04);
+
+    edtAccCd = addLineEdit(QStringLiteral("edtAccCd"), QStringLiteral("세목코드"), 4, 0, 20);
+    edtAccCd->setReadOnly(true);
+    edtAccCd->setMaximumWidth(120);
+    edtAccNm = addLineEdit(QStringLiteral("edtAccNm"), QStringLiteral("세목명"), 5, 0, 50, 4);
+    edtSort = addLineEdit(QStringLiteral("edtSort"), QStringLiteral("정렬"), 6, 0);
+    edtSort->setMaximumWidth(120);
+    edtDesc = addLineEdit(QStringLiteral("edtDesc"), QStringLiteral("비고"), 7, 0, 200, 4);
+    g->setColumnStretch(3, 1);
+
+    const QList<QWidget*> order = {edtAccCd,   edtAccNm,  edtSort,      edtDesc,
+                                   BitBtnSave, BitBtnCancel, cb_clss_cd, cb_use_yn,
+                                   cb_budg_cd02, cb_budg_cd03, cb_budg_cd04};
+    for (int k = 1; k < order.size(); ++k)
+        setTabOrder(order.at(k - 1), order.at(k));
+
+    DBGrid1->setColumns(
+        {GridColumn::text(QStringLiteral("budg_nm"), QStringLiteral("목"), 200),
+         centred(GridColumn::text(QStringLiteral("acc_cd"), QStringLiteral("세목코드"), 40)),
+         GridColumn::text(QStringLiteral("acc_nm"), QStringLiteral("세목명"), 200),
+         centred(GridColumn::text(QStringLiteral("sort_no"), QStringLiteral("정렬"), 40)),
+         centred(GridColumn::text(QStringLiteral("use_yn"), QStringLiteral("사용"), 30)),
+         GridColumn::text(QStringLiteral("remarks"), QStringLiteral("비고"), 200)});
+
+    setRowFields(QStringLiteral("acc_nm"), QStringLiteral("my_id"));
+    setNameCheck(edtAccNm, QStringLiteral("재질명이 입력되지않았습니다."));
+    attachEnterKey({edtAccNm, edtSort, edtAccCd, edtDesc, cb_use_yn});
+    onLeave(edtAccCd, [this] { edtAccCdExit(); });
+    onLeave(edtSort, [this] { edtSortExit(); });
+
+    connect(cb_clss_cd, &QComboBox::currentIndexChanged, this, &TFAcc_code::cb_clss_cdChange);
+    connect(cb_budg_cd02, &QComboBox::currentIndexChanged, this, &TFAcc_code::cb_budg_cd02Change);
+    connect(cb_budg_cd03, &QComboBox::currentIndexChanged, this, &TFAcc_code::cb_budg_cd03Change);
+    connect(cb_budg_cd04, &QComboBox::currentIndexChanged, this, &TFAcc_code::cb_budg_cd04Change);
+    connect(SpeedButtonAccCdList, &QPushButton::clicked, this,
+            &TFAcc_code::SpeedButtonAccCdListClick);
+    resize(880, 560);
+}
+
+// ------------------------------------------------------------------ scope
+
+QString TFAcc_code::clssValue() const
+{
+    return cb_clss_cd->currentIndex() == 1 ? QStringLiteral("20") : QStringLiteral("10");
+}
+
+QString TFAcc_code::keyAt(QComboBox* combo, QListWidget* keys) const
+{
+    const int i = combo->currentIndex();
+    return i >= 0 && i < keys->count() ? keys->item(i)->text() : QString();
+}
+
+QString TFAcc_code::chldKey() const
+{
+    return keyAt(cb_budg_cd04, lb_budg_cd04);
+}
+
+void TFAcc_code::fillCombo(QComboBox* combo, QListWidget* keys, const SqlStatement& st)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    keys->clear();
+    bool ok = false;
+    QSqlQuery q = m_dm->runQuery(st.sql, st.binds, &ok);
+    while (ok && q.next()) {
+        combo->addItem(q.value(QStringLiteral("budg_nm")).toString());
+        keys->addItem(q.value(QStringLiteral("chld_cd")).toString());
+    }
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+void TFAcc_code::fill02()
+{
+    const LoginContext& lc = m_dm->login();
+    fillCombo(cb_budg_cd02, lb_budg_cd02,
+              {QStringLiteral(" select ") +
+                   m_dm->dialect().concat({QStringLiteral("gov_cd"), QStringLiteral("')'"),
+                                           QStringLiteral("budg_nm")}) +
+                   QStringLiteral(" as budg_nm, chld_cd, sort_no  from t_budg_code "
+                                  " where lvl_cd = '2'  and clss_cd = ?  and busi_cd=? "
+                                  " and gb_comp_no=?  order by sort_no "),
+               {clssValue(), lc.gBusi_cd, lc.gComp_no}});
+}
+
+void TFAcc_code::fill03()
+{
+    const LoginContext& lc = m_dm->login();
+    fillCombo(cb_budg_cd03, lb_budg_cd03,
+              {QStringLiteral(" select ") +
+                   m_dm->dialect().concat({QStringLiteral("gov_cd"), QStringLiteral("')'"),
+                                           QStringLiteral("budg_nm")}) +
+                   QStringLiteral(" as budg_nm, chld_cd, sort_no  from t_budg_code "
+                                  " where lvl_cd = '3'  and prts_cd = ?  and clss_cd = ? "
+                                  " and busi_cd=?  and gb_comp_no=?  order by sort_no "),
+               {keyAt(cb_budg_cd02, lb_budg_cd02), clssValue(), lc.gBusi_cd, lc.gComp_no}});
+}
+
+void TFAcc_code::fill04()
+{
+    const LoginContext& lc = m_dm->login();
+    fillCombo(cb_budg_cd04, lb_budg_cd04,
+              {QStringLiteral(" select ") +
+                   m_dm->dialect().concat({QStringLiteral("gov_cd"), QStringLiteral("')'"),
+                                           QStringLiteral("budg_nm")}) +
+                   QStringLiteral(" as budg_nm, chld_cd, sort_no  from t_budg_code "
+                                  " where lvl_cd = '4'  and prts_cd = ?  and clss_cd = ? "
+                                  " and busi_cd=?  and gb_comp_no=?  order by sort_no "),
+               {keyAt(cb_budg_cd03, lb_budg_cd03), clssValue(), lc.gBusi_cd, lc.gComp_no}});
+}
+
+SqlStatement TFAcc_code::listStatement() const
+{
+    const LoginContext& lc = m_dm->login();
+    // The order column is qualified: the 목's table has one of the same name.
+    return {QStringLiteral(" select A.my_id \n"
+                           "\t  ,A.gb_comp_no \n"
+                           "\t  ,A.clss_cd \n"
+                           "\t  ,A.gov_cd \n"
+                           "\t  ,A.chld_cd \n"
+                           "\t  ,") +
+                m_dm->dialect().concat({QStringLiteral("B.gov_cd"), QStringLiteral("')'"),
+                                        QStringLiteral("B.budg_nm")}) +
+                QStringLiteral(" as budg_nm \n"
+                               "\t  ,A.acc_cd \n"
+                               "\t  ,A.acc_nm \n"
+                               "\t  ,A.sort_no \n"
+                               "\t  ,A.use_yn \n"
+                               "\t  ,A.remarks \n"
+                               " from t_acc_code A \n"
+                               " left join t_budg_code B on(B.lvl_cd = '4' and A.chld_cd = B.chld_cd \n"
+                               " and A.clss_cd = B.clss_cd and A.busi_cd = B.busi_cd and "
+                               "A.gb_comp_no = B.gb_comp_no) \n"
+                               " where A.chld_cd = ? \n"
+                               " and A.clss_cd = ? \n"
+                               " and A.busi_cd=?  and A.gb_comp_no=?  order by A.sort_no \n"),
+            {chldKey(), clssValue(), lc.gBusi_cd, lc.gComp_no}};
+}
+
+QString TFAcc_code::nextAccCd() const
+{
+    const LoginContext& lc = m_dm->login();
+    const QString max = lookupValue(
+        {QStringLiteral(" select max(acc_cd) as acc_cd  from t_acc_code  where clss_cd = ? "
+                        " and busi_cd=?  and gb_comp_no=? "),
+         {clssValue(), lc.gBusi_cd, lc.gComp_no}});
+    return IncZeroPad(4, 1, max);
+}
+
+QString TFAcc_code::nextSortNo() const
+{
+    const LoginContext& lc = m_dm->login();
+    return nextOrder({QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
+                                     " from t_acc_code  where chld_cd = ?  and clss_cd = ? "
+                                     " and busi_cd=?  and gb_comp_no=? "),
+                      {chldKey(), clssValue(), lc.gBusi_cd, lc.gComp_no}});
+}
+
+// ------------------------------------------------------------------ operations
+
+void TFAcc_code::FormShow()
+{
+    fill02();
+    fill03();
+    fill04();
+    CodeListScreen::FormShow();
+}
+
+QWidget* TFAcc_code::firstFocus() const
+{
+    return edtAccCd;
+}
+
+void TFAcc_code::clearEditors()
+{
+    gb->setText(QStringLiteral("1"));
+    setEditMode(false);
+    edtAccNm->clear();
+    edtAccCd->clear();
+    edtSort->clear();
+    edtDesc->clear();
+    cb_use_yn->setCurrentIndex(0);
+    BitBtnDelete->setEnabled(true);
+}
+
+void TFAcc_code::cb_clss_cdChange()
+{
+    fill02();
+    fill03();
+    fill04();
+    reloadList();
+}
+
+void TFAcc_code::cb_budg_cd02Change()
+{
+    fill03();
+    fill04();
+    reloadList();
+    edtAccCd->clear();
+    edtAccCd->setFocus();
+}
+
+void TFAcc_code::cb_budg_cd03Change()
+{
+    fill04();
+    reloadList();
+    edtAccCd->clear();
+    edtAccCd->setFocus();
+}
+
+void TFAcc_code::cb_budg_cd04Change()
+{
+    reloadList();
+    // The 목's own name is the usual account name.
+    edtAccNm->setText(GetToken(2, u')', cb_budg_cd04->currentText()));
+    edtAccNm->setFocus();
+}
+
+void TFAcc_code::edtAccCdExit()
+{
+    if (NumStrToInt64(edtAccCd->text()) == 0)
+        edtAccCd->setText(nextAccCd());
+}
+
+void TFAcc_code::edtSortExit()
+{
+    if (NumStrToInt64(edtSort->text()) == 0)
+        edtSort->setText(nextSortNo());
+}
+
+void TFAcc_code::loadRow()
+{
+    gb->setText(QStringLiteral("2"));
+    setEditMode(true);
+    lblId->setText(DBGrid1->currentValue(QStringLiteral("my_id")).toString());
+    edtAccCd->setText(DBGrid1->currentValue(QStringLiteral("acc_cd")).toString());
+    edtAccNm->setText(DBGrid1->currentValue(QStringLiteral("acc_nm")).toString());
+    edtSort->setText(DBGrid1->currentValue(QStringLiteral("sort_no")).toString());
+    SelectComboItem(cb_use_yn, DBGrid1->currentValue(QStringLiteral("use_yn")).toString());
+    edtDesc->setText(DBGrid1->currentValue(QStringLiteral("remarks")).toString());
+    BitBtnDelete->setEnabled(true);
+    edtAccCd->setFocus();
+}
+
+bool TFAcc_code::validateInput()
+{
+    // A click straight into the name skips the code box: no code shorter than 4 is stored.
+    if (edtAccCd->text().size() < 4)
+        edtAccCd->setText(nextAccCd());
+    if (!isEditMode() && chldKey().isEmpty()) {
+        ShowInfo(QStringLiteral("상위 과목을 먼저 등록하세요."));
+        return false;
+    }
+    return CodeListScreen::validateInput();
+}
+
+void TFAcc_code::saveEdit()
+{
+    const QString id = lblId->text();
+    const SqlStatement update{
+        QStringLiteral(" update t_acc_code set         acc_nm=?         ,sort_no=? "
+                       "        ,use_yn=?         ,remarks=?  where my_id=? "),
+        {edtAccNm->text(), sortValue(edtSort->text()), cb_use_yn->currentText(), edtDesc->text(),
+         idValue(id)}};
+    if (!execWrite(update, QStringLiteral("저장하지 못했습니다.")))
+        return;
+    if (!confirmRowExists(
+            {QStringLiteral(" select count(*)  from t_acc_code  where my_id=? "), {idValue(id)}}))
+        return;
+    reloadList();
+    DBGrid1->locate(QStringLiteral("my_id"), id);
+    clearEditors();
+    edtAccCd->setFocus();
+}
+
+void TFAcc_code::saveNew()
+{
+    const LoginContext& lc = m_dm->login();
+    const QString mokGov = GetToken(1, u')', cb_budg_cd04->currentText()).trimmed();
+    const QString chld = chldKey();
+    const QString shown = edtAccCd->text();
+    QString code = shown;
+    const bool ok = insertWithFreshCode(
+        code, [this] { return nextAccCd(); },
+        [&](const QString& c) {
+            return SqlStatement{
+                QStringLiteral(" insert into t_acc_code(gb_comp_no, busi_cd, clss_cd, gov_cd, "
+                               "chld_cd, acc_cd, acc_nm               ,sort_no, use_yn, remarks, "
+                               "reg_date)  values(?         ,?         ,?         ,? "
+                               "        ,?         ,?         ,?         ,?         ,? "
+                               "        ,?         ,?) "),
+                {lc.gComp_no, lc.gBusi_cd, clssValue(), mokGov + c, chld, c, edtAccNm->text(),
+                 sortValue(edtSort->text()), cb_use_yn->currentText(), edtDesc->text(), today()}};
+        },
+        edtAccCd, shown);
+    if (!ok)
+        return;
+    reloadList();
+    DBGrid1->locate(QStringLiteral("acc_cd"), code);
+    clearEditors();
+    edtAccCd->setFocus();
+}
+
+bool TFAcc_code::deleteCurrentRow()
+{
+    return m_dm->ExecSQL_Query(
+        QStringLiteral(" delete from t_acc_code  where my_id=? "),
+        {idValue(DBGrid1->currentValue(QStringLiteral("my_id")).toString())});
+}
+
+void TFAcc_code::afterDelete()
+{
+    edtAccCd->setText(nextAccCd());
+}
+
+void TFAcc_code::SpeedButtonAccCdListClick()
+{
+    TFAcc_code_list_show::ShowAccCodeList(m_dm, this);
+}
+
+// ------------------------------------------------------------------ overview
+
+TFAcc_code_list_show::TFAcc_code_list_show(TFDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("FAcc_code_list_show"));
+    setWindowTitle(QStringLiteral("계정코드 목록"));
+
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    RadioButton1 = new QRadioButton(QStringLiteral("세입"), this);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2 = new QRadioButton(QStringLiteral("세출"), this);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setChecked(true);
+    top->addWidget(new QLabel(QStringLiteral("구분 :"), this));
+    top->addWidget(RadioButton1);
+    top->addWidget(RadioButton2);
+    top->addStretch(1);
+    root->addLayout(top);
+
+    DBGrid1 = new DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns(columns());
+    root->addWidget(DBGrid1, 1);
+
+    auto* bottom = new QHBoxLayout;
+    LblCount = new QLabel(QStringLiteral("0 건"), this);
+    LblCount->setObjectName(QStringLiteral("LblCount"));
+    bottom->addWidget(LblCount);
+    bottom->addStretch(1);
+    BitBtnExcel = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                  QStringLiteral("엑셀"), this);
+    BitBtnExcel->setObjectName(QStringLiteral("BitBtnExcel"));
+    BitBtnClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                  QStringLiteral("닫기"), this);
+    BitBtnClose->setObjectName(QStringLiteral("BitBtnClose"));
+    BitBtnExcel->setAutoDefault(false);
+    BitBtnClose->setAutoDefault(false);
+    bottom->addWidget(BitBtnExcel);
+    bottom->addWidget(BitBtnClose);
+    root->addLayout(bottom);
+
+    connect(RadioButton1, &QRadioButton::clicked, this, &TFAcc_code_list_show::RadioButtonClick);
+    connect(RadioButton2, &QRadioButton::clicked, this, &TFAcc_code_list_show::RadioButtonClick);
+    connect(BitBtnExcel, &QPushButton::clicked, this, &TFAcc_code_list_show::BitBtnExcelClick);
+    connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+    resize(1020, 600);
+}
+
+GridColumns TFAcc_code_list_show::columns() const
+{
+    return {centred(GridColumn::text(QStringLiteral("clss_nm"), QStringLiteral("구분"), 40)),
+            GridColumn::text(QStringLiteral("budg_nm02"), QStringLiteral("관"), 150),
+            GridColumn::text(QStringLiteral("budg_nm03"), QStringLiteral("항"), 150),
+            GridColumn::text(QStringLiteral("budg_nm04"), QStringLiteral("목"), 150),
+            centred(GridColumn::text(QStringLiteral("acc_cd"), QStringLiteral("세목코드"), 80)),
+            GridColumn::text(QStringLiteral("acc_nm"), QStringLiteral("세목명"), 200),
+            GridColumn::text(QStringLiteral("remarks"), QStringLiteral("비고"), 200)};
+}
+
+QString TFAcc_code_list_show::clssValue() const
+{
+    return RadioButton1->isChecked() ? QStringLiteral("10") : QStringLiteral("20");
+}
+
+SqlStatement TFAcc_code_list_show::listStatement() const
+{
+    const SqlDialect& d = m_dm->dialect();
+    const LoginContext& lc = m_dm->login();
+    auto display = [&](const QString& alias) {
+        return d.concat({alias + QStringLiteral(".gov_cd"), QStringLiteral("')'"),
+                         alias + QStringLiteral(".budg_nm")});
+    };
+    // The order columns are qualified (the joined tables repeat their names) and NULL sorts
+    // first on every server.
+    return {QStringLiteral(" select A.my_id \n"
+                           "\t      ,A.gb_comp_no \n"
+                           "\t      ,A.clss_cd \n"
+                           "\t      ,case when A.clss_cd = '10' then '세입' \n"
+                           "\t\t\t        else '세출' \n"
+                           "\t      end clss_nm \n"
+                           "\t      ,A.gov_cd \n"
+                           "\t      ,A.chld_cd \n"
+                           "\t      ,") +
+                display(QStringLiteral("C")) +
+                QStringLiteral(" as budg_nm02 \n"
+                               "\t      ,") +
+                display(QStringLiteral("B")) +
+                QStringLiteral(" as budg_nm03 \n"
+                               "\t      ,") +
+                display(QStringLiteral("A")) +
+                QStringLiteral(" as budg_nm04 \n"
+                               "\t\t    ,D.acc_cd \n"
+                               "\t      ,D.acc_nm \n"
+                               "\t      ,A.sort_no \n"
+                               "\t      ,A.use_yn \n"
+                               "\t      ,A.remarks \n"
+                               " from t_budg_code A \n"
+                               " left join t_budg_code B on (B.lvl_cd = '3' and B.chld_cd = "
+                               "A.prts_cd and B.clss_cd = A.clss_cd \n"
+                               " and B.busi_cd = A.busi_cd and B.gb_comp_no = A.gb_comp_no) \n"
+                               " left join t_budg_code C on (C.lvl_cd = '2' and C.chld_cd = "
+                               "B.prts_cd and C.clss_cd = A.clss_cd  and C.busi_cd = A.busi_cd "
+                               "and C.gb_comp_no = A.gb_comp_no) \n"
+                               " left join t_acc_code D on (D.chld_cd = A.chld_cd and D.clss_cd "
+                               "= A.clss_cd \n"
+                               " and D.busi_cd = A.busi_cd and D.gb_comp_no = A.gb_comp_no) \n"
+                               " where A.lvl_cd = '4' \n"
+                               " and A.clss_cd = ? \n"
+                               " and A.busi_cd = ? \n"
+                               " and A.gb_comp_no = ? \n"
+                               " order by A.gov_cd") +
+                d.nullsFirst() + QStringLiteral(", D.acc_cd") + d.nullsFirst() +
+                QStringLiteral(" \n"),
+            {clssValue(), lc.gBusi_cd, lc.gComp_no}};
+}
+
+int TFAcc_code_list_show::loadList()
+{
+    const SqlStatement st = listStatement();
+    bool ok = false;
+    QSqlQuery q = m_dm->runQuery(st.sql, st.binds, &ok);
+    if (ok)
+        DBGrid1->setRows(std::move(q));
+    else
+        DBGrid1->clearRows();
+    const int n = DBGrid1->rowCount();
+    LblCount->setText(QString::number(n) + QStringLiteral(" 건"));
+    return n;
+}
+
+void TFAcc_code_list_show::RadioButtonClick()
+{
+    loadList();
+}
+
+void TFAcc_code_list_show::BitBtnExcelClick()
+{
+    if (DBGrid1->isEmpty())
+        return;
+    const SqlStatement st = listStatement();
+    QSqlQuery& rows = m_dm->Open_QueryExcel(st.sql, st.binds);
+    if (!rows.isActive())
+        return;
+    m_dm->DBGridStrToExcel(windowTitle(), DBGrid1->columns(), rows);
+}
+
+std::function<void(TFAcc_code_list_show&)>& TFAcc_code_list_show::execHook()
+{
+    static std::function<void(TFAcc_code_list_show&)> hook;
+    return hook;
+}
+
+bool TFAcc_code_list_show::ShowAccCodeList(TFDM* dm, QWidget* parent)
+{
+    TFAcc_code_list_show window(dm, parent);
+    if (window.loadList() == 0)
+        return false;
+    if (execHook())
+        execHook()(window);
+    else
+        window.exec();
+    return true;
+}
