@@ -3,6 +3,7 @@
 #include "common/CommonUtil.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -29,6 +30,14 @@ const QStringList& officeColumns()
         QStringLiteral("remarks"),    QStringLiteral("use_yn"),     QStringLiteral("zr_comp_cd"),
         QStringLiteral("zr_conn_cd"), QStringLiteral("reg_date"),   QStringLiteral("upd_date")};
     return columns;
+}
+
+// A null QString would be bound as NULL; callers mean the empty text (NULL is QVariant()).
+QVariant bindable(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return v;
 }
 
 QString errorText(const QSqlError& e)
@@ -204,6 +213,11 @@ bool TFDM::openDatabase(QSqlDatabase& db, const QString& name)
     db = QSqlDatabase::database(name, false);
     if (db.isOpen())
         return true;
+    // SQLite would quietly create an empty file where the database was expected.
+    if (backend() == Backend::SQLite && !QFileInfo::exists(db.databaseName())) {
+        m_lastError = QStringLiteral("데이터베이스 파일이 없습니다: ") + db.databaseName();
+        return false;
+    }
     if (!db.open()) {
         m_lastError = errorText(db.lastError());
         return false;
@@ -241,7 +255,7 @@ bool TFDM::prepareAndExec(QSqlQuery& q, const QString& sql, const QVariantList& 
     bool ok = q.prepare(sql);
     if (ok) {
         for (const QVariant& v : binds)
-            q.addBindValue(v);
+            q.addBindValue(bindable(v));
         ok = q.exec();
     }
     if (!ok)
@@ -334,7 +348,7 @@ bool TFDM::execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds
     bool ok = q.prepare(sql);
     if (ok) {
         for (const QVariant& v : binds)
-            q.addBindValue(v);
+            q.addBindValue(bindable(v));
         ok = q.exec();
     }
     QSqlError error = q.lastError();

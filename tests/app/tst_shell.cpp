@@ -1,0 +1,533 @@
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "app/AppHooks.h"
+#include "app/FirstUseDialog.h"
+#include "app/MainWindow.h"
+#include "app/ServerSetting.h"
+#include "common/CommonUtil.h"
+#include "common/UiHooks.h"
+#include "data/PasswordHash.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The main window, the start-up sequence and the server settings dialog.
+class TestShell : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuCaptionsAndToolBar();
+    void startUpSignsInAndShowsTheOrganisation_data();
+    void startUpSignsInAndShowsTheOrganisation();
+    void startUpWithoutSettingsFile_data();
+    void startUpWithoutSettingsFile();
+    void startUpWithUndecodableSettings();
+    void startUpWithUnreachableDatabase();
+    void closeAsksOnlyOnceSignedIn();
+    void screensOpenAsNewInstances();
+    void captionFollowsYearAndBusinessChange();
+
+    void serverDialogChecks_data();
+    void serverDialogChecks();
+    void serverDialogBuildsTexts();
+    void serverDialogConnect();
+    void serverDialogCreatesFirstDatabase();
+    void firstUseChecks();
+
+private:
+    void writeSettings(const QString& connectionText)
+    {
+        QVERIFY(WriteSettingsFile(EncodeSettings(connectionText), SettingsFilePath()));
+    }
+    // The sign-in as the dialog would do it for this id, without the dialog.
+    void scriptSignIn(const QString& id);
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<LoginContext> m_login;
+    std::unique_ptr<TFDM> m_dm;
+    std::unique_ptr<ScriptedUi> m_ui;
+    QStringList m_aliases;
+    QStringList m_loginOrgs;
+};
+
+void TestShell::initTestCase()
+{
+    if (!TestDb::skipReason().isEmpty())
+        QSKIP(qPrintable(TestDb::skipReason()));
+}
+
+void TestShell::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("NURISEM_HOME", m_home->path().toUtf8());
+    m_db = std::make_unique<TestDb>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QVERIFY(m_db->addOrganisation("000001", "행복복지관", "admin01", "pass01"));
+    QVERIFY(m_db->exec("insert into t_employee(gb_comp_no, seq_no, emp_no, emp_nm, emp_id, emp_pw, "
+                       "admin_cd, busi_cd, use_yn) values('000001', '00002', '2026010102', "
+                       "'이운영', 'oper01', ?, '20', '10', 'Y')",
+                       {HashPassword("pass02")}));
+    m_login = std::make_unique<LoginContext>();
+    m_dm = std::make_unique<TFDM>(*m_login);
+    m_ui = std::make_unique<ScriptedUi>();
+    m_aliases.clear();
+    m_loginOrgs.clear();
+    appHooks().executeServerSetting = [this](const QString& alias) {
+        m_aliases << alias;
+        return QString();
+    };
+    scriptSignIn("admin01");
+}
+
+void TestShell::cleanup()
+{
+    if (m_ui)
+        QVERIFY2(m_ui->unexpected.isEmpty(), qPrintable(m_ui->unexpected.join(" / ")));
+    ResetAppHooks();
+    m_ui.reset();
+    m_dm.reset();
+    m_login.reset();
+    m_db.reset();
+    qunsetenv("NURISEM_HOME");
+}
+
+void TestShell::scriptSignIn(const QString& id)
+{
+    appHooks().executeLogin = [this, id](TFDM* dm, const QString& orgName) {
+        m_loginOrgs << orgName;
+        if (id.isEmpty())
+            return false;
+        QSqlQuery& q = dm->Open_Query(
+            "select A.gb_comp_no, B.comp_nm, B.acc_year, B.busi_cd, A.emp_nm, A.admin_cd "
+            "from t_employee A, t_my_office B where A.gb_comp_no = B.gb_comp_no and A.emp_id = ?",
+            {id});
+        if (!q.next())
+            return false;
+        LoginContext& l = dm->login();
+        l.gComp_no = q.value(0).toString();
+        l.gComp_nm = q.value(1).toString();
+        l.gAcc_year = q.value(2).toString();
+        l.gBusi_cd = q.value(3).toString();
+        l.gEmp_nm = q.value(4).toString();
+        l.gAdmin_cd = q.value(5).toString();
+        l.gEmp_id = id;
+        return true;
+    };
+}
+
+void TestShell::menuCaptionsAndToolBar()
+{
+    TFAcc_main window(m_dm.get());
+    QStringList tops;
+    for (QAction* a : window.menuBar()->actions())
+        tops << a->text();
+    QCOMPARE(tops, (QStringList{" 1. 입          력", "  2. 원          장  ", " 3. 결          산",
+                                " 4. 급여관리", " 5.  4대보험신고", "6 조르(미로)",
+                                " 7. 코 드 관 리", " 8. Admin"}));
+    QCOMPARE(window.action("NExit")->text(), QString("종                 료"));
+    QCOMPARE(window.action("N8_1")->text(), QString("8.1 전  기  이  월"));
+    QCOMPARE(window.action("N7_2_3")->text(), QString("7.2.3 목(항목) 등록"));
+    QCOMPARE(window.windowTitle(), QString("예산회계 \"누리셈\" Ver 1.1.14"));
+
+    const QStringList captions{"예산액입력", "결의서입력", "입금전표", "매출집계표",
+                               "매출원장",   "현금출납부", "거래처관리", "사업명변경"};
+    QList<QPushButton*> buttons = window.findChild<QToolBar*>("ToolBar1")->findChildren<QPushButton*>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+    QStringList shown;
+    for (QPushButton* b : buttons) {
+        shown << b->text();
+        QCOMPARE(b->size(), QSize(120, 27));
+    }
+    QCOMPARE(shown, captions);
+    for (const char* disabled : {"btnReceiptSlip", "btnSalesSummary", "btnSalesLedger"})
+        QVERIFY(!window.findChild<QPushButton*>(disabled)->isEnabled());
+    // A tool button is usable exactly when its menu item is.
+    for (const auto& [button, item] : {std::pair{"btnBudgetEntry", "N1_1"},
+                                       std::pair{"btnPartners", "N7_5"},
+                                       std::pair{"btnYearChange", "N8_5"}})
+        QCOMPARE(window.findChild<QPushButton*>(button)->isEnabled(),
+                 window.action(item)->isEnabled());
+}
+
+void TestShell::startUpSignsInAndShowsTheOrganisation_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("adminMenu");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("administrator") << "admin01" << true << "관리자";
+    QTest::newRow("operator") << "oper01" << false << "이운영";
+}
+
+void TestShell::startUpSignsInAndShowsTheOrganisation()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, adminMenu);
+    QFETCH(QString, name);
+    writeSettings(m_db->connectionText());
+    IniWrite("company", "user", "oper01");
+    scriptSignIn(id);
+    TFAcc_main window(m_dm.get());
+    QVERIFY(window.runStartUp());
+    QCOMPARE(m_loginOrgs, QStringList{"행복복지관"});
+    QCOMPARE(window.windowTitle(),
+             "예산회계 \"누리셈\" Ver 1.1.14 - [ 업체명: 행복복지관, " + name + " ]");
+    QCOMPARE(window.lblYear->text(), QString::number(QDate::currentDate().year()));
+    QCOMPARE(window.lblBusi_nm->text(), QString("일반사업"));
+    QCOMPARE(window.adminMenu()->menuAction()->isVisible(), adminMenu);
+    QCOMPARE(window.size(), QSize(1350, 900));
+    QVERIFY(m_aliases.isEmpty());
+    QVERIFY(m_ui->infos.isEmpty());
+}
+
+void TestShell::startUpWithoutSettingsFile_data()
+{
+    QTest::addColumn<bool>("dialogGivesText");
+    QTest::addColumn<bool>("signInSucceeds");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("dialog cancelled") << false << true << false << "서버 설정을 다시 해주세요.";
+    QTest::newRow("sign-in cancelled") << true << false << false << "";
+    QTest::newRow("configured and signed in") << true << true << true << "";
+}
+
+void TestShell::startUpWithoutSettingsFile()
+{
+    QFETCH(bool, dialogGivesText);
+    QFETCH(bool, signInSucceeds);
+    QFETCH(bool, ready);
+    QFETCH(QString, message);
+    const QString text = m_db->connectionText();
+    appHooks().executeServerSetting = [&](const QString& alias) {
+        m_aliases << alias;
+        return dialogGivesText ? text : QString();
+    };
+    if (!signInSucceeds)
+        scriptSignIn(QString());
+    TFAcc_main window(m_dm.get());
+    QCOMPARE(window.runStartUp(), ready);
+    QCOMPARE(m_aliases, QStringList{"vellum"});
+    QCOMPARE(m_ui->lastInfo(), message);
+    QVERIFY2(QFile::exists(SettingsFilePath()), "a missing settings file is created");
+    QCOMPARE(DecodeSettings(ReadSettingsFile(SettingsFilePath())),
+             dialogGivesText ? text : QString());
+    QCOMPARE(ReadSettingsFile(SettingsFilePath()).size(),
+             dialogGivesText ? text.toUtf8().size() * 2 : 0);
+}
+
+void TestShell::startUpWithUndecodableSettings()
+{
+    QVERIFY(WriteSettingsFile("not an encoded text", SettingsFilePath()));
+    TFAcc_main window(m_dm.get());
+    QVERIFY(!window.runStartUp());
+    QCOMPARE(m_ui->infos.size(), 2);
+    QVERIFY2(m_ui->infos.at(0).contains(SettingsFilePath()), "the message names the file");
+    QCOMPARE(m_ui->infos.at(1), QString("서버 설정을 다시 해주세요."));
+    QCOMPARE(m_aliases, QStringList{"vellum"});
+}
+
+void TestShell::startUpWithUnreachableDatabase()
+{
+    writeSettings(ConnectionText::sqlite(m_home->filePath("moved-away.db")));
+    const QString good = m_db->connectionText();
+    appHooks().executeServerSetting = [&](const QString& alias) {
+        m_aliases << alias;
+        return good;
+    };
+    TFAcc_main window(m_dm.get());
+    QVERIFY(window.runStartUp());
+    QCOMPARE(m_ui->infos.size(), 1);
+    QVERIFY2(m_ui->infos.at(0).contains("moved-away.db"), qPrintable(m_ui->infos.at(0)));
+    QVERIFY(!QFile::exists(m_home->filePath("moved-away.db")));
+    QCOMPARE(DecodeSettings(ReadSettingsFile(SettingsFilePath())), good);
+    QCOMPARE(m_login->gComp_no, QString("000001"));
+
+    // And a server that is not there at all, given up by the user.
+    m_ui->infos.clear();
+    m_aliases.clear();
+    writeSettings(ConnectionText::postgreSql("127.0.0.1", 1, "none", "none", ""));
+    appHooks().executeServerSetting = [&](const QString& alias) {
+        m_aliases << alias;
+        return QString();
+    };
+    TFDM second(*m_login);
+    m_login->clear();
+    TFAcc_main other(&second);
+    QVERIFY(!other.runStartUp());
+    QCOMPARE(m_ui->infos.size(), 2);
+    QVERIFY(m_ui->infos.at(0).startsWith("데이터베이스에 연결할 수 없습니다."));
+    QCOMPARE(m_ui->infos.at(1), QString("서버 설정을 다시 해주세요."));
+    QVERIFY(!m_login->signedIn());
+}
+
+void TestShell::closeAsksOnlyOnceSignedIn()
+{
+    {
+        TFAcc_main window(m_dm.get());
+        window.autoStart = false;
+        window.show();
+        QVERIFY(window.close());
+        QVERIFY(m_ui->questions.isEmpty());
+    }
+    m_login->gComp_no = "000001";
+    TFAcc_main window(m_dm.get());
+    window.autoStart = false;
+    window.show();
+    m_ui->answers = {false};
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    m_ui->answers = {true};
+    QVERIFY(window.close());
+    QCOMPARE(m_ui->questions,
+             (QStringList{"\"누리셈\"을 종료하시겠습니까?", "\"누리셈\"을 종료하시겠습니까?"}));
+}
+
+namespace {
+class TallScreen : public QWidget
+{
+public:
+    explicit TallScreen(TFDM*) { setMinimumSize(400, 650); }
+};
+class SmallScreen : public QWidget
+{
+public:
+    explicit SmallScreen(TFDM*) { setFixedSize(300, 200); }
+};
+} // namespace
+
+void TestShell::screensOpenAsNewInstances()
+{
+    TFAcc_main window(m_dm.get());
+    window.autoStart = false;
+    window.resize(1350, 900);
+    window.show();
+    auto* a = window.IsCreateForm<SmallScreen>("작은 화면");
+    auto* b = window.IsCreateForm<SmallScreen>("작은 화면");
+    QVERIFY(a != b);
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(a->windowTitle(), QString("작은 화면"));
+    auto* tall = window.IsCreateForm<TallScreen>("큰 화면");
+    QCOMPARE(tall->parentWidget()->y(), 10);
+    auto* separate = window.IsCreateForm<SmallScreen>("따로", TFAcc_main::Kind::Separate);
+    QVERIFY(separate->isWindow());
+    QVERIFY(separate->isVisible());
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 3);
+    separate->close();
+}
+
+void TestShell::captionFollowsYearAndBusinessChange()
+{
+    QVERIFY(m_db->exec("insert into t_busi_code(gb_comp_no, busi_cd, busi_nm) values "
+                       "('000001', '11', '재가복지')"));
+    writeSettings(m_db->connectionText());
+    TFAcc_main window(m_dm.get());
+    QVERIFY(window.runStartUp());
+    m_login->gAcc_year = "2027";
+    m_login->gBusi_cd = "11";
+    uiHooks().refreshMainCaption();
+    QCOMPARE(window.lblYear->text(), QString("2027"));
+    QCOMPARE(window.lblBusi_nm->text(), QString("재가복지"));
+}
+
+void TestShell::serverDialogChecks_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("9 characters") << "SERVER-01" << false << "sa" << "acc_db"
+                                  << "please input your \"server name\"" << "edtServerName";
+    QTest::newRow("10 characters") << "SERVER-001" << false << "sa" << "acc_db" << "" << "";
+    QTest::newRow("no login") << "SERVER-001" << false << "   " << "acc_db"
+                              << "please input your \"LogIn ID\"" << "edtLogIn";
+    QTest::newRow("local needs no login") << "SERVER-001" << true << "" << "acc_db" << "" << "";
+    QTest::newRow("short database") << "SERVER-001" << true << "" << "acc"
+                                    << "please input your \"Database\"" << "edtDB";
+}
+
+void TestShell::serverDialogChecks()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, local);
+    QFETCH(QString, login);
+    QFETCH(QString, database);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    TFSetMssqlServer dialog;
+    dialog.prepare("vellum");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.windowTitle(), QString("Server Setting(vellum)"));
+    dialog.edtServerName->setText(server);
+    dialog.Ch_local->setChecked(local);
+    dialog.edtLogIn->setText(login);
+    dialog.edtPass->setText("pw");
+    dialog.edtDB->setText(database);
+    if (message.isEmpty()) {
+        m_ui->answers = {false, true};
+        QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+        QCOMPARE(m_ui->questions, QStringList{"Are you sure to save this infomation?"});
+        QVERIFY2(dialog.isVisible() && dialog.gSetValue.isEmpty(), "No keeps the dialog open");
+        QCOMPARE(dialog.edtServerName->text(), server);
+        QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.gSetValue,
+                 ConnectionText::sqlServer(server, login, "pw", database, local));
+        QVERIFY(m_ui->infos.isEmpty());
+        return;
+    }
+    QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+    QCOMPARE(m_ui->infos, QStringList{message});
+    QVERIFY(m_ui->questions.isEmpty());
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QTest::mouseClick(dialog.BitBtnConnect, Qt::LeftButton);
+    QCOMPARE(m_ui->infos, (QStringList{message, message}));
+}
+
+void TestShell::serverDialogBuildsTexts()
+{
+    TFSetMssqlServer dialog;
+    dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::PostgreSQL);
+    dialog.edtServerName->setText("db1");
+    dialog.edtPort->setText("5433");
+    dialog.edtLogIn->setText("acc");
+    dialog.edtPass->setText("s;cret");
+    dialog.edtDB->setText("nuri");
+    QVERIFY(dialog.validate());
+    QCOMPARE(dialog.buildConnectionText(),
+             ConnectionText::postgreSql("db1", 5433, "nuri", "acc", "s;cret"));
+    dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::SQLite);
+    dialog.edtFile->clear();
+    QVERIFY(!dialog.validate());
+    QCOMPARE(m_ui->lastInfo(), QString("please input your \"Database\""));
+    dialog.edtFile->setText("/var/lib/nurisem/acc.db");
+    QCOMPARE(dialog.buildConnectionText(), ConnectionText::sqlite("/var/lib/nurisem/acc.db"));
+}
+
+void TestShell::serverDialogConnect()
+{
+    TFSetMssqlServer dialog;
+    const ConnectionText ct = ConnectionText::parse(m_db->connectionText());
+    if (m_db->backend() == Backend::SQLite) {
+        dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::SQLite);
+        dialog.edtFile->setText(ct.sqliteFile());
+    } else {
+        dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::PostgreSQL);
+        dialog.edtServerName->setText(ct.value("Data Source"));
+        dialog.edtPort->setText(ct.value("Port"));
+        dialog.edtLogIn->setText(ct.value("User ID"));
+        dialog.edtDB->setText(ct.value("Initial Catalog"));
+    }
+    QTest::mouseClick(dialog.BitBtnConnect, Qt::LeftButton);
+    QCOMPARE(m_ui->infos, QStringList{"Successful connection"});
+    QVERIFY(dialog.gSetValue.isEmpty());
+
+    dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::PostgreSQL);
+    dialog.edtServerName->setText("127.0.0.1");
+    dialog.edtPort->setText("1");
+    dialog.edtLogIn->setText("nobody");
+    dialog.edtDB->setText("nothing");
+    QTest::mouseClick(dialog.BitBtnConnect, Qt::LeftButton);
+    QCOMPARE(m_ui->lastInfo(), QString("failed to Connect!!!"));
+    QVERIFY(!dialog.StatusBar1->currentMessage().isEmpty());
+
+    dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::SQLite);
+    dialog.edtFile->setText(m_home->filePath("absent.db"));
+    QTest::mouseClick(dialog.BitBtnConnect, Qt::LeftButton);
+    QCOMPARE(m_ui->lastInfo(), QString("failed to Connect!!!"));
+    QVERIFY2(!QFile::exists(m_home->filePath("absent.db")), "a test connection creates no file");
+}
+
+void TestShell::serverDialogCreatesFirstDatabase()
+{
+    const QString file = m_home->filePath("새 폴더/nuri.db");
+    QStringList created;
+    appHooks().executeFirstUse = [&](const QString& path) {
+        created << path;
+        TFFirstUse dialog(path);
+        dialog.edtOrgName->setText("새싹지역아동센터");
+        dialog.edtAdminId->setText("boss001");
+        dialog.edtAdminPw->setText("secret1");
+        dialog.edtAdminPw2->setText("secret1");
+        return dialog.createDatabase();
+    };
+    TFSetMssqlServer dialog;
+    dialog.prepare("vellum");
+    dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::SQLite);
+    dialog.edtFile->setText(file);
+    m_ui->answers = {false};
+    QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+    QVERIFY(created.isEmpty());
+    QVERIFY(dialog.gSetValue.isEmpty());
+    m_ui->answers = {true, true};
+    QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+    QCOMPARE(created, QStringList{file});
+    QCOMPARE(m_ui->questions.last(), QString("Are you sure to save this infomation?"));
+    QCOMPARE(dialog.gSetValue, ConnectionText::sqlite(file));
+    QCOMPARE(IniRead("company", "user"), QString("boss001"));
+
+    // The new database signs its administrator in.
+    LoginContext login;
+    TFDM dm(login);
+    QVERIFY(dm.setConnectionText(dialog.gSetValue));
+    QCOMPARE(dm.get_my_office2("comp_nm", "boss001"), QString("새싹지역아동센터"));
+    const QString hash = dm.lookup("select emp_pw from t_employee where emp_id = ?", {"boss001"});
+    QVERIFY(VerifyPassword(hash, "secret1") && IsPasswordHash(hash));
+    QCOMPARE(dm.lookup("select admin_cd from t_employee where emp_id = ?", {"boss001"}),
+             QString("10"));
+}
+
+void TestShell::firstUseChecks()
+{
+    const QString file = m_home->filePath("first.db");
+    TFFirstUse dialog(file);
+    struct Case
+    {
+        const char* field;
+        const char* value;
+        const char* message;
+    };
+    dialog.edtOrgName->setText("센터");
+    dialog.edtAdminId->setText("boss001");
+    dialog.edtAdminPw->setText("pw1");
+    dialog.edtAdminPw2->setText("pw1");
+    const Case cases[] = {
+        {"edtYear", "26", "결산년도를 4자리로 입력하세요."},
+        {"edtBusiCd", "A1", "사업코드는 숫자 2~3자리로 입력하세요."},
+        {"edtAdminId", "ab", "ID는 영문또는 숫자 6자리 이상으로 입력하세요."},
+        {"edtAdminPw2", "other", "비밀번호가 일치하지않습니다."},
+    };
+    for (const Case& c : cases) {
+        auto* box = dialog.findChild<QLineEdit*>(c.field);
+        const QString kept = box->text();
+        box->setText(c.value);
+        QVERIFY(!dialog.createDatabase());
+        QCOMPARE(m_ui->lastInfo(), QString::fromUtf8(c.message));
+        QVERIFY(!QFile::exists(file));
+        box->setText(kept);
+    }
+    QVERIFY(dialog.createDatabase());
+    QVERIFY(QFile::exists(file));
+    QVERIFY2(!dialog.createDatabase(), "an existing file is never overwritten");
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
