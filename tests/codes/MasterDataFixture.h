@@ -5,6 +5,8 @@
 #include "TestDb.h"
 
 #include <QAnyStringView>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -58,21 +60,31 @@ inline bool business(const TestDb& db, Text org, Text code, Text name, int sort)
                    {s(org), s(code), s(name), sort});
 }
 
+// DDL runs unprepared: PostgreSQL cannot prepare it.
+inline bool ddl(const TestDb& db, const QString& sql)
+{
+    QSqlQuery q(db.db());
+    if (q.exec(sql))
+        return true;
+    qWarning("%s\n  %s", qPrintable(q.lastError().text()), qPrintable(sql));
+    return false;
+}
+
 // Makes the server refuse every `op` ("INSERT", "UPDATE", "DELETE") on the table with a
 // recognisable message, as a constraint or a permission would.
 inline bool refuse(const TestDb& db, Text table, Text op)
 {
     const QString name = QStringLiteral("refuse_") + s(table) + u'_' + s(op).toLower();
     if (db.backend() == Backend::PostgreSQL) {
-        return db.exec(QStringLiteral("CREATE FUNCTION ") + name +
+        return ddl(db, QStringLiteral("CREATE FUNCTION ") + name +
                        QStringLiteral("() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
                                       "'refused by the server'; END $$ LANGUAGE plpgsql")) &&
-               db.exec(QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") +
+               ddl(db, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") +
                        s(op) + QStringLiteral(" ON ") + s(table) +
                        QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION ") + name +
                        QStringLiteral("()"));
     }
-    return db.exec(QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") + s(op) +
+    return ddl(db, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") + s(op) +
                    QStringLiteral(" ON ") + s(table) +
                    QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused by the server'); END"));
 }
@@ -81,9 +93,100 @@ inline bool allow(const TestDb& db, Text table, Text op)
 {
     const QString name = QStringLiteral("refuse_") + s(table) + u'_' + s(op).toLower();
     if (db.backend() == Backend::PostgreSQL)
-        return db.exec(QStringLiteral("DROP TRIGGER ") + name + QStringLiteral(" ON ") + s(table)) &&
-               db.exec(QStringLiteral("DROP FUNCTION ") + name + QStringLiteral("()"));
-    return db.exec(QStringLiteral("DROP TRIGGER ") + name);
+        return ddl(db, QStringLiteral("DROP TRIGGER ") + name + QStringLiteral(" ON ") + s(table)) &&
+               ddl(db, QStringLiteral("DROP FUNCTION ") + name + QStringLiteral("()"));
+    return ddl(db, QStringLiteral("DROP TRIGGER ") + name);
 }
 
 } // namespace fixture
+
+// ---- driving screens
+
+#include "common/DataGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace ui {
+
+template <class T = QWidget>
+T* find(const QWidget* screen, const char* name)
+{
+    T* w = screen->findChild<T*>(QLatin1String(name));
+    if (!w)
+        qWarning("no widget %s", name);
+    return w;
+}
+
+inline QLineEdit* edit(const QWidget* s, const char* name) { return find<QLineEdit>(s, name); }
+inline QComboBox* combo(const QWidget* s, const char* name) { return find<QComboBox>(s, name); }
+
+// Shown and active, so that the focus moves as it does for a user.
+inline bool open(QWidget* s)
+{
+    s->show();
+    s->activateWindow();
+    return QTest::qWaitForWindowActive(s);
+}
+
+// Clicks into the field and types over its text.
+inline void type(QLineEdit* e, const QString& text)
+{
+    e->setFocus(Qt::MouseFocusReason);
+    e->selectAll();
+    bool latin = true;
+    for (QChar c : text)
+        latin = latin && c.unicode() < 0x80;
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    else if (latin)
+        QTest::keyClicks(e, text);
+    else // key events carry Latin-1 only; Hangul arrives through the input method
+        e->setText(text);
+}
+
+inline void doubleClickRow(DataGrid* g, int row)
+{
+    int column = 0;
+    while (column < g->model()->columnCount() - 1 && g->isColumnHidden(column))
+        ++column;
+    const QRect r = g->visualRect(g->model()->index(row, column));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+inline QStringList column(const DataGrid* g, const QString& field)
+{
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r)
+        out << g->value(r, field).toString();
+    return out;
+}
+
+inline QStringList items(const QComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+// Object names of the widgets the focus visits while Enter is pressed from `from`.
+inline QStringList enterChain(QWidget* from, int presses)
+{
+    QStringList names;
+    from->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < presses; ++i) {
+        QWidget* now = QApplication::focusWidget();
+        if (!now)
+            break;
+        QTest::keyClick(now, Qt::Key_Return);
+        names << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                              : QString());
+    }
+    return names;
+}
+
+} // namespace ui
