@@ -470,7 +470,7 @@ bool WorkbookReader::openXls()
     } closer{handle};
     const auto damaged = [this](int code) {
         return fail(QStringLiteral("손상된 엑셀 파일입니다: ") + m_path +
-                    QStringLiteral(" (freexl %1)").arg(code));
+                    QStringLiteral(" (freexl 오류 %1)").arg(code));
     };
     if (rc != FREEXL_OK) {
         if (rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
