@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QInputMethodEvent>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace screen {
@@ -97,19 +99,29 @@ inline QStringList items(QComboBox* c)
     return out;
 }
 
+// Statements that cannot be prepared (PostgreSQL functions, triggers) run as they are.
+inline bool ddl(const TestDb& db, const QString& sql)
+{
+    QSqlQuery q(db.db());
+    if (q.exec(sql))
+        return true;
+    qWarning("%s\n  %s", qPrintable(q.lastError().text()), qPrintable(sql));
+    return false;
+}
+
 // Makes the server refuse a table's `op` ("INSERT", "UPDATE", "DELETE") with a known text.
 inline bool refuse(const TestDb& db, const QString& table, const QString& op)
 {
     const QString name = QStringLiteral("no_") + table + u'_' + op.toLower();
     if (db.backend() == Backend::PostgreSQL)
-        return db.exec(QStringLiteral("CREATE FUNCTION ") + name +
+        return ddl(db, QStringLiteral("CREATE FUNCTION ") + name +
                        QStringLiteral("() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
                                       "'refused by the server'; END $$ LANGUAGE plpgsql")) &&
-               db.exec(QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") + op +
+               ddl(db, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") + op +
                        QStringLiteral(" ON ") + table +
                        QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION ") + name +
                        QStringLiteral("()"));
-    return db.exec(QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") + op +
+    return ddl(db, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") + op +
                    QStringLiteral(" ON ") + table +
                    QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused by the server'); END"));
 }
@@ -118,9 +130,9 @@ inline bool allow(const TestDb& db, const QString& table, const QString& op)
 {
     const QString name = QStringLiteral("no_") + table + u'_' + op.toLower();
     if (db.backend() == Backend::PostgreSQL)
-        return db.exec(QStringLiteral("DROP TRIGGER ") + name + QStringLiteral(" ON ") + table) &&
-               db.exec(QStringLiteral("DROP FUNCTION ") + name + QStringLiteral("()"));
-    return db.exec(QStringLiteral("DROP TRIGGER ") + name);
+        return ddl(db, QStringLiteral("DROP TRIGGER ") + name + QStringLiteral(" ON ") + table) &&
+               ddl(db, QStringLiteral("DROP FUNCTION ") + name + QStringLiteral("()"));
+    return ddl(db, QStringLiteral("DROP TRIGGER ") + name);
 }
 
 inline bool budg(const TestDb& db, const QString& org, const QString& busi, const QString& clss,
