@@ -273,6 +273,10 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
     }
 
     const lxw_col_t lastCol = lxw_col_t(n - 1);
+    // Printed from the spreadsheet program: all columns on the width of a page, the
+    // column titles again on every page.
+    worksheet_fit_to_pages(ws, 1, 0);
+    worksheet_repeat_rows(ws, 2, 2);
     worksheet_set_row(ws, 0, 30, nullptr); // room for the 22 pt title
     const QByteArray title = cellUtf8(sheet.title);
     const QByteArray subtitle = cellUtf8(sheet.subtitle);

@@ -241,21 +241,27 @@ QList<Relationship> readRelationships(const QByteArray& data, QString* error)
 // Text of a string item (<si> or <is>): its <t> pieces, phonetic runs (<rPh>) left out.
 QString readStringItem(QXmlStreamReader& xml)
 {
-    const QString end = xml.name().toString();
     QString text;
+    int depth = 0;
     int phonetic = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
-            if (isLocal(xml, QLatin1StringView("rPh")))
+            if (isLocal(xml, QLatin1StringView("rPh"))) {
                 ++phonetic;
-            else if (isLocal(xml, QLatin1StringView("t")) && phonetic == 0)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (isLocal(xml, QLatin1StringView("t"))) {
+                // readElementText consumes the end element: the depth does not change.
+                const QString piece = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (phonetic == 0)
+                    text += piece;
+                continue;
+            }
+            ++depth;
         } else if (xml.isEndElement()) {
+            if (depth-- == 0)
+                break; // the item's own end
             if (isLocal(xml, QLatin1StringView("rPh")))
                 --phonetic;
-            else if (xml.name() == end)
-                break;
         }
     }
     return text;
@@ -404,7 +410,15 @@ bool WorkbookReader::openXlsx()
             } else if (!parseCellRef(ref, &row, &column)) {
                 return damaged(part + QStringLiteral(": 잘못된 셀 위치 ") + ref.toString());
             }
-            const QString type = a.value(QLatin1StringView("t")).toString();
+            enum class Kind { Number, Shared, Inline, Text, Error, Boolean };
+            const QStringView t = a.value(QLatin1StringView("t"));
+            const Kind kind = t == QLatin1StringView("s")           ? Kind::Shared
+                              : t == QLatin1StringView("inlineStr") ? Kind::Inline
+                              : t == QLatin1StringView("str") || t == QLatin1StringView("d")
+                                  ? Kind::Text
+                              : t == QLatin1StringView("e") ? Kind::Error
+                              : t == QLatin1StringView("b") ? Kind::Boolean
+                                                            : Kind::Number;
             QString value;
             QString inlineText;
             while (!xml.atEnd()) {
@@ -421,26 +435,30 @@ bool WorkbookReader::openXlsx()
                     xml.skipCurrentElement(); // formulas: their cached <v> is what counts
             }
             WorkbookCell cell;
-            if (type == QLatin1StringView("s")) {
+            switch (kind) {
+            case Kind::Shared: {
                 bool ok = false;
                 const int i = value.toInt(&ok);
                 if (!ok || i < 0 || i >= shared.size())
                     return damaged(part + QStringLiteral(": 없는 문자열 번호 ") + value);
                 cell = textCell(shared.at(i));
-            } else if (type == QLatin1StringView("inlineStr")) {
-                cell = textCell(inlineText);
-            } else if (type == QLatin1StringView("str") || type == QLatin1StringView("d")) {
-                cell = textCell(value);
-            } else if (type == QLatin1StringView("e")) {
-                cell = textCell(value, WorkbookCell::Type::Error);
-            } else if (type == QLatin1StringView("b")) {
+                break;
+            }
+            case Kind::Inline: cell = textCell(inlineText); break;
+            case Kind::Text: cell = textCell(value); break;
+            case Kind::Error: cell = textCell(value, WorkbookCell::Type::Error); break;
+            case Kind::Boolean:
                 cell.type = WorkbookCell::Type::Boolean;
                 cell.number = value.trimmed() == QLatin1StringView("1") ? 1 : 0;
                 cell.text = cell.number ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            } else if (!value.isEmpty()) {
-                bool ok = false;
-                const double v = value.toDouble(&ok);
-                cell = ok ? numberCell(v) : textCell(value);
+                break;
+            case Kind::Number:
+                if (!value.isEmpty()) {
+                    bool ok = false;
+                    const double v = value.toDouble(&ok);
+                    cell = ok ? numberCell(v) : textCell(value);
+                }
+                break;
             }
             sheet.set(row, column, std::move(cell));
         }

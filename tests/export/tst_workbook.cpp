@@ -20,6 +20,7 @@ private slots:
     void numbersOfNumericColumns();
 
     void readsEveryCellKind();
+    void readsHandWrittenParts();
     void headerColumnByContainment();
     void headerSearchUsesActiveSheetAndFirst100Columns();
     void readsOldXls();
@@ -158,6 +159,58 @@ void TestWorkbook::readsEveryCellKind()
     QCOMPARE(s.cell(3, 1).type, T::Empty);
     QCOMPARE(s.text(11, 1), "");
     QCOMPARE(s.text(0, 1), "");
+}
+
+// Parts as other programs write them: rich text runs, phonetic guides, cells without a
+// position, a workbook part in another folder, and an active tab.
+void TestWorkbook::readsHandWrittenParts()
+{
+    const QByteArray rels =
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="book/main.xml"/></Relationships>)";
+    const QByteArray workbook =
+        R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+        R"(<bookViews><workbookView activeTab="1"/></bookViews><sheets>)"
+        R"(<sheet name="가" sheetId="1" r:id="rS1"/><sheet name="나" sheetId="2" r:id="rS2"/></sheets></workbook>)";
+    const QByteArray bookRels =
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rS2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/sheets/two.xml"/>)"
+        R"(<Relationship Id="rS1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="../sheets/one.xml"/>)"
+        R"(<Relationship Id="rSS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/></Relationships>)";
+    const QByteArray strings =
+        R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><t xml:space="preserve"> 사원 </t></si>)"
+        R"(<si><r><rPr><b/></rPr><t>번</t></r><r><t>호</t></r><rPh sb="0" eb="1"><t>ばん</t></rPh></si></sst>)";
+    const QByteArray one =
+        R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+        R"(<row><c t="s"><v>0</v></c><c t="s"><v>1</v></c><c><v>42</v></c></row>)"
+        R"(<row r="3"><c r="B3" t="inlineStr"><is><r><t>입</t></r><r><t>력</t></r></is></c><c t="e"><v>#N/A</v></c></row>)"
+        R"(</sheetData></worksheet>)";
+    const QByteArray two =
+        R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+        R"(<row r="1"><c r="A1" t="s"><v>1</v></c><c r="B1" s="2"/></row></sheetData></worksheet>)";
+    const QString path = m_dir.filePath("hand.xlsx");
+    QVERIFY(writeZip(path, {{"_rels/.rels", rels},
+                            {"book/main.xml", workbook},
+                            {"book/_rels/main.xml.rels", bookRels},
+                            {"book/strings.xml", strings},
+                            {"sheets/one.xml", one},
+                            {"sheets/two.xml", two}}));
+    WorkbookReader wb;
+    QVERIFY2(wb.open(path), qPrintable(wb.errorString()));
+    QCOMPARE(wb.sheetCount(), 2);
+    const WorkbookSheet& s = wb.firstSheet();
+    QCOMPARE(s.name(), "가");
+    QCOMPARE(s.text(1, 1), " 사원 ");
+    QCOMPARE(s.text(1, 2), "번호"); // runs joined, the phonetic guide left out
+    QCOMPARE(s.text(1, 3), "42");
+    QCOMPARE(s.text(3, 2), "입력");
+    QCOMPARE(s.cell(3, 3).type, WorkbookCell::Type::Error);
+    QCOMPARE(s.text(3, 3), "#N/A");
+    QCOMPARE(s.rowCount(), 3);
+    QCOMPARE(wb.activeSheet().name(), "나");
+    QCOMPARE(wb.activeSheet().columnCount(), 1); // a styled empty cell is no content
+    QCOMPARE(FindExcelHeaderCol(wb, "번호"), 1);
 }
 
 void TestWorkbook::headerColumnByContainment()
