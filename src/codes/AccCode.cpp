@@ -87,12 +87,12 @@ TFAcc_code::TFAcc_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
         keys->setObjectName(listName);
         keys->hide();
     };
-    addCombo(QStringLiteral("cb_budg_cd02"), QStringLiteral("lb_budg_cd02"), QStringLiteral("관"), 1,
-             cb_budg_cd02, lb_budg_cd02);
-    addCombo(QStringLiteral("cb_budg_cd03"), QStringLiteral("lb_budg_cd03"), QStringLiteral("항"), 2,
-             cb_budg_cd03, lb_budg_cd03);
-    addCombo(QStringLiteral("cb_budg_cd04"), QStringLiteral("lb_budg_cd04"), QStringLiteral("목"), 3,
-             cb_budg_cd04, lb_budg_cd04);
+    addCombo(QStringLiteral("cb_budg_cd02"), QStringLiteral("lb_budg_cd02"), QStringLiteral("관"),
+             1, cb_budg_cd02, lb_budg_cd02);
+    addCombo(QStringLiteral("cb_budg_cd03"), QStringLiteral("lb_budg_cd03"), QStringLiteral("항"),
+             2, cb_budg_cd03, lb_budg_cd03);
+    addCombo(QStringLiteral("cb_budg_cd04"), QStringLiteral("lb_budg_cd04"), QStringLiteral("목"),
+             3, cb_budg_cd04, lb_budg_cd04);
 
     edtAccCd = addLineEdit(QStringLiteral("edtAccCd"), QStringLiteral("세목코드"), 4, 0, 20);
     edtAccCd->setReadOnly(true);
@@ -103,8 +103,8 @@ TFAcc_code::TFAcc_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     edtDesc = addLineEdit(QStringLiteral("edtDesc"), QStringLiteral("비고"), 7, 0, 200, 4);
     g->setColumnStretch(3, 1);
 
-    const QList<QWidget*> order = {edtAccCd,   edtAccNm,  edtSort,      edtDesc,
-                                   BitBtnSave, BitBtnCancel, cb_clss_cd, cb_use_yn,
+    const QList<QWidget*> order = {edtAccCd,     edtAccNm,     edtSort,     edtDesc,
+                                   BitBtnSave,   BitBtnCancel, cb_clss_cd,  cb_use_yn,
                                    cb_budg_cd02, cb_budg_cd03, cb_budg_cd04};
     for (int k = 1; k < order.size(); ++k)
         setTabOrder(order.at(k - 1), order.at(k));
@@ -207,28 +207,29 @@ SqlStatement TFAcc_code::listStatement() const
 {
     const LoginContext& lc = m_dm->login();
     // The order column is qualified: the 목's table has one of the same name.
-    return {QStringLiteral(" select A.my_id \n"
-                           "\t  ,A.gb_comp_no \n"
-                           "\t  ,A.clss_cd \n"
-                           "\t  ,A.gov_cd \n"
-                           "\t  ,A.chld_cd \n"
-                           "\t  ,") +
-                m_dm->dialect().concat({QStringLiteral("B.gov_cd"), QStringLiteral("')'"),
-                                        QStringLiteral("B.budg_nm")}) +
-                QStringLiteral(" as budg_nm \n"
-                               "\t  ,A.acc_cd \n"
-                               "\t  ,A.acc_nm \n"
-                               "\t  ,A.sort_no \n"
-                               "\t  ,A.use_yn \n"
-                               "\t  ,A.remarks \n"
-                               " from t_acc_code A \n"
-                               " left join t_budg_code B on(B.lvl_cd = '4' and A.chld_cd = B.chld_cd \n"
-                               " and A.clss_cd = B.clss_cd and A.busi_cd = B.busi_cd and "
-                               "A.gb_comp_no = B.gb_comp_no) \n"
-                               " where A.chld_cd = ? \n"
-                               " and A.clss_cd = ? \n"
-                               " and A.busi_cd=?  and A.gb_comp_no=?  order by A.sort_no \n"),
-            {chldKey(), clssValue(), lc.gBusi_cd, lc.gComp_no}};
+    return {
+        QStringLiteral(" select A.my_id \n"
+                       "\t  ,A.gb_comp_no \n"
+                       "\t  ,A.clss_cd \n"
+                       "\t  ,A.gov_cd \n"
+                       "\t  ,A.chld_cd \n"
+                       "\t  ,") +
+            m_dm->dialect().concat(
+                {QStringLiteral("B.gov_cd"), QStringLiteral("')'"), QStringLiteral("B.budg_nm")}) +
+            QStringLiteral(" as budg_nm \n"
+                           "\t  ,A.acc_cd \n"
+                           "\t  ,A.acc_nm \n"
+                           "\t  ,A.sort_no \n"
+                           "\t  ,A.use_yn \n"
+                           "\t  ,A.remarks \n"
+                           " from t_acc_code A \n"
+                           " left join t_budg_code B on(B.lvl_cd = '4' and A.chld_cd = B.chld_cd \n"
+                           " and A.clss_cd = B.clss_cd and A.busi_cd = B.busi_cd and "
+                           "A.gb_comp_no = B.gb_comp_no) \n"
+                           " where A.chld_cd = ? \n"
+                           " and A.clss_cd = ? \n"
+                           " and A.busi_cd=?  and A.gb_comp_no=?  order by A.sort_no \n"),
+        {chldKey(), clssValue(), lc.gBusi_cd, lc.gComp_no}};
 }
 
 QString TFAcc_code::nextAccCd() const

@@ -40,9 +40,11 @@ BudgCodeScreen::BudgCodeScreen(int level, TFDM* dm, QWidget* parent)
     : CodeListScreen(dm, parent), m_level(level)
 {
     static const char* const objectNames[] = {"FBudg_code20", "FBudg_code30", "FBudg_code40"};
-    static const QString captions[] = {QStringLiteral("관(항목) 등록"), QStringLiteral("항(항목) 등록"),
+    static const QString captions[] = {QStringLiteral("관(항목) 등록"),
+                                       QStringLiteral("항(항목) 등록"),
                                        QStringLiteral("목(항목) 등록")};
-    static const QString names[] = {QStringLiteral("관"), QStringLiteral("항"), QStringLiteral("목")};
+    static const QString names[] = {QStringLiteral("관"), QStringLiteral("항"),
+                                    QStringLiteral("목")};
     const int i = level - 2;
     setObjectName(QLatin1String(objectNames[i]));
     setWindowTitle(captions[i]);
@@ -101,8 +103,8 @@ BudgCodeScreen::BudgCodeScreen(int level, TFDM* dm, QWidget* parent)
     edtDesc = addLineEdit(QStringLiteral("edtDesc"), QStringLiteral("비고"), row++, 0, 200, 3);
     entryLayout()->setColumnStretch(3, 1);
 
-    QList<QWidget*> order = {edtGovCd, edtName, edtSort, edtDesc, BitBtnSave,
-                             BitBtnCancel, cb_clss_cd, cb_use_yn};
+    QList<QWidget*> order = {edtGovCd,   edtName,      edtSort,    edtDesc,
+                             BitBtnSave, BitBtnCancel, cb_clss_cd, cb_use_yn};
     if (cb_budg_cd02)
         order << cb_budg_cd02;
     if (cb_budg_cd03)
@@ -115,7 +117,8 @@ BudgCodeScreen::BudgCodeScreen(int level, TFDM* dm, QWidget* parent)
     DBGrid1->setColumns(
         {centred(GridColumn::text(QStringLiteral("chld_cd"), QStringLiteral("코드"), 45)),
          GridColumn::text(QStringLiteral("gov_cd"), QStringLiteral("정부코드"), govWidth),
-         GridColumn::text(QStringLiteral("budg_nm"), names[i] + QStringLiteral("(항목)"), nameWidth),
+         GridColumn::text(QStringLiteral("budg_nm"), names[i] + QStringLiteral("(항목)"),
+                          nameWidth),
          centred(GridColumn::text(QStringLiteral("sort_no"), QStringLiteral("정렬"), 34)),
          centred(GridColumn::text(QStringLiteral("use_yn"), QStringLiteral("사용"), 40)),
          GridColumn::text(QStringLiteral("remarks"), QStringLiteral("비고"), 200),
@@ -185,7 +188,8 @@ void BudgCodeScreen::fillParents03()
 {
     const LoginContext& lc = m_dm->login();
     const int i = cb_budg_cd02->currentIndex();
-    const QString p2 = i >= 0 && i < lb_budg_cd02->count() ? lb_budg_cd02->item(i)->text() : QString();
+    const QString p2 =
+        i >= 0 && i < lb_budg_cd02->count() ? lb_budg_cd02->item(i)->text() : QString();
     fillCombo(cb_budg_cd03, lb_budg_cd03,
               {QStringLiteral(" select ") +
                    m_dm->dialect().concat({QStringLiteral("gov_cd"), QStringLiteral("')'"),
@@ -406,8 +410,8 @@ SqlStatement BudgCodeScreen::insertStatement(const QString& chld) const
     }
     return {sql,
             {lc.gComp_no, lc.gBusi_cd, clssValue(), parentKey(), chld, edtGovCd->text(),
-             edtName->text(), sortValue(edtSort->text()), edtDesc->text(),
-             cb_use_yn->currentText(), today()}};
+             edtName->text(), sortValue(edtSort->text()), edtDesc->text(), cb_use_yn->currentText(),
+             today()}};
 }
 
 void BudgCodeScreen::saveEdit()
@@ -468,7 +472,8 @@ bool BudgCodeScreen::deleteAllowed()
     if (!q.isActive())
         return false;
     if (q.next()) {
-        ShowInfo(u'"' + rowName() + u'"' + QStringLiteral(" 연결된 자료가 있어 삭제할 수 없습니다."));
+        ShowInfo(u'"' + rowName() + u'"' +
+                 QStringLiteral(" 연결된 자료가 있어 삭제할 수 없습니다."));
         return false;
     }
     return true;

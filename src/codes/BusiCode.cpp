@@ -56,11 +56,12 @@ TFBusi_code::TFBusi_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
         c.alignment = Qt::AlignCenter;
         return c;
     };
-    DBGrid1->setColumns({centred(GridColumn::text(QStringLiteral("busi_cd"), QStringLiteral("코드"), 36)),
-                         GridColumn::text(QStringLiteral("busi_nm"), QStringLiteral("사업명"), 199),
-                         centred(GridColumn::text(QStringLiteral("sort_no"), QStringLiteral("정렬"), 34)),
-                         centred(GridColumn::text(QStringLiteral("use_yn"), QStringLiteral("사용"), 40)),
-                         GridColumn::text(QStringLiteral("remarks"), QStringLiteral("비고"), 122)});
+    DBGrid1->setColumns(
+        {centred(GridColumn::text(QStringLiteral("busi_cd"), QStringLiteral("코드"), 36)),
+         GridColumn::text(QStringLiteral("busi_nm"), QStringLiteral("사업명"), 199),
+         centred(GridColumn::text(QStringLiteral("sort_no"), QStringLiteral("정렬"), 34)),
+         centred(GridColumn::text(QStringLiteral("use_yn"), QStringLiteral("사용"), 40)),
+         GridColumn::text(QStringLiteral("remarks"), QStringLiteral("비고"), 122)});
 
     setRowFields(QStringLiteral("busi_nm"), QStringLiteral("busi_cd"));
     setNameCheck(edtName, QStringLiteral("사업명을 하세요."));

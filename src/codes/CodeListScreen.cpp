@@ -92,8 +92,9 @@ CodeListScreen::CodeListScreen(TFDM* dm, QWidget* parent) : QWidget(parent), m_d
     connect(BitBtnClose, &QPushButton::clicked, this, &CodeListScreen::BitBtnCloseClick);
     connect(N1, &QAction::triggered, this, &CodeListScreen::N1Click);
     connect(DBGrid1, &DataGrid::rowDoubleClicked, this, &CodeListScreen::DBGrid1DblClick);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
 }
 
 CodeListScreen::~CodeListScreen() = default;
@@ -159,7 +160,8 @@ bool CodeListScreen::FormKeyPress(QKeyEvent* event)
 
 bool CodeListScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && m_enterWidgets.contains(qobject_cast<QWidget*>(watched)))
+    if (event->type() == QEvent::KeyPress &&
+        m_enterWidgets.contains(qobject_cast<QWidget*>(watched)))
         if (FormKeyPress(static_cast<QKeyEvent*>(event)))
             return true;
     if (event->type() == QEvent::FocusOut) {

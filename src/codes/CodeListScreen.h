@@ -22,7 +22,7 @@ class QPushButton;
 class CodeListScreen : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit CodeListScreen(TFDM* dm = FDM(), QWidget* parent = nullptr);
     ~CodeListScreen() override;
 
@@ -30,7 +30,7 @@ public:
     bool isEditMode() const { return m_editMode; }
     DataGrid* grid() const { return DBGrid1; }
 
-public slots:
+  public slots:
     // Runs once, when the screen is first shown.
     virtual void FormShow();
     virtual void BitBtnSaveClick();
@@ -43,7 +43,7 @@ public slots:
     void reloadList();
     void BitBtnCloseClick();
 
-protected:
+  protected:
     // ---- what a screen supplies
     virtual SqlStatement listStatement() const = 0;
     // Back to new mode with the editors cleared.
@@ -113,7 +113,7 @@ protected:
     QMenu* PopupMenu1;
     QAction* N1;
 
-private:
+  private:
     bool m_editMode = false;
     bool m_shown = false;
     QString m_nameField;

@@ -8,17 +8,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QInputMethodEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
 namespace screen {
 
-template <class T>
-T* find(QWidget* screen, const char* name)
+template <class T> T* find(QWidget* screen, const char* name)
 {
     T* w = screen->findChild<T*>(QLatin1String(name));
     if (!w)
@@ -26,11 +25,26 @@ T* find(QWidget* screen, const char* name)
     return w;
 }
 
-inline QLineEdit* edit(QWidget* s, const char* name) { return find<QLineEdit>(s, name); }
-inline QComboBox* combo(QWidget* s, const char* name) { return find<QComboBox>(s, name); }
-inline QLabel* label(QWidget* s, const char* name) { return find<QLabel>(s, name); }
-inline QAbstractButton* button(QWidget* s, const char* name) { return find<QAbstractButton>(s, name); }
-inline DataGrid* grid(QWidget* s) { return find<DataGrid>(s, "DBGrid1"); }
+inline QLineEdit* edit(QWidget* s, const char* name)
+{
+    return find<QLineEdit>(s, name);
+}
+inline QComboBox* combo(QWidget* s, const char* name)
+{
+    return find<QComboBox>(s, name);
+}
+inline QLabel* label(QWidget* s, const char* name)
+{
+    return find<QLabel>(s, name);
+}
+inline QAbstractButton* button(QWidget* s, const char* name)
+{
+    return find<QAbstractButton>(s, name);
+}
+inline DataGrid* grid(QWidget* s)
+{
+    return find<DataGrid>(s, "DBGrid1");
+}
 
 // Shown and active, so that the focus moves as it does for a user.
 inline bool open(QWidget* s)
@@ -115,15 +129,15 @@ inline bool refuse(const TestDb& db, const QString& table, const QString& op)
     const QString name = QStringLiteral("no_") + table + u'_' + op.toLower();
     if (db.backend() == Backend::PostgreSQL)
         return ddl(db, QStringLiteral("CREATE FUNCTION ") + name +
-                       QStringLiteral("() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                      "'refused by the server'; END $$ LANGUAGE plpgsql")) &&
+                           QStringLiteral("() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                          "'refused by the server'; END $$ LANGUAGE plpgsql")) &&
                ddl(db, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") + op +
-                       QStringLiteral(" ON ") + table +
-                       QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION ") + name +
-                       QStringLiteral("()"));
+                           QStringLiteral(" ON ") + table +
+                           QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION ") + name +
+                           QStringLiteral("()"));
     return ddl(db, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") + op +
-                   QStringLiteral(" ON ") + table +
-                   QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused by the server'); END"));
+                       QStringLiteral(" ON ") + table +
+                       QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused by the server'); END"));
 }
 
 inline bool allow(const TestDb& db, const QString& table, const QString& op)

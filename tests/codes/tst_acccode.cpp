@@ -12,7 +12,7 @@ using namespace screen;
 class TestAccCode : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -29,7 +29,7 @@ private slots:
     void overviewNotShownWithoutMok();
     void organisationsStayApart();
 
-private:
+  private:
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<TestModule> m_mod;
     std::unique_ptr<ScriptedUi> m_ui;
@@ -261,7 +261,8 @@ void TestAccCode::refusedWritesKeepInput()
     m_ui->answers = {true};
     button(&s, "BitBtnSave")->click();
     QCOMPARE(m_ui->infos.size(), 1);
-    QVERIFY2(m_ui->infos.first().contains("refused by the server"), qPrintable(m_ui->infos.first()));
+    QVERIFY2(m_ui->infos.first().contains("refused by the server"),
+             qPrintable(m_ui->infos.first()));
     QCOMPARE(edit(&s, "edtAccCd")->text(), QString("0002"));
     QCOMPARE(edit(&s, "edtAccNm")->text(), QString("거절될 세목"));
     QCOMPARE(edit(&s, "edtSort")->text(), QString("5"));

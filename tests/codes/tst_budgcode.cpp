@@ -12,7 +12,7 @@ using namespace screen;
 class TestBudgCode : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -35,7 +35,7 @@ private slots:
     void businessesShareGovCodesNotIdentifiers();
     void organisationsStayApart();
 
-private:
+  private:
     std::unique_ptr<BudgCodeScreen> make(int level, TFDM* dm = nullptr);
     // 관 01 "인건비" with 항 011 "급여" (revenue and expenditure trees of business 10).
     void addTree();
@@ -74,9 +74,12 @@ std::unique_ptr<BudgCodeScreen> TestBudgCode::make(int level, TFDM* dm)
     if (!dm)
         dm = &m_mod->dm;
     switch (level) {
-    case 2: return std::make_unique<TFBudg_code20>(dm);
-    case 3: return std::make_unique<TFBudg_code30>(dm);
-    default: return std::make_unique<TFBudg_code40>(dm);
+    case 2:
+        return std::make_unique<TFBudg_code20>(dm);
+    case 3:
+        return std::make_unique<TFBudg_code30>(dm);
+    default:
+        return std::make_unique<TFBudg_code40>(dm);
     }
 }
 
@@ -219,7 +222,8 @@ void TestBudgCode::newItemsHangUnderChosenParent()
     QVERIFY(open(s.get()));
     QCOMPARE(s->windowTitle(), QString("목(항목) 등록"));
     QCOMPARE(items(combo(s.get(), "cb_budg_cd02")), QStringList{"01)보조금수입"});
-    QCOMPARE(items(combo(s.get(), "cb_budg_cd03")), (QStringList{"011)국고보조금", "012)지방보조금"}));
+    QCOMPARE(items(combo(s.get(), "cb_budg_cd03")),
+             (QStringList{"011)국고보조금", "012)지방보조금"}));
     combo(s.get(), "cb_budg_cd03")->setCurrentIndex(1);
     QCOMPARE(QApplication::focusWidget(), edit(s.get(), "edtGovCd"));
     QCOMPARE(column(grid(s.get()), "budg_nm"), QStringList{"도비"});
@@ -318,7 +322,8 @@ void TestBudgCode::deleteRefusedWhileReferenced()
     if (level == 4)
         QVERIFY(m_db->exec("delete from t_acc_code"));
     else
-        QVERIFY(m_db->exec("delete from t_budg_code where lvl_cd = ?", {QString::number(level + 1)}));
+        QVERIFY(
+            m_db->exec("delete from t_budg_code where lvl_cd = ?", {QString::number(level + 1)}));
     m_ui->answers = {true};
     button(s.get(), "BitBtnDelete")->click();
     QCOMPARE(m_ui->infos.size(), 1);
@@ -368,7 +373,8 @@ void TestBudgCode::editUpdatesByIdentity()
     button(s.get(), "BitBtnSave")->click();
     QSqlQuery q(m_db->db());
     QVERIFY(q.exec("select gov_cd, budg_nm, remarks, prts_cd, chld_cd from t_budg_code where "
-                   "my_id = " + id));
+                   "my_id = " +
+                   id));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("019"));
     QCOMPARE(q.value(1).toString(), QString("시도보조금"));
@@ -404,7 +410,8 @@ void TestBudgCode::refusedWritesKeepInput()
     m_ui->answers = {true};
     button(s.get(), "BitBtnSave")->click();
     QCOMPARE(m_ui->infos.size(), 1);
-    QVERIFY2(m_ui->infos.first().contains("refused by the server"), qPrintable(m_ui->infos.first()));
+    QVERIFY2(m_ui->infos.first().contains("refused by the server"),
+             qPrintable(m_ui->infos.first()));
     QCOMPARE(edit(s.get(), "edtGovCd")->text(), QString("099"));
     QCOMPARE(edit(s.get(), "edtName")->text(), QString("거절될 과목"));
     QCOMPARE(edit(s.get(), "edtSort")->text(), QString("7"));
@@ -459,8 +466,10 @@ void TestBudgCode::businessesShareGovCodesNotIdentifiers()
         button(s.get(), "BitBtnSave")->click();
         QCOMPARE(column(grid(s.get()), "budg_nm"), QStringList{"사업수입"});
     }
-    QCOMPARE(m_db->scalar("select chld_cd from t_budg_code where busi_cd = '10'"), QString("00001"));
-    QCOMPARE(m_db->scalar("select chld_cd from t_budg_code where busi_cd = '20'"), QString("00002"));
+    QCOMPARE(m_db->scalar("select chld_cd from t_budg_code where busi_cd = '10'"),
+             QString("00001"));
+    QCOMPARE(m_db->scalar("select chld_cd from t_budg_code where busi_cd = '20'"),
+             QString("00002"));
     QCOMPARE(m_db->count("t_budg_code", "gov_cd = '01'"), 2);
     TFDM::setInstance(&m_mod->dm);
 }

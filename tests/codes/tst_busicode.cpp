@@ -13,7 +13,7 @@ using namespace screen;
 class TestBusiCode : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -35,7 +35,7 @@ private slots:
     void codeTakenByAnotherWorkstation();
     void organisationsStayApart();
 
-private:
+  private:
     void addBusiness(const QString& code, const QString& name, int sort,
                      const QString& org = "000001");
     std::unique_ptr<TestDb> m_db;
@@ -113,8 +113,8 @@ void TestBusiCode::enterMovesThroughTabOrder()
     TFBusi_code s(&m_mod->dm);
     QVERIFY(open(&s));
     edit(&s, "edtCode")->setFocus();
-    const QList<QWidget*> expected = {edit(&s, "edtName"), edit(&s, "edtSort"),
-                                      edit(&s, "edtDesc"), button(&s, "BitBtnSave")};
+    const QList<QWidget*> expected = {edit(&s, "edtName"), edit(&s, "edtSort"), edit(&s, "edtDesc"),
+                                      button(&s, "BitBtnSave")};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -128,10 +128,14 @@ void TestBusiCode::orderProposedWhenLeft_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
-    QTest::newRow("empty") << "" << "8";
-    QTest::newRow("zero") << "0" << "8";
-    QTest::newRow("letters") << "abc" << "8";
-    QTest::newRow("a number stays") << "5" << "5";
+    QTest::newRow("empty") << ""
+                           << "8";
+    QTest::newRow("zero") << "0"
+                          << "8";
+    QTest::newRow("letters") << "abc"
+                             << "8";
+    QTest::newRow("a number stays") << "5"
+                                    << "5";
 }
 
 void TestBusiCode::orderProposedWhenLeft()
@@ -336,7 +340,8 @@ void TestBusiCode::refusedWritesKeepInput()
     m_ui->answers = {true};
     button(&s, "BitBtnSave")->click();
     QCOMPARE(m_ui->infos.size(), 1);
-    QVERIFY2(m_ui->infos.first().contains("refused by the server"), qPrintable(m_ui->infos.first()));
+    QVERIFY2(m_ui->infos.first().contains("refused by the server"),
+             qPrintable(m_ui->infos.first()));
     QCOMPARE(edit(&s, "edtName")->text(), QString("거절될 사업"));
     QCOMPARE(edit(&s, "edtSort")->text(), QString("4"));
     QVERIFY(!s.isEditMode());
