@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -138,6 +139,12 @@ void BM_LibreOfficeCsv(benchmark::State& state)
                           QStringLiteral("xlsx"), QStringLiteral("--outdir"), outDir, csv});
         if (!p.waitForFinished(600000) || p.exitCode() != 0)
             state.SkipWithError("soffice failed");
+        state.PauseTiming();
+        const QString out = outDir + QStringLiteral("/lines.xlsx");
+        if (QFileInfo(out).size() == 0)
+            state.SkipWithError("soffice wrote no workbook");
+        QFile::remove(out);
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 12);
 }
@@ -162,7 +169,11 @@ void BM_ReadBack(benchmark::State& state)
 BENCHMARK(BM_Export)->Arg(kExportRows)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_BareLoop)->Arg(kExportRows)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_BareLoopSharedStrings)->Arg(kExportRows)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_LibreOfficeCsv)->Arg(kExportRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LibreOfficeCsv)
+    ->Arg(kExportRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime(); // the work is done in the child process
 BENCHMARK(BM_ReadBack)->Arg(kReadRows)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv)
