@@ -3,6 +3,10 @@
 #include "TestDb.h"
 #include "codes/AccCode.h"
 
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -28,6 +32,7 @@ class TestAccCode : public QObject
     void overviewListsEveryMok();
     void overviewNotShownWithoutMok();
     void organisationsStayApart();
+    void worksAsChildWindow();
 
   private:
     std::unique_ptr<TestDb> m_db;
@@ -394,6 +399,27 @@ void TestAccCode::organisationsStayApart()
     TFAcc_code_list_show w(&m_mod->dm);
     QCOMPARE(w.loadList(), 3);
     QVERIFY(!column(grid(&w), "budg_nm04").contains("09101)남의목"));
+}
+
+void TestAccCode::worksAsChildWindow()
+{
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    auto* s = new TFAcc_code(&m_mod->dm);
+    QMdiSubWindow* sub = area->addSubWindow(s);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TFAcc_code> alive(s);
+    QVERIFY(open(&main));
+    sub->show();
+    QCOMPARE(QApplication::focusWidget(), edit(s, "edtAccCd"));
+    QTest::keyClick(edit(s, "edtAccCd"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), edit(s, "edtAccNm"));
+    QCOMPARE(edit(s, "edtAccCd")->text(), QString("0001"));
+    QTest::mouseClick(button(s, "BitBtnClose"), Qt::LeftButton);
+    QTRY_VERIFY(alive.isNull());
+    QVERIFY(area->subWindowList().isEmpty());
 }
 
 QTEST_MAIN(TestAccCode)
