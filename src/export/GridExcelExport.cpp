@@ -107,17 +107,21 @@ QString TGridExcelExport::DBGridToExcel2(const QString& title, const QString& su
     const int count = rows.count();
     if (count <= 0 || columns.isEmpty())
         return QString();
-    QString error;
-    const QString path = NewFilePath(title, &error);
-    bool ok = !path.isEmpty();
-    if (ok) {
+    return WriteAndOpen(title, [&](const QString& path, QString* error) {
         ExportGauge gauge(count, title);
-        ok = WriteGridWorkbook(path, GridSheet{title, subtitle, columns}, rows,
-                               [&gauge](int done) { gauge.step(done); }, &error);
-    }
-    if (!ok) {
+        return WriteGridWorkbook(path, GridSheet{title, subtitle, columns}, rows,
+                                 [&gauge](int done) { gauge.step(done); }, error);
+    });
+}
+
+QString TGridExcelExport::WriteAndOpen(
+    const QString& name, const std::function<bool(const QString& path, QString* error)>& write)
+{
+    QString error;
+    const QString path = NewFilePath(name, &error);
+    if (path.isEmpty() || !write(path, &error)) {
         if (!path.isEmpty())
-            QFile::remove(path);
+            QFile::remove(path); // nothing half-written is left behind
         ShowInfo(QStringLiteral("엑셀 파일을 만들지 못했습니다.\n") + error);
         return QString();
     }
@@ -131,16 +135,9 @@ QString TGridExcelExport::LinesToExcel(const QString& name, const QStringList& t
                                        const QList<PlainLine>& cells, int titleLines)
 {
     uiHooks().clipboard(text.join(u'\n'));
-    QString error;
-    const QString path = NewFilePath(name, &error);
-    if (path.isEmpty() || !WritePlainWorkbook(path, cells, titleLines, &error)) {
-        if (!path.isEmpty())
-            QFile::remove(path);
-        ShowInfo(QStringLiteral("엑셀 파일을 만들지 못했습니다.\n") + error);
-        return QString();
-    }
-    OpenWorkbook(path);
-    return path;
+    return WriteAndOpen(name, [&](const QString& path, QString* error) {
+        return WritePlainWorkbook(path, cells, titleLines, error);
+    });
 }
 
 QString TGridExcelExport::DBGridToExcel(const QString& title, const QString& period,

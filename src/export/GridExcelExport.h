@@ -45,6 +45,11 @@ public:
     // Hands a written workbook to the desktop; tells the user where it is when nothing
     // can open it.
     static void OpenWorkbook(const QString& path);
+    // A new file named after `name`, filled by `write` and opened; on failure the file is
+    // removed and the user told why. The file written, empty when none was.
+    static QString WriteAndOpen(
+        const QString& name,
+        const std::function<bool(const QString& path, QString* error)>& write);
 };
 
 // The progress window for an export of `total` rows: opened on construction, advanced at

@@ -296,6 +296,97 @@ bool parseCellRef(QStringView ref, int* row, int* column)
 
 } // namespace
 
+// The cells of one worksheet part; false with *error when the part is broken.
+bool WorkbookReader::readSheet(const QByteArray& data, const QString& part,
+                               const QStringList& shared, WorkbookSheet* sheet, QString* error)
+{
+    const auto fail = [error](const QString& text) {
+        *error = text;
+        return false;
+    };
+    QXmlStreamReader xml(data);
+    int row = 0;
+    int column = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (isLocal(xml, QLatin1StringView("row"))) {
+            const auto r = xml.attributes().value(QLatin1StringView("r"));
+            row = r.isEmpty() ? row + 1 : r.toInt();
+            column = 0;
+            if (row < 1 || row > kExcelMaxRows)
+                return fail(part + QStringLiteral(": 잘못된 행 번호"));
+            continue;
+        }
+        if (!isLocal(xml, QLatin1StringView("c")))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto ref = a.value(QLatin1StringView("r"));
+        if (ref.isEmpty()) {
+            ++column;
+            if (row < 1 || column > kExcelMaxColumns)
+                return fail(part + QStringLiteral(": 잘못된 셀 위치"));
+        } else if (!parseCellRef(ref, &row, &column)) {
+            return fail(part + QStringLiteral(": 잘못된 셀 위치 ") + ref.toString());
+        }
+        enum class Kind { Number, Shared, Inline, Text, Error, Boolean };
+        const QStringView t = a.value(QLatin1StringView("t"));
+        const Kind kind = t == QLatin1StringView("s")           ? Kind::Shared
+                          : t == QLatin1StringView("inlineStr") ? Kind::Inline
+                          : t == QLatin1StringView("str") || t == QLatin1StringView("d")
+                              ? Kind::Text
+                          : t == QLatin1StringView("e") ? Kind::Error
+                          : t == QLatin1StringView("b") ? Kind::Boolean
+                                                        : Kind::Number;
+        QString value;
+        QString inlineText;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && isLocal(xml, QLatin1StringView("c")))
+                break;
+            if (!xml.isStartElement())
+                continue;
+            if (isLocal(xml, QLatin1StringView("v")))
+                value = xml.readElementText();
+            else if (isLocal(xml, QLatin1StringView("is")))
+                inlineText = readStringItem(xml);
+            else
+                xml.skipCurrentElement(); // formulas: their cached <v> is what counts
+        }
+        WorkbookCell cell;
+        switch (kind) {
+        case Kind::Shared: {
+            bool ok = false;
+            const int i = value.toInt(&ok);
+            if (!ok || i < 0 || i >= shared.size())
+                return fail(part + QStringLiteral(": 없는 문자열 번호 ") + value);
+            cell = textCell(shared.at(i));
+            break;
+        }
+        case Kind::Inline: cell = textCell(inlineText); break;
+        case Kind::Text: cell = textCell(value); break;
+        case Kind::Error: cell = textCell(value, WorkbookCell::Type::Error); break;
+        case Kind::Boolean:
+            cell.type = WorkbookCell::Type::Boolean;
+            cell.number = value.trimmed() == QLatin1StringView("1") ? 1 : 0;
+            cell.text = cell.number ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            break;
+        case Kind::Number:
+            if (!value.isEmpty()) {
+                bool ok = false;
+                const double v = value.toDouble(&ok);
+                cell = ok ? numberCell(v) : textCell(value);
+            }
+            break;
+        }
+        sheet->set(row, column, std::move(cell));
+    }
+    if (xml.hasError())
+        return fail(part + QStringLiteral(": ") + xml.errorString());
+    return true;
+}
+
 bool WorkbookReader::openXlsx()
 {
     const auto damaged = [this](const QString& detail) {
@@ -384,86 +475,8 @@ bool WorkbookReader::openXlsx()
         const QString part = targets.value(ref.id);
         if (part.isEmpty() || !zip.read(part, &data, &error))
             return damaged(part.isEmpty() ? ref.name + QStringLiteral(": 시트 파일 없음") : error);
-        QXmlStreamReader xml(data);
-        int row = 0;
-        int column = 0;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (isLocal(xml, QLatin1StringView("row"))) {
-                const auto r = xml.attributes().value(QLatin1StringView("r"));
-                row = r.isEmpty() ? row + 1 : r.toInt();
-                column = 0;
-                if (row < 1 || row > kExcelMaxRows)
-                    return damaged(part + QStringLiteral(": 잘못된 행 번호"));
-                continue;
-            }
-            if (!isLocal(xml, QLatin1StringView("c")))
-                continue;
-            const QXmlStreamAttributes a = xml.attributes();
-            const auto ref = a.value(QLatin1StringView("r"));
-            if (ref.isEmpty()) {
-                ++column;
-                if (row < 1 || column > kExcelMaxColumns)
-                    return damaged(part + QStringLiteral(": 잘못된 셀 위치"));
-            } else if (!parseCellRef(ref, &row, &column)) {
-                return damaged(part + QStringLiteral(": 잘못된 셀 위치 ") + ref.toString());
-            }
-            enum class Kind { Number, Shared, Inline, Text, Error, Boolean };
-            const QStringView t = a.value(QLatin1StringView("t"));
-            const Kind kind = t == QLatin1StringView("s")           ? Kind::Shared
-                              : t == QLatin1StringView("inlineStr") ? Kind::Inline
-                              : t == QLatin1StringView("str") || t == QLatin1StringView("d")
-                                  ? Kind::Text
-                              : t == QLatin1StringView("e") ? Kind::Error
-                              : t == QLatin1StringView("b") ? Kind::Boolean
-                                                            : Kind::Number;
-            QString value;
-            QString inlineText;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isEndElement() && isLocal(xml, QLatin1StringView("c")))
-                    break;
-                if (!xml.isStartElement())
-                    continue;
-                if (isLocal(xml, QLatin1StringView("v")))
-                    value = xml.readElementText();
-                else if (isLocal(xml, QLatin1StringView("is")))
-                    inlineText = readStringItem(xml);
-                else
-                    xml.skipCurrentElement(); // formulas: their cached <v> is what counts
-            }
-            WorkbookCell cell;
-            switch (kind) {
-            case Kind::Shared: {
-                bool ok = false;
-                const int i = value.toInt(&ok);
-                if (!ok || i < 0 || i >= shared.size())
-                    return damaged(part + QStringLiteral(": 없는 문자열 번호 ") + value);
-                cell = textCell(shared.at(i));
-                break;
-            }
-            case Kind::Inline: cell = textCell(inlineText); break;
-            case Kind::Text: cell = textCell(value); break;
-            case Kind::Error: cell = textCell(value, WorkbookCell::Type::Error); break;
-            case Kind::Boolean:
-                cell.type = WorkbookCell::Type::Boolean;
-                cell.number = value.trimmed() == QLatin1StringView("1") ? 1 : 0;
-                cell.text = cell.number ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-                break;
-            case Kind::Number:
-                if (!value.isEmpty()) {
-                    bool ok = false;
-                    const double v = value.toDouble(&ok);
-                    cell = ok ? numberCell(v) : textCell(value);
-                }
-                break;
-            }
-            sheet.set(row, column, std::move(cell));
-        }
-        if (xml.hasError())
-            return damaged(part + QStringLiteral(": ") + xml.errorString());
+        if (!readSheet(data, part, shared, &sheet, &error))
+            return damaged(error);
         m_sheets << std::move(sheet);
     }
     if (m_active < 0 || m_active >= m_sheets.size())

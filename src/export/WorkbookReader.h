@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct WorkbookCell
 {
@@ -55,6 +56,8 @@ public:
 
 private:
     bool openXlsx();
+    static bool readSheet(const QByteArray& data, const QString& part, const QStringList& shared,
+                          WorkbookSheet* sheet, QString* error);
     bool openXls();
     bool fail(const QString& what);
 
