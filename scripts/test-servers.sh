@@ -11,6 +11,7 @@
 # database services or their ports.
 set -euo pipefail
 
+scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 dir=${NURISEM_SERVERS_DIR:-${TMPDIR:-/tmp}/nurisem-test-servers-$(id -u)}
 envfile=$dir/env
 
@@ -184,6 +185,7 @@ stop_all() {
 
 case "${1:-}" in
 start)
+    bash "$scripts/install-deps.sh" >/dev/null
     # Servers left from an earlier start in the same folder are replaced.
     if [ -e "$dir/pg" ] || [ -e "$dir/maria" ]; then
         stop_all
