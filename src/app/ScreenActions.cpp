@@ -1,16 +1,44 @@
 // Which screen each menu item opens, and how.
 #include "app/MainWindow.h"
+#include "codes/AccCode.h"
+#include "codes/AccYearChange.h"
+#include "codes/BudgCode.h"
+#include "codes/BusiCode.h"
+#include "codes/Company.h"
+#include "codes/Employee.h"
+#include "codes/MyOffice.h"
+#include "data/TFDM.h"
 
 #include <QAction>
 
 void TFAcc_main::connectScreens()
 {
+    auto open = [this](const char* item, auto makeScreen) {
+        connect(action(QString::fromLatin1(item)), &QAction::triggered, this, makeScreen);
+    };
+    open("N7_1", [this] { IsCreateForm<TFBusi_code>(QStringLiteral("사업명 등록"), Kind::Separate); });
+    open("N7_2_1",
+         [this] { IsCreateForm<TFBudg_code20>(QStringLiteral("관(항목) 등록"), Kind::Separate); });
+    open("N7_2_2",
+         [this] { IsCreateForm<TFBudg_code30>(QStringLiteral("항(항목) 등록"), Kind::Separate); });
+    open("N7_2_3",
+         [this] { IsCreateForm<TFBudg_code40>(QStringLiteral("목(항목) 등록"), Kind::Separate); });
+    open("N7_3", [this] { IsCreateForm<TFAcc_code>(QStringLiteral("계정(세목)코드등록")); });
+    open("N7_5", [this] { IsCreateForm<TFCompany>(QStringLiteral("거래처 등록")); });
+    open("N8_2", [this] { IsCreateForm<TFMy_office>(QStringLiteral("환 경 설 정")); });
+    open("N8_3", [this] { IsCreateForm<TFEmployee>(QStringLiteral("사원정보 등록")); });
+    open("N8_5", [this] { openYearChange(); });
+
     // Items whose screens are not built yet stay visible but cannot be chosen.
-    static const char* const pending[] = {
-        "N1_1", "N1_2", "N2_1", "N2_2", "N2_3", "N2_4", "N3_1", "N3_2", "N3_3",
-        "N5_1", "N6_1", "N7_1", "N7_2_1", "N7_2_2", "N7_2_3", "N7_3", "N7_5",
-        "N8_2", "N8_3", "N8_5"};
+    static const char* const pending[] = {"N1_1", "N1_2", "N2_1", "N2_2", "N2_3", "N2_4",
+                                          "N3_1", "N3_2", "N3_3", "N5_1", "N6_1"};
     for (const char* name : pending)
         if (QAction* a = action(QString::fromLatin1(name)))
             a->setEnabled(false);
+}
+
+void TFAcc_main::openYearChange()
+{
+    if (ExecuteAccYearChange(m_dm->get_year(), m_dm))
+        MainCaptionVerionUp();
 }

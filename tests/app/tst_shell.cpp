@@ -4,6 +4,7 @@
 #include "app/FirstUseDialog.h"
 #include "app/MainWindow.h"
 #include "app/ServerSetting.h"
+#include "codes/AccYearChange.h"
 #include "common/CommonUtil.h"
 #include "common/UiHooks.h"
 #include "data/PasswordHash.h"
@@ -40,6 +41,9 @@ private slots:
     void closeAsksOnlyOnceSignedIn();
     void screensOpenAsNewInstances();
     void captionFollowsYearAndBusinessChange();
+    void codeMenusOpenTheirScreens_data();
+    void codeMenusOpenTheirScreens();
+    void yearChangeFromMenuAndToolBar();
 
     void serverDialogChecks_data();
     void serverDialogChecks();
@@ -342,6 +346,73 @@ void TestShell::captionFollowsYearAndBusinessChange()
     uiHooks().refreshMainCaption();
     QCOMPARE(window.lblYear->text(), QString("2027"));
     QCOMPARE(window.lblBusi_nm->text(), QString("재가복지"));
+}
+
+void TestShell::codeMenusOpenTheirScreens_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("separate");
+    QTest::newRow("7.1") << "N7_1" << "TFBusi_code" << "사업명 등록" << true;
+    QTest::newRow("7.2.1") << "N7_2_1" << "TFBudg_code20" << "관(항목) 등록" << true;
+    QTest::newRow("7.2.2") << "N7_2_2" << "TFBudg_code30" << "항(항목) 등록" << true;
+    QTest::newRow("7.2.3") << "N7_2_3" << "TFBudg_code40" << "목(항목) 등록" << true;
+    QTest::newRow("7.3") << "N7_3" << "TFAcc_code" << "계정(세목)코드등록" << false;
+    QTest::newRow("7.5") << "N7_5" << "TFCompany" << "거래처 등록" << false;
+    QTest::newRow("8.2") << "N8_2" << "TFMy_office" << "환 경 설 정" << false;
+    QTest::newRow("8.3") << "N8_3" << "TFEmployee" << "사원정보 등록" << false;
+}
+
+void TestShell::codeMenusOpenTheirScreens()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, className);
+    QFETCH(QString, caption);
+    QFETCH(bool, separate);
+    writeSettings(m_db->connectionText());
+    TFAcc_main window(m_dm.get());
+    QVERIFY(window.runStartUp());
+    window.show();
+    QVERIFY(window.action(item)->isEnabled());
+    window.action(item)->trigger();
+    window.action(item)->trigger();
+    QList<QWidget*> screens;
+    for (QWidget* w : QApplication::allWidgets())
+        if (className == QLatin1String(w->metaObject()->className()))
+            screens << w;
+    QCOMPARE(screens.size(), 2);
+    for (QWidget* screen : screens) {
+        QCOMPARE(screen->windowTitle(), caption);
+        QCOMPARE(screen->isWindow(), separate);
+        QVERIFY(screen->isVisible());
+    }
+    QCOMPARE(window.mdiArea()->subWindowList().size(), separate ? 0 : 2);
+    if (item == "N7_5")
+        QCOMPARE(window.findChild<QPushButton*>("btnPartners")->isEnabled(), true);
+    for (QWidget* screen : screens)
+        screen->close();
+    m_ui->answers.clear();
+}
+
+void TestShell::yearChangeFromMenuAndToolBar()
+{
+    writeSettings(m_db->connectionText());
+    QVERIFY(m_db->exec("update t_my_office set acc_year = '2024' where gb_comp_no = '000001'"));
+    QStringList years;
+    accYearChangeHook() = [&](const QString& stored, TFDM* dm) {
+        years << stored;
+        dm->login().gAcc_year = "2025";
+        return years.size() == 2;
+    };
+    TFAcc_main window(m_dm.get());
+    QVERIFY(window.runStartUp());
+    window.action("N8_5")->trigger();
+    QCOMPARE(window.lblYear->text(), QString("2024"));
+    QTest::mouseClick(window.findChild<QPushButton*>("btnYearChange"), Qt::LeftButton);
+    QCOMPARE(years, (QStringList{"2024", "2024"}));
+    QCOMPARE(window.lblYear->text(), QString("2025"));
+    ResetAccYearChangeHook();
 }
 
 void TestShell::serverDialogChecks_data()
