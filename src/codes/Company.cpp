@@ -89,7 +89,6 @@ TFCompany::TFCompany(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     for (int c : {1, 3, 5})
         grid->setColumnStretch(c, 1);
 
-
     // Below the list: count, search, add, excel, delete, close.
     BitBtnFind = bottomButton(this, QStringLiteral("BitBtnFind"), QStringLiteral("찾기(F5)"),
                               QStyle::SP_FileDialogContentsView);
@@ -125,14 +124,14 @@ TFCompany::TFCompany(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     auto text = [](const char* field, const char* title, int width) {
         return GridColumn::text(QString::fromUtf8(field), QString::fromUtf8(title), width);
     };
-    DBGrid1->setColumns({text("comp_no", "코드", 54),      text("comp_nm", "거래처명", 161),
-                         text("ceo_nm", "대표", 65),       text("busi_no", "사업자번호", 100),
-                         text("manager", "담당자", 71),    text("phone_no", "전화번호", 100),
-                         text("mp_no", "휴대폰", 100),     text("fax_no", "FAX", 100),
-                         text("type_nm", "업태", 100),     text("item_nm", "종목", 100),
-                         text("email", "E-Mail", 100),     text("zip_no", "우편번호", 100),
-                         text("addr1", "주소(1)", 100),    text("addr2", "주소(2)", 100),
-                         text("reg_date", "등록일", 64),   text("upd_date", "수정일", 65),
+    DBGrid1->setColumns({text("comp_no", "코드", 54), text("comp_nm", "거래처명", 161),
+                         text("ceo_nm", "대표", 65), text("busi_no", "사업자번호", 100),
+                         text("manager", "담당자", 71), text("phone_no", "전화번호", 100),
+                         text("mp_no", "휴대폰", 100), text("fax_no", "FAX", 100),
+                         text("type_nm", "업태", 100), text("item_nm", "종목", 100),
+                         text("email", "E-Mail", 100), text("zip_no", "우편번호", 100),
+                         text("addr1", "주소(1)", 100), text("addr2", "주소(2)", 100),
+                         text("reg_date", "등록일", 64), text("upd_date", "수정일", 65),
                          text("remarks", "비고", 100)});
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -142,10 +141,9 @@ TFCompany::TFCompany(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     setNameCheck(edtCompany, QStringLiteral("거래처명이 입력되지않았습니다."));
     m_orderField = QStringLiteral("comp_nm");
 
-    const QList<QWidget*> order = {edtCompany, edtCeo_nm, edtBusi_no, edtPhone,  edtMp,
-                                   edtFax,     edtManager, edtTypes,  edtItems,  edtEmail,
-                                   edtZip_no,  edtAddr1,  edtAddr2,   edtDesc,   BitBtnSave,
-                                   BitBtnCancel};
+    const QList<QWidget*> order = {
+        edtCompany, edtCeo_nm, edtBusi_no, edtPhone, edtMp,    edtFax,  edtManager, edtTypes,
+        edtItems,   edtEmail,  edtZip_no,  edtAddr1, edtAddr2, edtDesc, BitBtnSave, BitBtnCancel};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order.at(i), order.at(i + 1));
     attachEnterKey(order.mid(0, 14));
@@ -247,8 +245,8 @@ void TFCompany::BitBtnAddClick()
 
 QString TFCompany::nextCompNo() const
 {
-    return IncZeroPad(6, 1, lookupValue({QStringLiteral(" select max(comp_no) as numb from t_company "),
-                                         {}}));
+    return IncZeroPad(
+        6, 1, lookupValue({QStringLiteral(" select max(comp_no) as numb from t_company "), {}}));
 }
 
 bool TFCompany::codeTaken(const QString& c) const

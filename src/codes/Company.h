@@ -12,14 +12,10 @@ class QPushButton;
 class TFCompany : public CodeListScreen
 {
     Q_OBJECT
-public:
+  public:
     explicit TFCompany(TFDM* dm = FDM(), QWidget* parent = nullptr);
 
-    // The order the list is shown in (for a look from outside, as the title shows it).
-    QString orderField() const { return m_orderField; }
-    bool orderDescending() const { return m_descending; }
-
-public slots:
+  public slots:
     void BitBtnAddClick();
     // "찾기(F5)", the F5 key and the popup item.
     void BitBtnFindClick();
@@ -29,7 +25,7 @@ public slots:
     // Reloads ordered by the column; consecutive calls alternate descending and ascending.
     void DBGrid1TitleClick(int column);
 
-protected:
+  protected:
     SqlStatement listStatement() const override;
     void clearEditors() override;
     void loadRow() override;
@@ -41,7 +37,7 @@ protected:
     // The code a new partner gets: one past the greatest of the whole table.
     virtual QString nextCompNo() const;
 
-private:
+  private:
     // Reloads by `field` (empty: by name, ascending).
     void reloadOrdered(const QString& field = QString());
     void setMode(bool edit);

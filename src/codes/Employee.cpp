@@ -81,8 +81,8 @@ TFEmployee::TFEmployee(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
 
     // Below the list: close, cancel, add, delete; the count reads "n 명".
     LblCnt->setObjectName(QStringLiteral("LblCount"));
-    BitBtnAdd = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon),
-                                QStringLiteral("추가"), this);
+    BitBtnAdd =
+        new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("추가"), this);
     BitBtnAdd->setObjectName(QStringLiteral("BitBtnAdd"));
     BitBtnAdd->setMinimumWidth(76);
     entryButtons()->removeWidget(BitBtnCancel);
@@ -101,24 +101,23 @@ TFEmployee::TFEmployee(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     auto text = [](const char* field, const char* title, int width = 64) {
         return GridColumn::text(QString::fromUtf8(field), QString::fromUtf8(title), width);
     };
-    DBGrid1->setColumns({text("emp_no", "사원번호", 69), text("emp_nm", "사원명", 81),
-                         text("per_no", "생년월일", 66), text("mp_no", "휴대폰", 92),
-                         text("emp_id", "사용자ID", 71), text("admin_nm", "권한구분"),
-                         text("busi_cd", "사업구분", 58), text("use_yn", "사용"),
-                         text("email", "이메일", 89), text("ent_date", "입사일"),
-                         text("ret_date", "퇴사일"), text("phone_no", "전화", 84),
-                         text("addr1", "주소(1)"), text("addr2", "주소(2)"),
-                         text("admin_cd", "admin_cd"), text("dept_cd", "부서코드"),
-                         text("remarks", "비고")});
+    DBGrid1->setColumns(
+        {text("emp_no", "사원번호", 69), text("emp_nm", "사원명", 81),
+         text("per_no", "생년월일", 66), text("mp_no", "휴대폰", 92),
+         text("emp_id", "사용자ID", 71), text("admin_nm", "권한구분"),
+         text("busi_cd", "사업구분", 58), text("use_yn", "사용"), text("email", "이메일", 89),
+         text("ent_date", "입사일"), text("ret_date", "퇴사일"), text("phone_no", "전화", 84),
+         text("addr1", "주소(1)"), text("addr2", "주소(2)"), text("admin_cd", "admin_cd"),
+         text("dept_cd", "부서코드"), text("remarks", "비고")});
 
     setRowFields(QStringLiteral("emp_nm"), QStringLiteral("emp_no"));
     onLeave(edtEmp_no, [this] { edtEmp_noExit(); });
 
-    const QList<QWidget*> order = {edtEmp_no, edtEmp_name, edtPer_no,   edtPhone,    edtMp,
-                                   edtZipNo,  edtAddr1,    edtAddr2,    edtEmail,    edtID,
-                                   edtPW,     Cb_adm_cd,   cb_busi_cd,  edtEnt_date, edtRet_date,
-                                   cb_use_yn, edtDesc,     BitBtnSave,  DBGrid1,     BitBtnClose,
-                                   BitBtnCancel, BitBtnAdd, BitBtnDelete};
+    const QList<QWidget*> order = {edtEmp_no,    edtEmp_name, edtPer_no,   edtPhone,    edtMp,
+                                   edtZipNo,     edtAddr1,    edtAddr2,    edtEmail,    edtID,
+                                   edtPW,        Cb_adm_cd,   cb_busi_cd,  edtEnt_date, edtRet_date,
+                                   cb_use_yn,    edtDesc,     BitBtnSave,  DBGrid1,     BitBtnClose,
+                                   BitBtnCancel, BitBtnAdd,   BitBtnDelete};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order.at(i), order.at(i + 1));
     attachEnterKey(order.mid(0, 17));
@@ -256,10 +255,10 @@ bool TFEmployee::taken(const char* column, const QString& value, bool wholeDatab
 {
     const QString col = QString::fromUtf8(column);
     if (wholeDatabase)
-        return NumStrToInt64(lookupValue(
-                   {QStringLiteral(" select count(*) from t_employee  where ") + col +
-                        QStringLiteral(" = ? "),
-                    {value}})) > 0;
+        return NumStrToInt64(
+                   lookupValue({QStringLiteral(" select count(*) from t_employee  where ") + col +
+                                    QStringLiteral(" = ? "),
+                                {value}})) > 0;
     return NumStrToInt64(lookupValue({QStringLiteral(" select count(*) from t_employee  where ") +
                                           col + QStringLiteral(" = ?  and gb_comp_no = ? "),
                                       {value, m_dm->login().gComp_no}})) > 0;
@@ -268,9 +267,12 @@ bool TFEmployee::taken(const char* column, const QString& value, bool wholeDatab
 QString TFEmployee::roleFromCombo() const
 {
     switch (Cb_adm_cd->currentIndex()) {
-    case 0: return QStringLiteral("10");
-    case 1: return QStringLiteral("20");
-    default: return QStringLiteral("30");
+    case 0:
+        return QStringLiteral("10");
+    case 1:
+        return QStringLiteral("20");
+    default:
+        return QStringLiteral("30");
     }
 }
 
@@ -384,9 +386,11 @@ void TFEmployee::saveEdit()
 {
     const QString org = m_dm->login().gComp_no;
     const QString empNo = edtEmp_no->text();
-    QVariantList binds = {edtEmp_name->text(), DigitsOnly(edtPer_no->text()), edtPhone->text(),
-                          edtMp->text(),       edtZipNo->text(),   edtAddr1->text(),
-                          edtAddr2->text(),    edtEmail->text(),   edtID->text()};
+    QVariantList binds = {edtEmp_name->text(), DigitsOnly(edtPer_no->text()),
+                          edtPhone->text(),    edtMp->text(),
+                          edtZipNo->text(),    edtAddr1->text(),
+                          edtAddr2->text(),    edtEmail->text(),
+                          edtID->text()};
     QString passwordTerm;
     if (!edtPW->text().isEmpty()) {
         const QString hash = HashPassword(edtPW->text());

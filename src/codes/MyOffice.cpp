@@ -120,9 +120,9 @@ TFMy_office::TFMy_office(TFDM* dm, QWidget* parent) : QWidget(parent), m_dm(dm)
     layout->addLayout(buttons);
     layout->addStretch();
 
-    QWidget* order[] = {BusiNo, comp,  ceo,   phone, edtFax,  ZipNo,     addr1,      types,
-                        items,  edtYear, email, edtID, edtDesc, appr_line, cb_busi_cd, BitBtnSave,
-                        BitBtnCancel};
+    QWidget* order[] = {BusiNo,  comp,      ceo,        phone,      edtFax,      ZipNo,
+                        addr1,   types,     items,      edtYear,    email,       edtID,
+                        edtDesc, appr_line, cb_busi_cd, BitBtnSave, BitBtnCancel};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     resize(620, 360);
@@ -163,9 +163,8 @@ void TFMy_office::FormShow()
 {
     m_dm->SetBusiCdToComboBox(cb_busi_cd);
     const LoginContext& login = m_dm->login();
-    QSqlQuery q =
-        m_dm->runQuery(QStringLiteral(" select * from t_my_office  where gb_comp_no = ? "),
-                       {login.gComp_no});
+    QSqlQuery q = m_dm->runQuery(
+        QStringLiteral(" select * from t_my_office  where gb_comp_no = ? "), {login.gComp_no});
     if (q.isActive() && q.next()) {
         const QSqlRecord r = q.record();
         auto text = [&](const char* field) { return r.value(QLatin1String(field)).toString(); };
@@ -206,8 +205,8 @@ void TFMy_office::BitBtnSaveClick()
                        "        ,user_id=?         ,appr_line=?         ,busi_cd=? "
                        "        ,remarks=?  where gb_comp_no = ? "),
         {BusiNo->text(), comp->text(), ceo->text(), phone->text(), edtFax->text(), ZipNo->text(),
-         addr1->text(), types->text(), items->text(), email->text(), edtYear->text(),
-         edtID->text(), appr_line->text(), busi, edtDesc->text(), login.gComp_no});
+         addr1->text(), types->text(), items->text(), email->text(), edtYear->text(), edtID->text(),
+         appr_line->text(), busi, edtDesc->text(), login.gComp_no});
     if (!saved) {
         // The stored row is unchanged, so the context and the caption stay as they are.
         ShowInfo(m_dm->lastError());

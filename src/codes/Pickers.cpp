@@ -131,14 +131,14 @@ bool TFPickerWindow::eventFilter(QObject* watched, QEvent* event)
 // ------------------------------------------------------------------ the three pickers
 
 TFChld_cd_show::TFChld_cd_show(TFDM* dm, QWidget* parent)
-    : TFPickerWindow(dm,
-                     {GridColumn::text(QStringLiteral("budg_nm02"), QStringLiteral("관"), 140),
-                      GridColumn::text(QStringLiteral("budg_nm03"), QStringLiteral("항"), 140),
-                      GridColumn::text(QStringLiteral("gov_cd"), QStringLiteral("과목코드"), 60),
-                      GridColumn::text(QStringLiteral("budg_nm04"), QStringLiteral("목"), 219)},
-                     {QStringLiteral("chld_cd04"), QStringLiteral("budg_nm04"),
-                      QStringLiteral("gov_cd")},
-                     parent)
+    : TFPickerWindow(
+          dm,
+          {GridColumn::text(QStringLiteral("budg_nm02"), QStringLiteral("관"), 140),
+           GridColumn::text(QStringLiteral("budg_nm03"), QStringLiteral("항"), 140),
+           GridColumn::text(QStringLiteral("gov_cd"), QStringLiteral("과목코드"), 60),
+           GridColumn::text(QStringLiteral("budg_nm04"), QStringLiteral("목"), 219)},
+          {QStringLiteral("chld_cd04"), QStringLiteral("budg_nm04"), QStringLiteral("gov_cd")},
+          parent)
 {
     setObjectName(QStringLiteral("FChld_cd_show"));
     setWindowTitle(QStringLiteral("과목코드 목록"));
@@ -148,32 +148,32 @@ int TFChld_cd_show::search(const QString& sClss_cd, const QString& sSearch)
 {
     const QString pattern = LikeContains(sSearch);
     const LoginContext& login = m_dm->login();
-    return fill(QStringLiteral(
-                    " select C.chld_cd as chld_cd02, C.budg_nm as budg_nm02, \n"
-                    "       B.chld_cd as chld_cd03, B.budg_nm as budg_nm03, \n"
-                    "       A.chld_cd as chld_cd04, A.budg_nm as budg_nm04, A.gov_cd \n"
-                    " from t_budg_code A \n"
-                    " left join t_budg_code B on(B.lvl_cd = '3' and B.chld_cd = A.prts_cd \n"
-                    " and B.busi_cd = A.busi_cd and B.gb_comp_no = A.gb_comp_no) \n"
-                    " left join t_budg_code C on(C.lvl_cd = '2' and C.chld_cd = B.prts_cd \n"
-                    " and C.busi_cd = A.busi_cd and C.gb_comp_no = B.gb_comp_no) \n"
-                    " where A.lvl_cd = '4' \n"
-                    " and (A.budg_nm like ? escape '!' or A.gov_cd like ? escape '!') \n"
-                    " and A.use_yn = 'Y' \n"
-                    " and A.clss_cd = ? \n"
-                    " and A.busi_cd = ? \n"
-                    " and A.gb_comp_no = ?  order by A.gov_cd \n"),
-                {pattern, pattern, sClss_cd, login.gBusi_cd, login.gComp_no});
+    return fill(
+        QStringLiteral(" select C.chld_cd as chld_cd02, C.budg_nm as budg_nm02, \n"
+                       "       B.chld_cd as chld_cd03, B.budg_nm as budg_nm03, \n"
+                       "       A.chld_cd as chld_cd04, A.budg_nm as budg_nm04, A.gov_cd \n"
+                       " from t_budg_code A \n"
+                       " left join t_budg_code B on(B.lvl_cd = '3' and B.chld_cd = A.prts_cd \n"
+                       " and B.busi_cd = A.busi_cd and B.gb_comp_no = A.gb_comp_no) \n"
+                       " left join t_budg_code C on(C.lvl_cd = '2' and C.chld_cd = B.prts_cd \n"
+                       " and C.busi_cd = A.busi_cd and C.gb_comp_no = B.gb_comp_no) \n"
+                       " where A.lvl_cd = '4' \n"
+                       " and (A.budg_nm like ? escape '!' or A.gov_cd like ? escape '!') \n"
+                       " and A.use_yn = 'Y' \n"
+                       " and A.clss_cd = ? \n"
+                       " and A.busi_cd = ? \n"
+                       " and A.gb_comp_no = ?  order by A.gov_cd \n"),
+        {pattern, pattern, sClss_cd, login.gBusi_cd, login.gComp_no});
 }
 
 TFAcc_cd_show::TFAcc_cd_show(TFDM* dm, QWidget* parent)
-    : TFPickerWindow(dm,
-                     {GridColumn::text(QStringLiteral("gov_cd"), QStringLiteral("과목코드"), 60),
-                      GridColumn::text(QStringLiteral("budg_nm"), QStringLiteral("목"), 150),
-                      GridColumn::text(QStringLiteral("acc_cd"), QStringLiteral("계정코드"), 60),
-                      GridColumn::text(QStringLiteral("acc_nm"), QStringLiteral("계정명"), 242)},
-                     {QStringLiteral("chld_cd"), QStringLiteral("acc_cd"), QStringLiteral("acc_nm")},
-                     parent)
+    : TFPickerWindow(
+          dm,
+          {GridColumn::text(QStringLiteral("gov_cd"), QStringLiteral("과목코드"), 60),
+           GridColumn::text(QStringLiteral("budg_nm"), QStringLiteral("목"), 150),
+           GridColumn::text(QStringLiteral("acc_cd"), QStringLiteral("계정코드"), 60),
+           GridColumn::text(QStringLiteral("acc_nm"), QStringLiteral("계정명"), 242)},
+          {QStringLiteral("chld_cd"), QStringLiteral("acc_cd"), QStringLiteral("acc_nm")}, parent)
 {
     setObjectName(QStringLiteral("FAcc_cd_show"));
     setWindowTitle(QStringLiteral("계정코드 목록"));
@@ -182,18 +182,18 @@ TFAcc_cd_show::TFAcc_cd_show(TFDM* dm, QWidget* parent)
 int TFAcc_cd_show::search(const QString& sSearch)
 {
     const LoginContext& login = m_dm->login();
-    return fill(QStringLiteral(
-                    " select B.gov_cd, A.chld_cd, B.budg_nm, A.acc_cd, A.acc_nm \n"
-                    " from t_acc_code A \n"
-                    " left join t_budg_code B on(B.lvl_cd = '4' and B.chld_cd = A.chld_cd \n"
-                    " and B.busi_cd = A.busi_cd and B.gb_comp_no = A.gb_comp_no) \n"
-                    " where A.use_yn = 'Y' \n"
-                    " and A.acc_nm like ? escape '!' \n"
-                    " and A.clss_cd = '20' \n"
-                    " and A.busi_cd = ? \n"
-                    " and A.gb_comp_no = ? \n"
-                    " order by A.chld_cd, A.acc_cd \n"),
-                {LikeContains(sSearch), login.gBusi_cd, login.gComp_no});
+    return fill(
+        QStringLiteral(" select B.gov_cd, A.chld_cd, B.budg_nm, A.acc_cd, A.acc_nm \n"
+                       " from t_acc_code A \n"
+                       " left join t_budg_code B on(B.lvl_cd = '4' and B.chld_cd = A.chld_cd \n"
+                       " and B.busi_cd = A.busi_cd and B.gb_comp_no = A.gb_comp_no) \n"
+                       " where A.use_yn = 'Y' \n"
+                       " and A.acc_nm like ? escape '!' \n"
+                       " and A.clss_cd = '20' \n"
+                       " and A.busi_cd = ? \n"
+                       " and A.gb_comp_no = ? \n"
+                       " order by A.chld_cd, A.acc_cd \n"),
+        {LikeContains(sSearch), login.gBusi_cd, login.gComp_no});
 }
 
 TFComp_show::TFComp_show(TFDM* dm, QWidget* parent)

@@ -39,9 +39,10 @@ inline bool budgCode(const TestDb& db, Text org, Text busi, Text clss, Text lvl,
 inline bool accCode(const TestDb& db, Text org, Text busi, Text clss, Text chld, Text acc,
                     Text name, Text use = u"Y")
 {
-    return db.exec(QStringLiteral("insert into t_acc_code(gb_comp_no, busi_cd, clss_cd, chld_cd, "
-                                  "acc_cd, acc_nm, sort_no, use_yn) values(?, ?, ?, ?, ?, ?, 1, ?)"),
-                   {s(org), s(busi), s(clss), s(chld), s(acc), s(name), s(use)});
+    return db.exec(
+        QStringLiteral("insert into t_acc_code(gb_comp_no, busi_cd, clss_cd, chld_cd, "
+                       "acc_cd, acc_nm, sort_no, use_yn) values(?, ?, ?, ?, ?, ?, 1, ?)"),
+        {s(org), s(busi), s(clss), s(chld), s(acc), s(name), s(use)});
 }
 
 inline bool partner(const TestDb& db, Text org, Text no, Text name, Text ceo = u"",
@@ -77,23 +78,24 @@ inline bool refuse(const TestDb& db, Text table, Text op)
     const QString name = QStringLiteral("refuse_") + s(table) + u'_' + s(op).toLower();
     if (db.backend() == Backend::PostgreSQL) {
         return ddl(db, QStringLiteral("CREATE FUNCTION ") + name +
-                       QStringLiteral("() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                      "'refused by the server'; END $$ LANGUAGE plpgsql")) &&
+                           QStringLiteral("() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                          "'refused by the server'; END $$ LANGUAGE plpgsql")) &&
                ddl(db, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") +
-                       s(op) + QStringLiteral(" ON ") + s(table) +
-                       QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION ") + name +
-                       QStringLiteral("()"));
+                           s(op) + QStringLiteral(" ON ") + s(table) +
+                           QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION ") + name +
+                           QStringLiteral("()"));
     }
     return ddl(db, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" BEFORE ") + s(op) +
-                   QStringLiteral(" ON ") + s(table) +
-                   QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused by the server'); END"));
+                       QStringLiteral(" ON ") + s(table) +
+                       QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused by the server'); END"));
 }
 
 inline bool allow(const TestDb& db, Text table, Text op)
 {
     const QString name = QStringLiteral("refuse_") + s(table) + u'_' + s(op).toLower();
     if (db.backend() == Backend::PostgreSQL)
-        return ddl(db, QStringLiteral("DROP TRIGGER ") + name + QStringLiteral(" ON ") + s(table)) &&
+        return ddl(db,
+                   QStringLiteral("DROP TRIGGER ") + name + QStringLiteral(" ON ") + s(table)) &&
                ddl(db, QStringLiteral("DROP FUNCTION ") + name + QStringLiteral("()"));
     return ddl(db, QStringLiteral("DROP TRIGGER ") + name);
 }
@@ -111,8 +113,7 @@ inline bool allow(const TestDb& db, Text table, Text op)
 
 namespace ui {
 
-template <class T = QWidget>
-T* find(const QWidget* screen, const char* name)
+template <class T = QWidget> T* find(const QWidget* screen, const char* name)
 {
     T* w = screen->findChild<T*>(QLatin1String(name));
     if (!w)
@@ -120,8 +121,14 @@ T* find(const QWidget* screen, const char* name)
     return w;
 }
 
-inline QLineEdit* edit(const QWidget* s, const char* name) { return find<QLineEdit>(s, name); }
-inline QComboBox* combo(const QWidget* s, const char* name) { return find<QComboBox>(s, name); }
+inline QLineEdit* edit(const QWidget* s, const char* name)
+{
+    return find<QLineEdit>(s, name);
+}
+inline QComboBox* combo(const QWidget* s, const char* name)
+{
+    return find<QComboBox>(s, name);
+}
 
 // Shown and active, so that the focus moves as it does for a user.
 inline bool open(QWidget* s)

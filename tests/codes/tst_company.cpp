@@ -44,11 +44,11 @@ void clickTitle(DataGrid* grid, const QString& title)
 // workstation (its own data module) saves a partner and takes that very code.
 class OvertakenCompany : public TFCompany
 {
-public:
+  public:
     OvertakenCompany(TFDM* dm, std::function<void()> rival) : TFCompany(dm), m_rival(rival) {}
     mutable int reads = 0;
 
-protected:
+  protected:
     QString nextCompNo() const override
     {
         const QString code = TFCompany::nextCompNo();
@@ -57,7 +57,7 @@ protected:
         return code;
     }
 
-private:
+  private:
     std::function<void()> m_rival;
 };
 
@@ -67,7 +67,7 @@ class TestCompany : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -91,7 +91,7 @@ private slots:
     void exportsTheList();
     void racingWritersNeverShareACode();
 
-private:
+  private:
     TFCompany* makeScreen();
     QString stored(const QString& column, const QString& code) const
     {
@@ -238,7 +238,8 @@ void TestCompany::titleClicksToggleTheOrder()
     TFCompany* s = makeScreen();
     DataGrid* grid = ui::find<DataGrid>(s, "DBGrid1");
     clickTitle(grid, QStringLiteral("거래처명"));
-    QCOMPARE(ui::column(grid, QStringLiteral("comp_nm")), list({"다솜인쇄", "나눔마트", "가람문구"}));
+    QCOMPARE(ui::column(grid, QStringLiteral("comp_nm")),
+             list({"다솜인쇄", "나눔마트", "가람문구"}));
     clickTitle(grid, QStringLiteral("대표"));
     QCOMPARE(ui::column(grid, QStringLiteral("ceo_nm")), list({"가대표", "정나눔", "최가람"}));
     clickTitle(grid, QStringLiteral("대표"));
@@ -307,11 +308,14 @@ void TestCompany::editModeUpdatesAndReturnsToNew()
     ui::type(ui::edit(s, "edtAddr2"), QStringLiteral("2층"));
     m_ui->answers = {true};
     QTest::mouseClick(button(s, "BitBtnSave"), Qt::LeftButton);
-    QCOMPARE(stored(QStringLiteral("comp_nm"), QStringLiteral("000004")), QStringLiteral("다솜'인쇄"));
+    QCOMPARE(stored(QStringLiteral("comp_nm"), QStringLiteral("000004")),
+             QStringLiteral("다솜'인쇄"));
     QCOMPARE(stored(QStringLiteral("zip_no"), QStringLiteral("000004")), QStringLiteral("04001"));
     QCOMPARE(stored(QStringLiteral("addr2"), QStringLiteral("000004")), QStringLiteral("2층"));
-    QCOMPARE(stored(QStringLiteral("reg_date"), QStringLiteral("000004")), QStringLiteral("2020-02-02"));
-    QCOMPARE(stored(QStringLiteral("upd_date"), QStringLiteral("000004")), QStringLiteral("2020-03-03"));
+    QCOMPARE(stored(QStringLiteral("reg_date"), QStringLiteral("000004")),
+             QStringLiteral("2020-02-02"));
+    QCOMPARE(stored(QStringLiteral("upd_date"), QStringLiteral("000004")),
+             QStringLiteral("2020-03-03"));
     QCOMPARE(m_db->count(QStringLiteral("t_company")), 4);
     QVERIFY(!button(s, "BitBtnCancel")->isEnabled());
     QCOMPARE(ui::edit(s, "edtCompany")->text(), QString());
@@ -347,7 +351,8 @@ void TestCompany::refusedWritesKeepTheInput()
     QVERIFY(allow(*m_db, u"t_company", u"INSERT"));
     m_ui->answers = {true};
     QTest::mouseClick(button(s, "BitBtnSave"), Qt::LeftButton);
-    QCOMPARE(stored(QStringLiteral("mp_no"), QStringLiteral("000005")), QStringLiteral("010-1234-5678"));
+    QCOMPARE(stored(QStringLiteral("mp_no"), QStringLiteral("000005")),
+             QStringLiteral("010-1234-5678"));
 
     // update
     m_ui->infos.clear();
@@ -362,7 +367,8 @@ void TestCompany::refusedWritesKeepTheInput()
     QVERIFY(s->isEditMode());
     QVERIFY(button(s, "BitBtnCancel")->isEnabled());
     QCOMPARE(ui::edit(s, "edtCompany")->text(), QStringLiteral("바뀐이름"));
-    QCOMPARE(stored(QStringLiteral("comp_nm"), QStringLiteral("000002")), QStringLiteral("가람문구"));
+    QCOMPARE(stored(QStringLiteral("comp_nm"), QStringLiteral("000002")),
+             QStringLiteral("가람문구"));
 }
 
 void TestCompany::deleteRepositions_data()
@@ -386,13 +392,15 @@ void TestCompany::deleteRepositions()
     const QString name = grid->currentValue(QStringLiteral("comp_nm")).toString();
     m_ui->answers = {true};
     QTest::mouseClick(button(s, "BitBtnDelete"), Qt::LeftButton);
-    QCOMPARE(m_ui->questions, QStringList{u'"' + name + QStringLiteral("\" 거래처를 삭제하시겠습니까?")});
+    QCOMPARE(m_ui->questions,
+             QStringList{u'"' + name + QStringLiteral("\" 거래처를 삭제하시겠습니까?")});
     QCOMPARE(m_ui->warnings, QList<bool>{true});
     QCOMPARE(ui::column(grid, QStringLiteral("comp_no")), left);
     QCOMPARE(grid->currentValue(QStringLiteral("comp_no")).toString(), current);
     QCOMPARE(ui::find<QLabel>(s, "LblCnt")->text(), QStringLiteral("2"));
     // the other organisation's partner is never touched
-    QCOMPARE(m_db->count(QStringLiteral("t_company"), QStringLiteral("gb_comp_no = ?"), {kOther}), 1);
+    QCOMPARE(m_db->count(QStringLiteral("t_company"), QStringLiteral("gb_comp_no = ?"), {kOther}),
+             1);
 }
 
 void TestCompany::refusedDeleteKeepsTheList()
@@ -416,10 +424,13 @@ void TestCompany::searchWithF5_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("pickerCalls");
     QTest::addColumn<QString>("current");
-    QTest::newRow("found") << "다솜" << "000004|다솜인쇄|오다솜||||||" << list({"다솜"}) << "000004";
-    QTest::newRow("picker closed") << "다솜" << "" << list({"다솜"}) << "000002";
+    QTest::newRow("found") << "다솜"
+                           << "000004|다솜인쇄|오다솜||||||" << list({"다솜"}) << "000004";
+    QTest::newRow("picker closed") << "다솜"
+                                   << "" << list({"다솜"}) << "000002";
     QTest::newRow("input cancelled") << QString() << "" << QStringList{} << "000002";
-    QTest::newRow("only spaces") << "   " << "" << QStringList{} << "000002";
+    QTest::newRow("only spaces") << "   "
+                                 << "" << QStringList{} << "000002";
 }
 
 void TestCompany::searchWithF5()

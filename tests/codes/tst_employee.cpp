@@ -34,10 +34,10 @@ QPushButton* button(const QWidget* s, const char* name)
 // number, another workstation (its own data module) saves an employee.
 class OvertakenEmployee : public TFEmployee
 {
-public:
+  public:
     OvertakenEmployee(TFDM* dm, std::function<void()> rival) : TFEmployee(dm), m_rival(rival) {}
 
-protected:
+  protected:
     QString nextSeqNo() const override
     {
         const QString seq = TFEmployee::nextSeqNo();
@@ -46,7 +46,7 @@ protected:
         return seq;
     }
 
-private:
+  private:
     std::function<void()> m_rival;
     mutable int m_reads = 0;
 };
@@ -57,7 +57,7 @@ class TestEmployee : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -76,7 +76,7 @@ private slots:
     void racingWritersTakeTheNextNumbers();
     void idTakenByARivalMeanwhile();
 
-private:
+  private:
     // Fills the new-employee editors as a user would and saves with Yes.
     void fillNew(QWidget* s, const QString& id, const QString& name, const QString& pw);
     void save(QWidget* s);
@@ -172,18 +172,21 @@ void TestEmployee::numbering_data()
     QTest::addColumn<QString>("seq");
     QTest::addColumn<QStringList>("infos");
     const QString t = today();
-    QTest::newRow("second of the day") << "" << t + "02" << t + "02" << "00002" << QStringList{};
+    QTest::newRow("second of the day") << "" << t + "02" << t + "02"
+                                       << "00002" << QStringList{};
     QTest::newRow("first of an empty organisation")
-        << "delete from t_employee where gb_comp_no = '000001'" << t + "01" << t + "01" << "00001"
-        << QStringList{};
+        << "delete from t_employee where gb_comp_no = '000001'" << t + "01" << t + "01"
+        << "00001" << QStringList{};
     QTest::newRow("after 09 comes 10")
         << "update t_employee set emp_no = '" + t + "09' where gb_comp_no = '000001'" << t + "10"
-        << t + "10" << "00002" << QStringList{};
+        << t + "10"
+        << "00002" << QStringList{};
     // Who entered on another day does not count for today's numbering, but the number
     // proposed that way is taken: the next free one is stored and the user told.
     QTest::newRow("entered another day, number taken")
         << "update t_employee set ent_date = '20200101' where gb_comp_no = '000001'" << t + "01"
-        << t + "02" << "00002"
+        << t + "02"
+        << "00002"
         << QStringList{QStringLiteral("사원번호 \"") + t +
                        QStringLiteral("01\"은(는) 다른 곳에서 먼저 사용되어 \"") + t +
                        QStringLiteral("02\"(으)로 저장했습니다.")};
@@ -232,12 +235,14 @@ void TestEmployee::savesANewAccount()
     ui::type(ui::edit(&s, "edtEnt_date"), QStringLiteral("20240315"));
     save(&s);
     QCOMPARE(m_ui->questions, list({"저장하시겠습니까?"}));
-    QCOMPARE(stored(QStringLiteral("per_no"), QStringLiteral("hong01")), QStringLiteral("9001011234567"));
+    QCOMPARE(stored(QStringLiteral("per_no"), QStringLiteral("hong01")),
+             QStringLiteral("9001011234567"));
     QCOMPARE(stored(QStringLiteral("zip_no"), QStringLiteral("hong01")), QStringLiteral("04001"));
     QCOMPARE(stored(QStringLiteral("admin_cd"), QStringLiteral("hong01")), QStringLiteral("20"));
     QCOMPARE(stored(QStringLiteral("busi_cd"), QStringLiteral("hong01")), QStringLiteral("20"));
     QCOMPARE(stored(QStringLiteral("use_yn"), QStringLiteral("hong01")), QStringLiteral("N"));
-    QCOMPARE(stored(QStringLiteral("ent_date"), QStringLiteral("hong01")), QStringLiteral("20240315"));
+    QCOMPARE(stored(QStringLiteral("ent_date"), QStringLiteral("hong01")),
+             QStringLiteral("20240315"));
     const QString pw = stored(QStringLiteral("emp_pw"), QStringLiteral("hong01"));
     QVERIFY(IsPasswordHash(pw));
     QVERIFY(!pw.contains(QStringLiteral("Secret 9")));
@@ -265,15 +270,31 @@ void TestEmployee::refusedBeforeSaving_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("ID of 5") << "abcde" << "pw1" << "이름" << "ID는 6자리이상 영문또는 숫자로 입력하세요"
+    QTest::newRow("ID of 5") << "abcde"
+                             << "pw1"
+                             << "이름"
+                             << "ID는 6자리이상 영문또는 숫자로 입력하세요"
                              << "edtID";
-    QTest::newRow("no password") << "ab cd!" << "" << "이름" << "비빌번호는 영문또는 숫자로 입력하세요"
+    QTest::newRow("no password") << "ab cd!"
+                                 << ""
+                                 << "이름"
+                                 << "비빌번호는 영문또는 숫자로 입력하세요"
                                  << "edtPW";
-    QTest::newRow("blank name") << "abcdef" << "pw1" << "  " << "성명을 입력하세요" << "edtEmp_name";
-    QTest::newRow("ID of another organisation")
-        << "admin02" << "pw1" << "이름" << "이미 사용중인 ID입니다." << "edtID";
-    QTest::newRow("ID of this organisation")
-        << "admin01" << "pw1" << "이름" << "이미 사용중인 ID입니다." << "edtID";
+    QTest::newRow("blank name") << "abcdef"
+                                << "pw1"
+                                << "  "
+                                << "성명을 입력하세요"
+                                << "edtEmp_name";
+    QTest::newRow("ID of another organisation") << "admin02"
+                                                << "pw1"
+                                                << "이름"
+                                                << "이미 사용중인 ID입니다."
+                                                << "edtID";
+    QTest::newRow("ID of this organisation") << "admin01"
+                                             << "pw1"
+                                             << "이름"
+                                             << "이미 사용중인 ID입니다."
+                                             << "edtID";
 }
 
 void TestEmployee::refusedBeforeSaving()
@@ -298,10 +319,14 @@ void TestEmployee::editKeepsRoleBusinessAndPassword_data()
 {
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("roleText");
-    QTest::newRow("administrator") << "10" << "1.관리자";
-    QTest::newRow("operator") << "20" << "2.운영자";
-    QTest::newRow("viewer 30") << "30" << "3.조회자";
-    QTest::newRow("viewer 40") << "40" << "3.조회자";
+    QTest::newRow("administrator") << "10"
+                                   << "1.관리자";
+    QTest::newRow("operator") << "20"
+                              << "2.운영자";
+    QTest::newRow("viewer 30") << "30"
+                               << "3.조회자";
+    QTest::newRow("viewer 40") << "40"
+                               << "3.조회자";
 }
 
 void TestEmployee::editKeepsRoleBusinessAndPassword()
@@ -326,7 +351,8 @@ void TestEmployee::editKeepsRoleBusinessAndPassword()
     ui::type(ui::edit(&s, "edtPhone"), QStringLiteral("02-999-8888"));
     save(&s);
     QVERIFY(m_ui->infos.isEmpty());
-    QCOMPARE(stored(QStringLiteral("phone_no"), QStringLiteral("oper01")), QStringLiteral("02-999-8888"));
+    QCOMPARE(stored(QStringLiteral("phone_no"), QStringLiteral("oper01")),
+             QStringLiteral("02-999-8888"));
     QCOMPARE(stored(QStringLiteral("admin_cd"), QStringLiteral("oper01")), role);
     QCOMPARE(stored(QStringLiteral("busi_cd"), QStringLiteral("oper01")), QStringLiteral("20"));
     QCOMPARE(stored(QStringLiteral("emp_pw"), QStringLiteral("oper01")), hash);
@@ -378,7 +404,8 @@ void TestEmployee::deleteRules()
     QCOMPARE(m_db->count(QStringLiteral("t_employee"), QStringLiteral("emp_id = 'oper01'")), 0);
     QCOMPARE(ui::column(grid, QStringLiteral("emp_id")), list({"admin01"}));
     QCOMPARE(ui::find<QLabel>(&s, "LblCount")->text(), QStringLiteral("1 명"));
-    QCOMPARE(m_db->count(QStringLiteral("t_employee"), QStringLiteral("gb_comp_no = ?"), {kOther}), 1);
+    QCOMPARE(m_db->count(QStringLiteral("t_employee"), QStringLiteral("gb_comp_no = ?"), {kOther}),
+             1);
 }
 
 void TestEmployee::refusedWritesKeepTheInput()
@@ -446,9 +473,11 @@ void TestEmployee::racingWritersTakeTheNextNumbers()
     QCOMPARE(ui::edit(&s, "edtEmp_no")->text(), today() + QStringLiteral("02"));
     save(&s);
 
-    QCOMPARE(stored(QStringLiteral("emp_no"), QStringLiteral("rival01")), today() + QStringLiteral("02"));
+    QCOMPARE(stored(QStringLiteral("emp_no"), QStringLiteral("rival01")),
+             today() + QStringLiteral("02"));
     QCOMPARE(stored(QStringLiteral("seq_no"), QStringLiteral("rival01")), QStringLiteral("00002"));
-    QCOMPARE(stored(QStringLiteral("emp_no"), QStringLiteral("late01")), today() + QStringLiteral("03"));
+    QCOMPARE(stored(QStringLiteral("emp_no"), QStringLiteral("late01")),
+             today() + QStringLiteral("03"));
     QCOMPARE(stored(QStringLiteral("seq_no"), QStringLiteral("late01")), QStringLiteral("00003"));
     QCOMPARE(m_ui->infos.size(), 1);
     QVERIFY(m_ui->infos.first().contains(u'"' + today() + QStringLiteral("03\"")));
@@ -473,7 +502,8 @@ void TestEmployee::idTakenByARivalMeanwhile()
     QCOMPARE(m_ui->infos, list({"이미 사용중인 ID입니다."}));
     QCOMPARE(stored(QStringLiteral("gb_comp_no"), QStringLiteral("sameid1")), kOther);
     QCOMPARE(ui::edit(&s, "edtEmp_name")->text(), QStringLiteral("우리사원"));
-    QCOMPARE(m_db->count(QStringLiteral("t_employee"), QStringLiteral("gb_comp_no = ?"), {kOrg}), 1);
+    QCOMPARE(m_db->count(QStringLiteral("t_employee"), QStringLiteral("gb_comp_no = ?"), {kOrg}),
+             1);
 }
 
 QTEST_MAIN(TestEmployee)

@@ -21,7 +21,7 @@ class TestPickers : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -40,7 +40,7 @@ private slots:
     void codePickersWithoutRowsShowNothing();
     void hooksReplaceThePickers();
 
-private:
+  private:
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<TestModule> m_module;
     TFDM* dm() { return &m_module->dm; }
@@ -114,14 +114,20 @@ void TestPickers::chldCdLists_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("govCodes");
 
-    QTest::newRow("everything in use, by code") << "20" << "" << list({"01101", "01102", "01104"});
-    QTest::newRow("by name") << "20" << "급여" << list({"01101"});
-    QTest::newRow("by first digits of the code") << "20" << "0110"
-                                                 << list({"01101", "01102", "01104"});
-    QTest::newRow("unused item never") << "20" << "폐지" << QStringList{};
-    QTest::newRow("other class") << "10" << "" << list({"01101"});
-    QTest::newRow("percent is literal") << "20" << "%" << list({"01104"});
-    QTest::newRow("underscore is literal") << "20" << "0_1" << QStringList{};
+    QTest::newRow("everything in use, by code") << "20"
+                                                << "" << list({"01101", "01102", "01104"});
+    QTest::newRow("by name") << "20"
+                             << "급여" << list({"01101"});
+    QTest::newRow("by first digits of the code") << "20"
+                                                 << "0110" << list({"01101", "01102", "01104"});
+    QTest::newRow("unused item never") << "20"
+                                       << "폐지" << QStringList{};
+    QTest::newRow("other class") << "10"
+                                 << "" << list({"01101"});
+    QTest::newRow("percent is literal") << "20"
+                                        << "%" << list({"01104"});
+    QTest::newRow("underscore is literal") << "20"
+                                           << "0_1" << QStringList{};
 }
 
 void TestPickers::chldCdLists()
@@ -207,8 +213,7 @@ void TestPickers::companyLists_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("codes");
 
-    QTest::newRow("all of the organisation, by name")
-        << "" << list({"000002", "000001", "000004"});
+    QTest::newRow("all of the organisation, by name") << "" << list({"000002", "000001", "000004"});
     QTest::newRow("by name") << "나눔" << list({"000001"});
     QTest::newRow("by representative") << "최가" << list({"000002"});
     QTest::newRow("bracket is literal") << "[특" << list({"000004"});

@@ -19,7 +19,7 @@ class TestSettings : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -42,7 +42,7 @@ private slots:
     void switchCancelled();
     void entryFunction();
 
-private:
+  private:
     QString stored(const QString& column) const
     {
         return m_db->scalar(QStringLiteral("select ") + column +
@@ -74,17 +74,16 @@ void TestSettings::init()
                                QStringLiteral("admin02"), QStringLiteral("pw")));
     QVERIFY(business(db, u"000001", u"11", u"재가복지사업", 2));
     QVERIFY(business(db, u"000001", u"12", u"경로식당", 3));
-    QVERIFY(db.exec(QStringLiteral(
-                        "update t_my_office set busi_no = ?, ceo_nm = ?, phone_no = ?, fax_no = ?, "
-                        "zip_no = ?, addr1 = ?, type_nm = ?, item_nm = ?, acc_year = ?, email = ?, "
-                        "user_id = ?, appr_line = ?, remarks = ?, busi_cd = ? where gb_comp_no = ?"),
-                    {QStringLiteral("1028212345"), QStringLiteral("박대표"),
-                     QStringLiteral("02-123-4567"), QStringLiteral("02-123-4568"),
-                     QStringLiteral("04001"), QStringLiteral("서울 마포구 나눔로 12"),
-                     QStringLiteral("서비스"), QStringLiteral("사회복지"), QStringLiteral("2025"),
-                     QStringLiteral("office@example.org"), QStringLiteral("admin01"),
-                     QStringLiteral("담당,과장,관장"), QStringLiteral("비고"),
-                     QStringLiteral("10"), QStringLiteral("000001")}));
+    QVERIFY(db.exec(
+        QStringLiteral("update t_my_office set busi_no = ?, ceo_nm = ?, phone_no = ?, fax_no = ?, "
+                       "zip_no = ?, addr1 = ?, type_nm = ?, item_nm = ?, acc_year = ?, email = ?, "
+                       "user_id = ?, appr_line = ?, remarks = ?, busi_cd = ? where gb_comp_no = ?"),
+        {QStringLiteral("1028212345"), QStringLiteral("박대표"), QStringLiteral("02-123-4567"),
+         QStringLiteral("02-123-4568"), QStringLiteral("04001"),
+         QStringLiteral("서울 마포구 나눔로 12"), QStringLiteral("서비스"),
+         QStringLiteral("사회복지"), QStringLiteral("2025"), QStringLiteral("office@example.org"),
+         QStringLiteral("admin01"), QStringLiteral("담당,과장,관장"), QStringLiteral("비고"),
+         QStringLiteral("10"), QStringLiteral("000001")}));
     m_module = std::make_unique<TestModule>(db);
     // The context works in another business than the one stored: screens follow the context.
     login().gBusi_cd = QStringLiteral("11");
@@ -213,8 +212,8 @@ void TestSettings::enterWalksTheEditorsInOrder()
     TFMy_office screen(dm());
     QVERIFY(ui::open(&screen));
     QCOMPARE(ui::enterChain(ui::edit(&screen, "BusiNo"), 14),
-             list({"comp", "ceo", "phone", "edtFax", "ZipNo", "addr1", "types", "items",
-                   "edtYear", "email", "edtID", "edtDesc", "appr_line", "cb_busi_cd"}));
+             list({"comp", "ceo", "phone", "edtFax", "ZipNo", "addr1", "types", "items", "edtYear",
+                   "email", "edtID", "edtDesc", "appr_line", "cb_busi_cd"}));
     QVERIFY(m_ui->infos.isEmpty());
 }
 
@@ -256,8 +255,10 @@ void TestSettings::switchAsksThenStores_data()
     QTest::addColumn<int>("busiIndex");
     QTest::addColumn<QString>("busiCd");
     QTest::addColumn<QString>("busiNm");
-    QTest::newRow("previous year, first business") << 2 << 0 << "10" << "일반사업";
-    QTest::newRow("same year, other business") << 1 << 2 << "12" << "경로식당";
+    QTest::newRow("previous year, first business") << 2 << 0 << "10"
+                                                   << "일반사업";
+    QTest::newRow("same year, other business") << 1 << 2 << "12"
+                                               << "경로식당";
 }
 
 void TestSettings::switchAsksThenStores()
@@ -275,9 +276,9 @@ void TestSettings::switchAsksThenStores()
     m_ui->answers = {true};
     QTest::mouseClick(ui::find<QPushButton>(&dialog, "BitBtnOk"), Qt::LeftButton);
 
-    QCOMPARE(m_ui->questions, QStringList{QStringLiteral("\"2025년 > ") + year +
-                                          QStringLiteral("년\"\n사엽명: ") + busiNm +
-                                          QStringLiteral("\n회계년도/사업명을 변경하시겠습니까?")});
+    QCOMPARE(m_ui->questions,
+             QStringList{QStringLiteral("\"2025년 > ") + year + QStringLiteral("년\"\n사엽명: ") +
+                         busiNm + QStringLiteral("\n회계년도/사업명을 변경하시겠습니까?")});
     QCOMPARE(m_ui->warnings, QList<bool>{false});
     QCOMPARE(stored(QStringLiteral("acc_year")), year);
     QCOMPARE(stored(QStringLiteral("busi_cd")), busiCd);
