@@ -58,3 +58,24 @@ QPixmap ClientPicture(const QSize& size)
                QStringLiteral("관 · 항 · 목"));
     return pixmap;
 }
+
+QIcon AppIcon()
+{
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 80, 40), 2));
+    p.setBrush(QColor(128, 128, 0));
+    p.drawRoundedRect(QRectF(6, 8, 52, 48), 6, 6);
+    p.setBrush(QColor(255, 254, 248));
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRectF(12, 14, 19, 36));
+    p.drawRect(QRectF(33, 14, 19, 36));
+    p.setPen(QPen(QColor(160, 170, 200), 1.5));
+    for (int y = 20; y < 48; y += 6) {
+        p.drawLine(QPointF(14, y), QPointF(29, y));
+        p.drawLine(QPointF(35, y), QPointF(50, y));
+    }
+    return QIcon(pixmap);
+}

@@ -1,3 +1,4 @@
+#include "app/ClientPicture.h"
 #include "app/MainWindow.h"
 #include "common/DialogHooks.h"
 #include "common/MyGauge.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     QFont font(QStringLiteral("맑은 고딕"));
     font.setPixelSize(13);
     QApplication::setFont(font);
+    QApplication::setWindowIcon(AppIcon());
     InstallDialogHooks();
 
     TFDM dm;

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -112,6 +113,24 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 // ------------------------------------------------------------------ view
 
+namespace {
+
+// Column widths were laid out for tight cells: keep the text margin at one pixel so a
+// six-digit code still fits its narrow column.
+class TightCellStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_FocusFrameHMargin)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
+
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
 {
     setModel(m_model);
@@ -123,6 +142,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new GridModel(
     verticalHeader()->setFixedWidth(12);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
+    auto* style = new TightCellStyle;
+    style->setParent(this);
+    setStyle(style);
 }
 
 void DataGrid::setColumns(const GridColumns& columns)
