@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 // ---------------------------------------------------------------- progress
@@ -117,6 +118,15 @@ QString TGridExcelExport::DBGridToExcel2(const QString& title, const QString& su
 QString TGridExcelExport::WriteAndOpen(
     const QString& name, const std::function<bool(const QString& path, QString* error)>& write)
 {
+    // The progress window lets events through, so the user can start another export from
+    // another screen; it would read shared query rows this one is still reading.
+    static bool busy = false;
+    if (busy) {
+        ShowInfo(QStringLiteral("엑셀로 보내는 중입니다. 끝난 뒤에 다시 하세요."));
+        return QString();
+    }
+    busy = true;
+    const auto done = qScopeGuard([] { busy = false; });
     QString error;
     const QString path = NewFilePath(name, &error);
     if (path.isEmpty() || !write(path, &error)) {

@@ -28,6 +28,7 @@ private slots:
     void noSpreadsheetProgramTellsWhereTheFileIs();
     void failureClosesProgressAndSaysWhy();
     void folderThatCannotBeMadeIsReported();
+    void secondExportWaitsForTheFirst();
     void clipboardLayouts_data();
     void clipboardLayouts();
     void gridToExcelLines();
@@ -311,6 +312,28 @@ void TestExport::folderThatCannotBeMadeIsReported()
     QCOMPARE(m_ui->infos.size(), 1);
     QVERIFY(m_ui->infos.first().contains("폴더를 만들 수 없습니다"));
     QVERIFY(m_gauge.isEmpty() || m_gauge.last().max == 0);
+}
+
+void TestExport::secondExportWaitsForTheFirst()
+{
+    addLines();
+    QString nested = "not run";
+    uiHooks().gauge = [&](int pos, int max, const QString&) {
+        m_gauge << Gauge{pos, max};
+        // A click on another screen's export button while this one runs.
+        if (nested == "not run") {
+            FailingRows other;
+            nested = TGridExcelExport::DBGridToExcel2("다른 화면", kSubtitle, other, budgetColumns());
+        }
+    };
+    const QString path = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(),
+                                                          budgetColumns());
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(nested, QString());
+    QCOMPARE(m_ui->infos, QStringList{"엑셀로 보내는 중입니다. 끝난 뒤에 다시 하세요."});
+    QCOMPARE(exportedFiles().size(), 1);
+    QVERIFY(!TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(), budgetColumns())
+                 .isEmpty());
 }
 
 void TestExport::clipboardLayouts_data()
