@@ -1,6 +1,7 @@
 #include "app/FirstUseDialog.h"
 
 #include "common/CommonUtil.h"
+#include "common/EnterMovesFocus.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -63,6 +64,9 @@ TFFirstUse::TFFirstUse(const QString& file, QWidget* parent) : QDialog(parent), 
             accept();
     });
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    (new EnterMovesFocus(this))
+        ->watchAll(edtOrgName, edtYear, edtBusiCd, edtBusiNm, edtAdminName, edtAdminId, edtAdminPw,
+                   edtAdminPw2);
 }
 
 Setup::Organisation TFFirstUse::organisation() const

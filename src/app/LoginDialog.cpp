@@ -1,6 +1,7 @@
 #include "app/LoginDialog.h"
 
 #include "common/CommonUtil.h"
+#include "common/EnterMovesFocus.h"
 #include "data/PasswordHash.h"
 #include "data/TFDM.h"
 
@@ -8,7 +9,6 @@
 #include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,8 +55,9 @@ TFIdLogIn::TFIdLogIn(TFDM* dm, QWidget* parent)
     layout->addLayout(buttons);
     setFixedSize(340, 170);
 
-    edtID->installEventFilter(this);
-    edtPass->installEventFilter(this);
+    auto* enter = new EnterMovesFocus(this);
+    enter->watch(edtID, [this] { edtPass->setFocus(); });
+    enter->watch(edtPass, [this] { BitBtnOKClick(); });
     connect(BitBtnOK, &QPushButton::clicked, this, &TFIdLogIn::BitBtnOKClick);
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -72,21 +73,6 @@ bool TFIdLogIn::run(TFDM* dm, const QString& orgName)
         dialog.edtPass->setFocus();
     dialog.exec();
     return dialog.gCheck;
-}
-
-bool TFIdLogIn::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == edtID)
-                edtPass->setFocus();
-            else if (watched == edtPass)
-                BitBtnOKClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFIdLogIn::done(int result)

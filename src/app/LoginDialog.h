@@ -29,9 +29,6 @@ public slots:
     void BitBtnOKClick();
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     bool recordAttempt(const QString& org, const QString& id, bool success);
     TFDM* m_dm;

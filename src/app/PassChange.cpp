@@ -1,11 +1,11 @@
 #include "app/PassChange.h"
 
 #include "common/CommonUtil.h"
+#include "common/EnterMovesFocus.h"
 #include "data/PasswordHash.h"
 #include "data/TFDM.h"
 
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,7 +23,6 @@ TFPassChan::TFPassChan(TFDM* dm, QWidget* parent)
         // 20, not 6: a longer password could otherwise never be changed
         box->setMaxLength(20);
         box->setEchoMode(QLineEdit::Password);
-        box->installEventFilter(this);
         return box;
     };
     p1 = makeBox("p1");
@@ -41,18 +40,7 @@ TFPassChan::TFPassChan(TFDM* dm, QWidget* parent)
     layout->addWidget(BitBtnSave, 0, Qt::AlignRight);
     setFixedSize(300, 160);
     connect(BitBtnSave, &QPushButton::clicked, this, &TFPassChan::BitBtnSaveClick);
-}
-
-bool TFPassChan::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    (new EnterMovesFocus(this))->watchAll(p1, p2, p3);
 }
 
 void TFPassChan::BitBtnSaveClick()

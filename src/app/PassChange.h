@@ -21,9 +21,6 @@ public:
 public slots:
     void BitBtnSaveClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     TFDM* m_dm;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "common/CommonUtil.h"
+#include "common/EnterMovesFocus.h"
 #include "common/UiHooks.h"
 #include "data/ConnectionText.h"
 #include "data/Setup.h"
@@ -111,6 +112,8 @@ TFSetMssqlServer::TFSetMssqlServer(QWidget* parent)
         if (!file.isEmpty())
             edtFile->setText(file);
     });
+    (new EnterMovesFocus(this))
+        ->watchAll(cbProvider, edtServerName, Ch_local, edtPort, edtLogIn, edtPass, edtDB, edtFile);
     providerChanged();
 }
 

@@ -464,6 +464,9 @@ void TestShell::serverDialogChecks()
         QVERIFY(m_ui->infos.isEmpty());
         return;
     }
+    dialog.edtServerName->setFocus();
+    QTest::keyClick(dialog.edtServerName, Qt::Key_Return);
+    QVERIFY2(dialog.Ch_local->hasFocus(), "Enter moves to the next control");
     QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
     QCOMPARE(m_ui->infos, QStringList{message});
     QVERIFY(m_ui->questions.isEmpty());
