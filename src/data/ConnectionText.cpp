@@ -1,5 +1,7 @@
 #include "data/ConnectionText.h"
 
+#include <QSqlDatabase>
+
 namespace {
 
 // A value holding ";" or a quote is written in double quotes, quotes doubled.
@@ -94,6 +96,44 @@ QString ConnectionText::postgreSql(const QString& host, int port, const QString&
 QString ConnectionText::sqlite(const QString& file)
 {
     return QStringLiteral("Provider=SQLite;Data Source=") + quoted(file);
+}
+
+void ConnectionText::configure(QSqlDatabase& db) const
+{
+    switch (backend()) {
+    case Backend::SQLite:
+        db.setDatabaseName(sqliteFile());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        break;
+    case Backend::PostgreSQL: {
+        const int port = value(QStringLiteral("Port")).toInt();
+        db.setHostName(value(QStringLiteral("Data Source")));
+        db.setPort(port > 0 ? port : 5432);
+        db.setDatabaseName(value(QStringLiteral("Initial Catalog")));
+        db.setUserName(value(QStringLiteral("User ID")));
+        db.setPassword(value(QStringLiteral("Password")));
+        db.setConnectOptions(QStringLiteral("connect_timeout=150"));
+        break;
+    }
+    case Backend::SqlServer: {
+        const bool sspi = value(QStringLiteral("Integrated Security"))
+                              .compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0;
+        QString odbc = QStringLiteral("DRIVER={FreeTDS};SERVER=") +
+                       value(QStringLiteral("Data Source")) + QStringLiteral(";DATABASE=") +
+                       value(QStringLiteral("Initial Catalog")) +
+                       QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;");
+        if (sspi)
+            odbc += QStringLiteral("Trusted_Connection=yes;");
+        else
+            odbc += QStringLiteral("UID={") + value(QStringLiteral("User ID")) +
+                    QStringLiteral("};PWD={") + value(QStringLiteral("Password")) +
+                    QStringLiteral("};");
+        db.setDatabaseName(odbc);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=150"));
+        break;
+    }
+    case Backend::None: break;
+    }
 }
 
 QString BackendName(Backend backend)

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+class QSqlDatabase;
+
 enum class Backend { None, SqlServer, PostgreSQL, SQLite };
 
 struct ConnectionText
@@ -15,6 +17,9 @@ struct ConnectionText
     QString value(const QString& key) const { return values.value(key.toLower()); }
     Backend backend() const;
     QString sqliteFile() const { return value(QStringLiteral("Data Source")); }
+    // Host, database, credentials and driver options of a connection made with the
+    // backend's driver (SqlDialect::driver()).
+    void configure(QSqlDatabase& db) const;
 
     // The texts the server settings dialog builds.
     static QString sqlServer(const QString& server, const QString& login, const QString& password,

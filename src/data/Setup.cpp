@@ -78,28 +78,7 @@ bool open(const QString& connectionText, const QString& connName, QSqlDatabase* 
         return false;
     }
     *db = QSqlDatabase::addDatabase(dialect.driver(), connName);
-    switch (ct.backend()) {
-    case Backend::SQLite: db->setDatabaseName(ct.sqliteFile()); break;
-    case Backend::PostgreSQL:
-        db->setHostName(ct.value(QStringLiteral("Data Source")));
-        db->setPort(ct.value(QStringLiteral("Port")).toInt() > 0
-                        ? ct.value(QStringLiteral("Port")).toInt()
-                        : 5432);
-        db->setDatabaseName(ct.value(QStringLiteral("Initial Catalog")));
-        db->setUserName(ct.value(QStringLiteral("User ID")));
-        db->setPassword(ct.value(QStringLiteral("Password")));
-        break;
-    case Backend::SqlServer:
-        db->setDatabaseName(QStringLiteral("DRIVER={FreeTDS};SERVER=") +
-                            ct.value(QStringLiteral("Data Source")) +
-                            QStringLiteral(";DATABASE=") +
-                            ct.value(QStringLiteral("Initial Catalog")) + QStringLiteral(";UID={") +
-                            ct.value(QStringLiteral("User ID")) + QStringLiteral("};PWD={") +
-                            ct.value(QStringLiteral("Password")) +
-                            QStringLiteral("};TDS_Version=7.4;ClientCharset=UTF-8;"));
-        break;
-    case Backend::None: break;
-    }
+    ct.configure(*db);
     if (!db->open()) {
         if (error)
             *error = db->lastError().text();

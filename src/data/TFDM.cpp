@@ -152,40 +152,7 @@ bool TFDM::setConnectionText(const QString& text)
         if (QSqlDatabase::contains(name))
             QSqlDatabase::removeDatabase(name);
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect.driver(), name);
-        switch (backend) {
-        case Backend::SQLite:
-            db.setDatabaseName(ct.sqliteFile());
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-            break;
-        case Backend::PostgreSQL:
-            db.setHostName(ct.value(QStringLiteral("Data Source")));
-            db.setPort(ct.value(QStringLiteral("Port")).toInt() > 0
-                           ? ct.value(QStringLiteral("Port")).toInt()
-                           : 5432);
-            db.setDatabaseName(ct.value(QStringLiteral("Initial Catalog")));
-            db.setUserName(ct.value(QStringLiteral("User ID")));
-            db.setPassword(ct.value(QStringLiteral("Password")));
-            db.setConnectOptions(QStringLiteral("connect_timeout=150"));
-            break;
-        case Backend::SqlServer: {
-            const bool sspi = ct.value(QStringLiteral("Integrated Security"))
-                                  .compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0;
-            QString odbc = QStringLiteral("DRIVER={FreeTDS};SERVER=") +
-                           ct.value(QStringLiteral("Data Source")) + QStringLiteral(";DATABASE=") +
-                           ct.value(QStringLiteral("Initial Catalog")) +
-                           QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;");
-            if (sspi)
-                odbc += QStringLiteral("Trusted_Connection=yes;");
-            else
-                odbc += QStringLiteral("UID={") + ct.value(QStringLiteral("User ID")) +
-                        QStringLiteral("};PWD={") + ct.value(QStringLiteral("Password")) +
-                        QStringLiteral("};");
-            db.setDatabaseName(odbc);
-            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=150"));
-            break;
-        }
-        case Backend::None: break;
-        }
+        ct.configure(db);
     }
     return true;
 }
