@@ -1,5 +1,6 @@
 #include "codes/AccCode.h"
 
+#include "codes/BudgetLevelCombos.h"
 #include "common/CommonUtil.h"
 
 #include <QComboBox>
@@ -8,10 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -75,24 +74,18 @@ TFAcc_code::TFAcc_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     SpeedButtonAccCdList->setFocusPolicy(Qt::NoFocus);
     g->addWidget(SpeedButtonAccCdList, 0, 4, Qt::AlignRight);
 
-    auto addCombo = [&](const QString& name, const QString& listName, const QString& caption,
-                        int row, QComboBox*& combo, QListWidget*& keys) {
-        addCaption(caption, row, 0);
-        combo = new QComboBox(this);
-        combo->setObjectName(name);
-        combo->setMaxVisibleItems(20);
+    m_levels = new BudgetLevelCombos(
+        m_dm, [this] { return clssValue(); }, this);
+    auto addCombo = [&](int level, const QString& caption) {
+        addCaption(caption, level - 1, 0);
+        QComboBox* combo = m_levels->addLevel(level);
         combo->setMinimumWidth(280);
-        g->addWidget(combo, row, 1, 1, 4);
-        keys = new QListWidget(this);
-        keys->setObjectName(listName);
-        keys->hide();
+        g->addWidget(combo, level - 1, 1, 1, 4);
+        return combo;
     };
-    addCombo(QStringLiteral("cb_budg_cd02"), QStringLiteral("lb_budg_cd02"), QStringLiteral("관"),
-             1, cb_budg_cd02, lb_budg_cd02);
-    addCombo(QStringLiteral("cb_budg_cd03"), QStringLiteral("lb_budg_cd03"), QStringLiteral("항"),
-             2, cb_budg_cd03, lb_budg_cd03);
-    addCombo(QStringLiteral("cb_budg_cd04"), QStringLiteral("lb_budg_cd04"), QStringLiteral("목"),
-             3, cb_budg_cd04, lb_budg_cd04);
+    cb_budg_cd02 = addCombo(2, QStringLiteral("관"));
+    cb_budg_cd03 = addCombo(3, QStringLiteral("항"));
+    cb_budg_cd04 = addCombo(4, QStringLiteral("목"));
 
     edtAccCd = addLineEdit(QStringLiteral("edtAccCd"), QStringLiteral("세목코드"), 4, 0, 20);
     edtAccCd->setReadOnly(true);
@@ -139,68 +132,9 @@ QString TFAcc_code::clssValue() const
     return cb_clss_cd->currentIndex() == 1 ? QStringLiteral("20") : QStringLiteral("10");
 }
 
-QString TFAcc_code::keyAt(QComboBox* combo, QListWidget* keys) const
-{
-    const int i = combo->currentIndex();
-    return i >= 0 && i < keys->count() ? keys->item(i)->text() : QString();
-}
-
 QString TFAcc_code::chldKey() const
 {
-    return keyAt(cb_budg_cd04, lb_budg_cd04);
-}
-
-void TFAcc_code::fillCombo(QComboBox* combo, QListWidget* keys, const SqlStatement& st)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    keys->clear();
-    bool ok = false;
-    QSqlQuery q = m_dm->runQuery(st.sql, st.binds, &ok);
-    while (ok && q.next()) {
-        combo->addItem(q.value(QStringLiteral("budg_nm")).toString());
-        keys->addItem(q.value(QStringLiteral("chld_cd")).toString());
-    }
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-}
-
-void TFAcc_code::fill02()
-{
-    const LoginContext& lc = m_dm->login();
-    fillCombo(cb_budg_cd02, lb_budg_cd02,
-              {QStringLiteral(" select ") +
-                   m_dm->dialect().concat({QStringLiteral("gov_cd"), QStringLiteral("')'"),
-                                           QStringLiteral("budg_nm")}) +
-                   QStringLiteral(" as budg_nm, chld_cd, sort_no  from t_budg_code "
-                                  " where lvl_cd = '2'  and clss_cd = ?  and busi_cd=? "
-                                  " and gb_comp_no=?  order by sort_no "),
-               {clssValue(), lc.gBusi_cd, lc.gComp_no}});
-}
-
-void TFAcc_code::fill03()
-{
-    const LoginContext& lc = m_dm->login();
-    fillCombo(cb_budg_cd03, lb_budg_cd03,
-              {QStringLiteral(" select ") +
-                   m_dm->dialect().concat({QStringLiteral("gov_cd"), QStringLiteral("')'"),
-                                           QStringLiteral("budg_nm")}) +
-                   QStringLiteral(" as budg_nm, chld_cd, sort_no  from t_budg_code "
-                                  " where lvl_cd = '3'  and prts_cd = ?  and clss_cd = ? "
-                                  " and busi_cd=?  and gb_comp_no=?  order by sort_no "),
-               {keyAt(cb_budg_cd02, lb_budg_cd02), clssValue(), lc.gBusi_cd, lc.gComp_no}});
-}
-
-void TFAcc_code::fill04()
-{
-    const LoginContext& lc = m_dm->login();
-    fillCombo(cb_budg_cd04, lb_budg_cd04,
-              {QStringLiteral(" select ") +
-                   m_dm->dialect().concat({QStringLiteral("gov_cd"), QStringLiteral("')'"),
-                                           QStringLiteral("budg_nm")}) +
-                   QStringLiteral(" as budg_nm, chld_cd, sort_no  from t_budg_code "
-                                  " where lvl_cd = '4'  and prts_cd = ?  and clss_cd = ? "
-                                  " and busi_cd=?  and gb_comp_no=?  order by sort_no "),
-               {keyAt(cb_budg_cd03, lb_budg_cd03), clssValue(), lc.gBusi_cd, lc.gComp_no}});
+    return m_levels->key(4);
 }
 
 SqlStatement TFAcc_code::listStatement() const
@@ -255,9 +189,7 @@ QString TFAcc_code::nextSortNo() const
 
 void TFAcc_code::FormShow()
 {
-    fill02();
-    fill03();
-    fill04();
+    m_levels->refillFrom(2);
     CodeListScreen::FormShow();
 }
 
@@ -280,16 +212,13 @@ void TFAcc_code::clearEditors()
 
 void TFAcc_code::cb_clss_cdChange()
 {
-    fill02();
-    fill03();
-    fill04();
+    m_levels->refillFrom(2);
     reloadList();
 }
 
 void TFAcc_code::cb_budg_cd02Change()
 {
-    fill03();
-    fill04();
+    m_levels->refillFrom(3);
     reloadList();
     edtAccCd->clear();
     edtAccCd->setFocus();
@@ -297,7 +226,7 @@ void TFAcc_code::cb_budg_cd02Change()
 
 void TFAcc_code::cb_budg_cd03Change()
 {
-    fill04();
+    m_levels->refillFrom(4);
     reloadList();
     edtAccCd->clear();
     edtAccCd->setFocus();

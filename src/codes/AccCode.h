@@ -7,10 +7,10 @@
 #include <QDialog>
 #include <functional>
 
+class BudgetLevelCombos;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -47,11 +47,6 @@ class TFAcc_code : public CodeListScreen
     QWidget* firstFocus() const override;
 
   private:
-    void fillCombo(QComboBox* combo, QListWidget* keys, const SqlStatement& st);
-    QString keyAt(QComboBox* combo, QListWidget* keys) const;
-    void fill02();
-    void fill03();
-    void fill04();
     QString nextSortNo() const;
 
     QLabel* gb;
@@ -60,9 +55,7 @@ class TFAcc_code : public CodeListScreen
     QComboBox* cb_budg_cd02;
     QComboBox* cb_budg_cd03;
     QComboBox* cb_budg_cd04;
-    QListWidget* lb_budg_cd02;
-    QListWidget* lb_budg_cd03;
-    QListWidget* lb_budg_cd04;
+    BudgetLevelCombos* m_levels;
     QLineEdit* edtAccCd;
     QLineEdit* edtAccNm;
     QLineEdit* edtSort;

@@ -1,5 +1,6 @@
 #include "codes/BudgCode.h"
 
+#include "codes/BudgetLevelCombos.h"
 #include "common/CommonUtil.h"
 
 #include <QComboBox>
@@ -7,9 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -73,27 +72,21 @@ BudgCodeScreen::BudgCodeScreen(int level, TFDM* dm, QWidget* parent)
     entryLayout()->addWidget(cb_use_yn, row, 3, Qt::AlignLeft);
     ++row;
 
-    auto addParent = [&](const QString& name, const QString& listName, const QString& caption,
-                         QComboBox*& combo, QListWidget*& keys) {
+    m_levels = new BudgetLevelCombos(
+        m_dm, [this] { return clssValue(); }, this);
+    auto addParent = [&](int parentLevel, const QString& caption) {
         addCaption(caption, row, 0);
-        combo = new QComboBox(this);
-        combo->setObjectName(name);
-        combo->setMaxVisibleItems(20);
+        QComboBox* combo = m_levels->addLevel(parentLevel);
         combo->setMinimumWidth(260);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         entryLayout()->addWidget(combo, row, 1, 1, 3);
-        keys = new QListWidget(this);
-        keys->setObjectName(listName);
-        keys->hide();
         ++row;
+        return combo;
     };
     if (level >= 3)
-        addParent(QStringLiteral("cb_budg_cd02"), QStringLiteral("lb_budg_cd02"),
-                  level == 3 ? QStringLiteral("관") : QStringLiteral("관(과목)"), cb_budg_cd02,
-                  lb_budg_cd02);
+        cb_budg_cd02 = addParent(2, level == 3 ? QStringLiteral("관") : QStringLiteral("관(과목)"));
     if (level == 4)
-        addParent(QStringLiteral("cb_budg_cd03"), QStringLiteral("lb_budg_cd03"),
-                  QStringLiteral("항(과목)"), cb_budg_cd03, lb_budg_cd03);
+        cb_budg_cd03 = addParent(3, QStringLiteral("항(과목)"));
 
     edtGovCd = addLineEdit(QStringLiteral("edtGovCd"), QStringLiteral("정부코드"), row++, 0, 20);
     edtGovCd->setMaximumWidth(120);
@@ -150,54 +143,7 @@ QString BudgCodeScreen::clssValue() const
 
 QString BudgCodeScreen::parentKey() const
 {
-    QComboBox* combo = m_level == 3 ? cb_budg_cd02 : cb_budg_cd03;
-    QListWidget* keys = m_level == 3 ? lb_budg_cd02 : lb_budg_cd03;
-    if (!combo || combo->currentIndex() < 0 || combo->currentIndex() >= keys->count())
-        return QString();
-    return keys->item(combo->currentIndex())->text();
-}
-
-void BudgCodeScreen::fillCombo(QComboBox* combo, QListWidget* keys, const SqlStatement& st)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    keys->clear();
-    bool ok = false;
-    QSqlQuery q = m_dm->runQuery(st.sql, st.binds, &ok);
-    while (ok && q.next()) {
-        combo->addItem(q.value(QStringLiteral("budg_nm")).toString());
-        keys->addItem(q.value(QStringLiteral("chld_cd")).toString());
-    }
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-}
-
-void BudgCodeScreen::fillParents02()
-{
-    const LoginContext& lc = m_dm->login();
-    fillCombo(cb_budg_cd02, lb_budg_cd02,
-              {QStringLiteral(" select ") +
-                   m_dm->dialect().concat({QStringLiteral("gov_cd"), QStringLiteral("')'"),
-                                           QStringLiteral("budg_nm")}) +
-                   QStringLiteral(" as budg_nm, chld_cd, sort_no  from t_budg_code "
-                                  " where lvl_cd = '2'  and clss_cd = ?  and busi_cd = ? "
-                                  " and gb_comp_no=?  order by sort_no "),
-               {clssValue(), lc.gBusi_cd, lc.gComp_no}});
-}
-
-void BudgCodeScreen::fillParents03()
-{
-    const LoginContext& lc = m_dm->login();
-    const int i = cb_budg_cd02->currentIndex();
-    const QString p2 =
-        i >= 0 && i < lb_budg_cd02->count() ? lb_budg_cd02->item(i)->text() : QString();
-    fillCombo(cb_budg_cd03, lb_budg_cd03,
-              {QStringLiteral(" select ") +
-                   m_dm->dialect().concat({QStringLiteral("gov_cd"), QStringLiteral("')'"),
-                                           QStringLiteral("budg_nm")}) +
-                   QStringLiteral(" as budg_nm, chld_cd, sort_no  from t_budg_code "
-                                  " where lvl_cd = '3'  and prts_cd = ?  and clss_cd = ? "
-                                  " and busi_cd = ?  and gb_comp_no=?  order by sort_no "),
-               {p2, clssValue(), lc.gBusi_cd, lc.gComp_no}});
+    return m_levels->key(m_level - 1);
 }
 
 SqlStatement BudgCodeScreen::listStatement() const
@@ -255,10 +201,7 @@ QString BudgCodeScreen::proposedGovCd() const
 
 void BudgCodeScreen::FormShow()
 {
-    if (m_level >= 3)
-        fillParents02();
-    if (m_level == 4)
-        fillParents03();
+    m_levels->refillFrom(2);
     CodeListScreen::FormShow();
 }
 
@@ -288,18 +231,14 @@ void BudgCodeScreen::emptyGovCdAndFocus()
 
 void BudgCodeScreen::cb_clss_cdChange()
 {
-    if (m_level >= 3)
-        fillParents02();
-    if (m_level == 4)
-        fillParents03();
+    m_levels->refillFrom(2);
     reloadList();
     emptyGovCdAndFocus();
 }
 
 void BudgCodeScreen::cb_budg_cd02Change()
 {
-    if (m_level == 4)
-        fillParents03();
+    m_levels->refillFrom(3);
     reloadList();
     emptyGovCdAndFocus();
 }

@@ -4,10 +4,10 @@
 
 #include "codes/CodeListScreen.h"
 
+class BudgetLevelCombos;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 
 class BudgCodeScreen : public CodeListScreen
 {
@@ -45,9 +45,6 @@ class BudgCodeScreen : public CodeListScreen
     QWidget* firstFocus() const override;
 
   private:
-    void fillParents02();
-    void fillParents03();
-    void fillCombo(QComboBox* combo, QListWidget* keys, const SqlStatement& st);
     QString nextSortNo() const;
     SqlStatement insertStatement(const QString& chld) const;
     void proposeGovCd();
@@ -59,8 +56,7 @@ class BudgCodeScreen : public CodeListScreen
     QComboBox* cb_clss_cd;
     QComboBox* cb_budg_cd02 = nullptr;
     QComboBox* cb_budg_cd03 = nullptr;
-    QListWidget* lb_budg_cd02 = nullptr;
-    QListWidget* lb_budg_cd03 = nullptr;
+    BudgetLevelCombos* m_levels;
     QLineEdit* edtGovCd;
     QLineEdit* edtName;
     QLineEdit* edtSort;

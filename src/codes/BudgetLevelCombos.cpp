@@ -1,0 +1,76 @@
+#include "codes/BudgetLevelCombos.h"
+
+#include "data/TFDM.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+BudgetLevelCombos::BudgetLevelCombos(TFDM* dm, std::function<QString()> clssValue, QWidget* owner)
+    : QObject(owner), m_dm(dm), m_clssValue(std::move(clssValue)), m_owner(owner)
+{
+}
+
+QComboBox* BudgetLevelCombos::addLevel(int level)
+{
+    const int i = level - kFirst;
+    const QString suffix = QStringLiteral("0") + QString::number(level);
+    auto* combo = new QComboBox(m_owner);
+    combo->setObjectName(QStringLiteral("cb_budg_cd") + suffix);
+    combo->setMaxVisibleItems(20);
+    auto* keys = new QListWidget(m_owner);
+    keys->setObjectName(QStringLiteral("lb_budg_cd") + suffix);
+    keys->hide();
+    m_combos[i] = combo;
+    m_keys[i] = keys;
+    return combo;
+}
+
+QString BudgetLevelCombos::key(int level) const
+{
+    if (level < kFirst || level > kLast || !m_combos[level - kFirst])
+        return QString();
+    const QComboBox* combo = m_combos[level - kFirst];
+    const QListWidget* keys = m_keys[level - kFirst];
+    const int i = combo->currentIndex();
+    return i >= 0 && i < keys->count() ? keys->item(i)->text() : QString();
+}
+
+void BudgetLevelCombos::refillFrom(int level)
+{
+    for (int l = qMax(level, kFirst); l <= kLast; ++l)
+        if (m_combos[l - kFirst])
+            fill(l);
+}
+
+void BudgetLevelCombos::fill(int level)
+{
+    QComboBox* combo = m_combos[level - kFirst];
+    QListWidget* keys = m_keys[level - kFirst];
+    const LoginContext& lc = m_dm->login();
+    QString sql = QStringLiteral(" select ") +
+                  m_dm->dialect().concat({QStringLiteral("gov_cd"), QStringLiteral("')'"),
+                                          QStringLiteral("budg_nm")}) +
+                  QStringLiteral(" as budg_nm, chld_cd, sort_no  from t_budg_code "
+                                 " where lvl_cd = '%1' ")
+                      .arg(level);
+    QVariantList binds;
+    // 관 hangs directly under the class; the levels below under their parent.
+    if (level > kFirst) {
+        sql += QStringLiteral(" and prts_cd = ? ");
+        binds << key(level - 1);
+    }
+    sql += QStringLiteral(" and clss_cd = ?  and busi_cd = ?  and gb_comp_no=?  order by sort_no ");
+    binds << m_clssValue() << lc.gBusi_cd << lc.gComp_no;
+
+    const QSignalBlocker block(combo);
+    combo->clear();
+    keys->clear();
+    bool ok = false;
+    QSqlQuery q = m_dm->runQuery(sql, binds, &ok);
+    while (ok && q.next()) {
+        combo->addItem(q.value(QStringLiteral("budg_nm")).toString());
+        keys->addItem(q.value(QStringLiteral("chld_cd")).toString());
+    }
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
