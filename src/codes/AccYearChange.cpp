@@ -2,6 +2,7 @@
 
 #include "codes/MyOffice.h"
 #include "common/CommonUtil.h"
+#include "common/EnterMovesFocus.h"
 #include "common/UiHooks.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -75,24 +75,11 @@ TFAcc_year_change::TFAcc_year_change(const QString& storedYear, TFDM* dm, QWidge
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    for (QWidget* w : {static_cast<QWidget*>(cb_year), static_cast<QWidget*>(cb_busi_cd)})
-        w->installEventFilter(this);
+    (new EnterMovesFocus(this))->watchAll(cb_year, cb_busi_cd);
     setTabOrder(cb_year, cb_busi_cd);
     setTabOrder(cb_busi_cd, BitBtnOk);
     setTabOrder(BitBtnOk, BitBtnCancel);
     cb_year->setFocus();
-}
-
-bool TFAcc_year_change::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFAcc_year_change::BitBtnOkClick()

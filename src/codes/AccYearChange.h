@@ -25,9 +25,6 @@ class TFAcc_year_change : public QDialog
     void BitBtnOkClick();
     void BitBtnCancelClick();
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     TFDM* m_dm;
     QLineEdit* edtYear;

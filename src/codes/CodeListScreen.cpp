@@ -1,6 +1,7 @@
 #include "codes/CodeListScreen.h"
 
 #include "common/CommonUtil.h"
+#include "common/EnterMovesFocus.h"
 
 #include <QAction>
 #include <QEvent>
@@ -33,7 +34,8 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 
 } // namespace
 
-CodeListScreen::CodeListScreen(TFDM* dm, QWidget* parent) : QWidget(parent), m_dm(dm)
+CodeListScreen::CodeListScreen(TFDM* dm, QWidget* parent)
+    : QWidget(parent), m_dm(dm), m_enterKeys(new EnterMovesFocus(this))
 {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
@@ -136,12 +138,8 @@ QLineEdit* CodeListScreen::addLineEdit(const QString& name, const QString& capti
 
 void CodeListScreen::attachEnterKey(const QList<QWidget*>& widgets)
 {
-    for (QWidget* w : widgets) {
-        if (!w || m_enterWidgets.contains(w))
-            continue;
-        m_enterWidgets << w;
-        w->installEventFilter(this);
-    }
+    for (QWidget* w : widgets)
+        m_enterKeys->watch(w);
 }
 
 void CodeListScreen::onLeave(QWidget* widget, std::function<void()> handler)
@@ -152,7 +150,7 @@ void CodeListScreen::onLeave(QWidget* widget, std::function<void()> handler)
 
 bool CodeListScreen::FormKeyPress(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+    if (!EnterMovesFocus::isEnter(event))
         return false;
     focusNextChild();
     return true;
@@ -160,10 +158,6 @@ bool CodeListScreen::FormKeyPress(QKeyEvent* event)
 
 bool CodeListScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress &&
-        m_enterWidgets.contains(qobject_cast<QWidget*>(watched)))
-        if (FormKeyPress(static_cast<QKeyEvent*>(event)))
-            return true;
     if (event->type() == QEvent::FocusOut) {
         // A message box or a popup taking the focus is not the user leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

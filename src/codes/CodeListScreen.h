@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class EnterMovesFocus;
 class QAction;
 class QGridLayout;
 class QHBoxLayout;
@@ -72,7 +73,7 @@ class CodeListScreen : public QWidget
     QGridLayout* entryLayout() const { return m_entryLayout; }
     QHBoxLayout* entryButtons() const { return m_entryButtons; }
     QHBoxLayout* bottomBar() const { return m_bottomBar; }
-    // Enter (FormKeyPress) moves the focus on in these controls.
+    // Enter moves the focus on in these controls, as Tab does.
     void attachEnterKey(const QList<QWidget*>& widgets);
     // Runs when the user moves the focus out of the widget to another control of the window.
     void onLeave(QWidget* widget, std::function<void()> handler);
@@ -98,6 +99,7 @@ class CodeListScreen : public QWidget
     // Puts the list on the row whose field equals value, else on its first row.
     void locateOrFirst(const QString& field, const QString& value);
 
+    // Enter that reaches the screen itself moves the focus on as well.
     bool FormKeyPress(QKeyEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -123,6 +125,6 @@ class CodeListScreen : public QWidget
     QGridLayout* m_entryLayout;
     QHBoxLayout* m_entryButtons;
     QHBoxLayout* m_bottomBar;
-    QList<QWidget*> m_enterWidgets;
+    EnterMovesFocus* m_enterKeys;
     QHash<QObject*, std::function<void()>> m_leaveHandlers;
 };

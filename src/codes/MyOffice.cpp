@@ -1,13 +1,13 @@
 #include "codes/MyOffice.h"
 
 #include "common/CommonUtil.h"
+#include "common/EnterMovesFocus.h"
 #include "common/UiHooks.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -42,7 +42,8 @@ void CloseScreen(QWidget* screen)
         screen->close();
 }
 
-TFMy_office::TFMy_office(TFDM* dm, QWidget* parent) : QWidget(parent), m_dm(dm)
+TFMy_office::TFMy_office(TFDM* dm, QWidget* parent)
+    : QWidget(parent), m_dm(dm), m_enter(new EnterMovesFocus(this))
 {
     setObjectName(QStringLiteral("FMy_office"));
     setWindowTitle(QStringLiteral("환 경 설 정"));
@@ -72,7 +73,7 @@ TFMy_office::TFMy_office(TFDM* dm, QWidget* parent) : QWidget(parent), m_dm(dm)
     appr_line->setToolTip(QStringLiteral("담당, 과장, 센터장"));
     cb_busi_cd = new QComboBox(group);
     cb_busi_cd->setObjectName(QStringLiteral("cb_busi_cd"));
-    cb_busi_cd->installEventFilter(this);
+    m_enter->watch(cb_busi_cd);
 
     auto place = [&](const QString& caption, QWidget* editor, int row, int column, int span = 1) {
         auto* label = new QLabel(caption, group);
@@ -134,7 +135,7 @@ QLineEdit* TFMy_office::addEdit(const QString& name, int maxLength)
     edit->setObjectName(name);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
-    edit->installEventFilter(this);
+    m_enter->watch(edit);
     return edit;
 }
 
@@ -145,18 +146,6 @@ void TFMy_office::showEvent(QShowEvent* event)
         m_shown = true;
         FormShow();
     }
-}
-
-bool TFMy_office::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TFMy_office::FormShow()

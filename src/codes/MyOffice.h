@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class EnterMovesFocus;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +25,6 @@ class TFMy_office : public QWidget
 
   protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QLineEdit* addEdit(const QString& name, int maxLength);
@@ -32,6 +32,7 @@ class TFMy_office : public QWidget
 
     TFDM* m_dm;
     bool m_shown = false;
+    EnterMovesFocus* m_enter;
     QLineEdit* BusiNo;
     QLineEdit* comp;
     QLineEdit* ceo;

@@ -1,6 +1,7 @@
 #include "codes/Pickers.h"
 
 #include "common/DataGrid.h"
+#include "common/EnterMovesFocus.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -56,6 +57,8 @@ TFPickerWindow::TFPickerWindow(TFDM* dm, const GridColumns& columns,
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setColumns(columns);
+    // Enter on the list chooses its row; Escape closes without a choice.
+    (new EnterMovesFocus(this))->watch(m_grid, [this] { BitBtnSelectClick(); });
     m_grid->installEventFilter(this);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &TFPickerWindow::DBGrid1DblClick);
 
@@ -114,16 +117,10 @@ void TFPickerWindow::DBGrid1DblClick()
 
 bool TFPickerWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            BitBtnSelectClick();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        reject();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
