@@ -4,7 +4,6 @@
 #include "common/CommonUtil.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,68 +13,35 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-QString today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QVariant sortValue(const QString& typed)
-{
-    return QVariant(NumStrIntPart(typed).toLongLong());
-}
-
-QVariant idValue(const QString& id)
-{
-    return QVariant(id.toLongLong());
-}
-
-GridColumn centred(GridColumn c)
-{
-    c.alignment = Qt::AlignCenter;
-    return c;
-}
-
-} // namespace
+using codes::centred;
+using codes::idValue;
+using codes::sortValue;
+using codes::today;
 
 TFAcc_code::TFAcc_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
 {
     setObjectName(QStringLiteral("FAcc_code"));
     setWindowTitle(QStringLiteral("계정(세목)코드등록"));
 
-    gb = new QLabel(QStringLiteral("1"), this);
-    gb->setObjectName(QStringLiteral("gb"));
-    gb->hide();
-    lblId = new QLabel(this);
-    lblId->setObjectName(QStringLiteral("lblId"));
-    lblId->hide();
+    gb = addHiddenLabel(QStringLiteral("gb"), QStringLiteral("1"));
+    lblId = addHiddenLabel(QStringLiteral("lblId"));
 
     QGridLayout* g = entryLayout();
     addCaption(QStringLiteral("구분"), 0, 0);
-    cb_clss_cd = new QComboBox(this);
-    cb_clss_cd->setObjectName(QStringLiteral("cb_clss_cd"));
-    cb_clss_cd->addItems({QStringLiteral("세입"), QStringLiteral("세출")});
+    m_levels = new BudgetLevelCombos(m_dm, this);
+    cb_clss_cd = m_levels->classCombo();
     // Account codes are kept for expenditure only.
     cb_clss_cd->setCurrentIndex(1);
     cb_clss_cd->setEnabled(false);
-    cb_clss_cd->setMinimumWidth(90);
     g->addWidget(cb_clss_cd, 0, 1, Qt::AlignLeft);
-    addCaption(QStringLiteral("사용"), 0, 2);
-    cb_use_yn = new QComboBox(this);
-    cb_use_yn->setObjectName(QStringLiteral("cb_use_yn"));
-    cb_use_yn->addItems({QStringLiteral("Y"), QStringLiteral("N")});
-    cb_use_yn->setCurrentIndex(0);
+    cb_use_yn = addUseCombo(QStringLiteral("사용"), 0, 2);
     cb_use_yn->setMinimumWidth(60);
-    g->addWidget(cb_use_yn, 0, 3, Qt::AlignLeft);
     SpeedButtonAccCdList = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                            QStringLiteral("목록보기"), this);
     SpeedButtonAccCdList->setObjectName(QStringLiteral("SpeedButtonAccCdList"));
     SpeedButtonAccCdList->setFocusPolicy(Qt::NoFocus);
     g->addWidget(SpeedButtonAccCdList, 0, 4, Qt::AlignRight);
 
-    m_levels = new BudgetLevelCombos(
-        m_dm, [this] { return clssValue(); }, this);
     auto addCombo = [&](int level, const QString& caption) {
         addCaption(caption, level - 1, 0);
         QComboBox* combo = m_levels->addLevel(level);
@@ -129,7 +95,7 @@ TFAcc_code::TFAcc_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
 
 QString TFAcc_code::clssValue() const
 {
-    return cb_clss_cd->currentIndex() == 1 ? QStringLiteral("20") : QStringLiteral("10");
+    return m_levels->clssValue();
 }
 
 QString TFAcc_code::chldKey() const
@@ -461,14 +427,7 @@ SqlStatement TFAcc_code_list_show::listStatement() const
 
 int TFAcc_code_list_show::loadList()
 {
-    const SqlStatement st = listStatement();
-    bool ok = false;
-    QSqlQuery q = m_dm->runQuery(st.sql, st.binds, &ok);
-    if (ok)
-        DBGrid1->setRows(std::move(q));
-    else
-        DBGrid1->clearRows();
-    const int n = DBGrid1->rowCount();
+    const int n = codes::loadRows(m_dm, DBGrid1, listStatement());
     LblCount->setText(QString::number(n) + QStringLiteral(" 건"));
     return n;
 }

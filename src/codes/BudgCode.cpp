@@ -4,36 +4,15 @@
 #include "common/CommonUtil.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QString today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QVariant sortValue(const QString& typed)
-{
-    return QVariant(NumStrIntPart(typed).toLongLong());
-}
-
-QVariant idValue(const QString& id)
-{
-    return QVariant(id.toLongLong());
-}
-
-GridColumn centred(GridColumn c)
-{
-    c.alignment = Qt::AlignCenter;
-    return c;
-}
-
-} // namespace
+using codes::centred;
+using codes::idValue;
+using codes::sortValue;
+using codes::today;
 
 BudgCodeScreen::BudgCodeScreen(int level, TFDM* dm, QWidget* parent)
     : CodeListScreen(dm, parent), m_level(level)
@@ -48,32 +27,18 @@ BudgCodeScreen::BudgCodeScreen(int level, TFDM* dm, QWidget* parent)
     setObjectName(QLatin1String(objectNames[i]));
     setWindowTitle(captions[i]);
 
-    gb = new QLabel(QStringLiteral("1"), this);
-    gb->setObjectName(QStringLiteral("gb"));
-    gb->hide();
-    lblId = new QLabel(this);
-    lblId->setObjectName(QStringLiteral("lblId"));
-    lblId->hide();
+    gb = addHiddenLabel(QStringLiteral("gb"), QStringLiteral("1"));
+    lblId = addHiddenLabel(QStringLiteral("lblId"));
 
     int row = 0;
     addCaption(QStringLiteral("구분"), row, 0);
-    cb_clss_cd = new QComboBox(this);
-    cb_clss_cd->setObjectName(QStringLiteral("cb_clss_cd"));
-    cb_clss_cd->addItems({QStringLiteral("세입"), QStringLiteral("세출")});
-    cb_clss_cd->setCurrentIndex(0);
-    cb_clss_cd->setMinimumWidth(90);
+    m_levels = new BudgetLevelCombos(m_dm, this);
+    cb_clss_cd = m_levels->classCombo();
     entryLayout()->addWidget(cb_clss_cd, row, 1, Qt::AlignLeft);
-    addCaption(QStringLiteral("사용"), row, 2);
-    cb_use_yn = new QComboBox(this);
-    cb_use_yn->setObjectName(QStringLiteral("cb_use_yn"));
-    cb_use_yn->addItems({QStringLiteral("Y"), QStringLiteral("N")});
-    cb_use_yn->setCurrentIndex(0);
+    cb_use_yn = addUseCombo(QStringLiteral("사용"), row, 2);
     cb_use_yn->setMinimumWidth(60);
-    entryLayout()->addWidget(cb_use_yn, row, 3, Qt::AlignLeft);
     ++row;
 
-    m_levels = new BudgetLevelCombos(
-        m_dm, [this] { return clssValue(); }, this);
     auto addParent = [&](int parentLevel, const QString& caption) {
         addCaption(caption, row, 0);
         QComboBox* combo = m_levels->addLevel(parentLevel);
@@ -138,7 +103,7 @@ BudgCodeScreen::BudgCodeScreen(int level, TFDM* dm, QWidget* parent)
 
 QString BudgCodeScreen::clssValue() const
 {
-    return cb_clss_cd->currentIndex() == 1 ? QStringLiteral("20") : QStringLiteral("10");
+    return m_levels->clssValue();
 }
 
 QString BudgCodeScreen::parentKey() const

@@ -6,9 +6,18 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-BudgetLevelCombos::BudgetLevelCombos(TFDM* dm, std::function<QString()> clssValue, QWidget* owner)
-    : QObject(owner), m_dm(dm), m_clssValue(std::move(clssValue)), m_owner(owner)
+BudgetLevelCombos::BudgetLevelCombos(TFDM* dm, QWidget* owner)
+    : QObject(owner), m_dm(dm), m_owner(owner), m_class(new QComboBox(owner))
 {
+    m_class->setObjectName(QStringLiteral("cb_clss_cd"));
+    m_class->addItems({QStringLiteral("세입"), QStringLiteral("세출")});
+    m_class->setCurrentIndex(0);
+    m_class->setMinimumWidth(90);
+}
+
+QString BudgetLevelCombos::clssValue() const
+{
+    return m_class->currentIndex() == 1 ? QStringLiteral("20") : QStringLiteral("10");
 }
 
 QComboBox* BudgetLevelCombos::addLevel(int level)
@@ -61,7 +70,7 @@ void BudgetLevelCombos::fill(int level)
         binds << key(level - 1);
     }
     sql += QStringLiteral(" and clss_cd = ?  and busi_cd = ?  and gb_comp_no=?  order by sort_no ");
-    binds << m_clssValue() << lc.gBusi_cd << lc.gComp_no;
+    binds << clssValue() << lc.gBusi_cd << lc.gComp_no;
 
     const QSignalBlocker block(combo);
     combo->clear();

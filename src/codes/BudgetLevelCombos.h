@@ -1,11 +1,10 @@
-// The 관 / 항 / 목 choice of the budget-code screens: a combo per level showing
-// "gov_cd)budg_nm", with a hidden list holding each item's chld_cd at the same index.
-// Each level below 관 lists the children of the item chosen one level up.
+// The 구분 / 관 / 항 / 목 choice of the budget-code screens: the class (세입, 세출), then a
+// combo per level showing "gov_cd)budg_nm", with a hidden list holding each item's chld_cd
+// at the same index. Each level lists the children of the item chosen one level up.
 #pragma once
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class QComboBox;
 class QListWidget;
@@ -15,8 +14,12 @@ class TFDM;
 class BudgetLevelCombos : public QObject
 {
   public:
-    // clssValue answers the class ("10" revenue, "20" expenditure) the items belong to.
-    BudgetLevelCombos(TFDM* dm, std::function<QString()> clssValue, QWidget* owner);
+    // Creates the class combo cb_clss_cd (세입 chosen); the caller places it.
+    BudgetLevelCombos(TFDM* dm, QWidget* owner);
+
+    QComboBox* classCombo() const { return m_class; }
+    // "10" revenue, "20" expenditure.
+    QString clssValue() const;
 
     // Creates level's combo (2 관, 3 항, 4 목) as cb_budg_cd0N with its list lb_budg_cd0N;
     // the caller places and sizes it.
@@ -34,8 +37,8 @@ class BudgetLevelCombos : public QObject
     void fill(int level);
 
     TFDM* m_dm;
-    std::function<QString()> m_clssValue;
     QWidget* m_owner;
+    QComboBox* m_class;
     QComboBox* m_combos[kLast - kFirst + 1] = {};
     QListWidget* m_keys[kLast - kFirst + 1] = {};
 };

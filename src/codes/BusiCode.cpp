@@ -3,26 +3,13 @@
 #include "common/CommonUtil.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QString today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-// Display orders are stored as whole numbers, whatever was typed.
-QVariant sortValue(const QString& typed)
-{
-    return QVariant(NumStrIntPart(typed).toLongLong());
-}
-
-} // namespace
+using codes::sortValue;
+using codes::today;
 
 TFBusi_code::TFBusi_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
 {
@@ -32,13 +19,8 @@ TFBusi_code::TFBusi_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     edtCode = addLineEdit(QStringLiteral("edtCode"), QStringLiteral("코드"), 0, 0, 3);
     edtCode->setReadOnly(true);
     edtCode->setMaximumWidth(80);
-    addCaption(QStringLiteral("사용"), 0, 2);
-    cb_use_yn = new QComboBox(this);
-    cb_use_yn->setObjectName(QStringLiteral("cb_use_yn"));
-    cb_use_yn->addItems({QStringLiteral("Y"), QStringLiteral("N")});
-    cb_use_yn->setCurrentIndex(0);
+    cb_use_yn = addUseCombo(QStringLiteral("사용"), 0, 2);
     cb_use_yn->setMaximumWidth(60);
-    entryLayout()->addWidget(cb_use_yn, 0, 3, Qt::AlignLeft);
     edtName = addLineEdit(QStringLiteral("edtName"), QStringLiteral("사업명"), 1, 0, 50, 3);
     edtSort = addLineEdit(QStringLiteral("edtSort"), QStringLiteral("정렬"), 2, 0);
     edtSort->setMaximumWidth(80);

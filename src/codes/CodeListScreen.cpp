@@ -4,6 +4,8 @@
 #include "common/EnterMovesFocus.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDate>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -23,8 +25,33 @@ namespace {
 // How many fresh codes a save tries before it gives up and shows the refusal.
 constexpr int kCodeAttempts = 5;
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text,
-                        QStyle::StandardPixmap icon)
+} // namespace
+
+using codes::makeButton;
+
+QString codes::today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QVariant codes::sortValue(const QString& typed)
+{
+    return QVariant(NumStrIntPart(typed).toLongLong());
+}
+
+QVariant codes::idValue(const QString& id)
+{
+    return QVariant(id.toLongLong());
+}
+
+GridColumn codes::centred(GridColumn c)
+{
+    c.alignment = Qt::AlignCenter;
+    return c;
+}
+
+QPushButton* codes::makeButton(QWidget* parent, const QString& name, const QString& text,
+                               QStyle::StandardPixmap icon)
 {
     auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
     b->setObjectName(name);
@@ -32,7 +59,25 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     return b;
 }
 
-} // namespace
+int codes::loadRows(TFDM* dm, DataGrid* grid, const SqlStatement& st)
+{
+    bool ok = false;
+    QSqlQuery q = dm->runQuery(st.sql, st.binds, &ok);
+    if (ok)
+        grid->setRows(std::move(q));
+    else
+        grid->clearRows();
+    return grid->rowCount();
+}
+
+void CloseScreen(QWidget* screen)
+{
+    // Inside the frame the sub-window owns the screen; closing it destroys both.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+        sub->close();
+    else
+        screen->close();
+}
 
 CodeListScreen::CodeListScreen(TFDM* dm, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_enterKeys(new EnterMovesFocus(this))
@@ -120,6 +165,25 @@ QLabel* CodeListScreen::addCaption(const QString& caption, int row, int column)
     auto* label = new QLabel(caption, this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_entryLayout->addWidget(label, row, column);
+    return label;
+}
+
+QComboBox* CodeListScreen::addUseCombo(const QString& caption, int row, int column)
+{
+    addCaption(caption, row, column);
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(QStringLiteral("cb_use_yn"));
+    combo->addItems({QStringLiteral("Y"), QStringLiteral("N")});
+    combo->setCurrentIndex(0);
+    m_entryLayout->addWidget(combo, row, column + 1, Qt::AlignLeft);
+    return combo;
+}
+
+QLabel* CodeListScreen::addHiddenLabel(const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->hide();
     return label;
 }
 
@@ -264,14 +328,7 @@ void CodeListScreen::FormShow()
 
 void CodeListScreen::reloadList()
 {
-    const SqlStatement st = listStatement();
-    bool ok = false;
-    QSqlQuery q = m_dm->runQuery(st.sql, st.binds, &ok);
-    if (ok)
-        DBGrid1->setRows(std::move(q));
-    else
-        DBGrid1->clearRows();
-    LblCnt->setText(QString::number(DBGrid1->rowCount()));
+    LblCnt->setText(QString::number(codes::loadRows(m_dm, DBGrid1, listStatement())));
 }
 
 void CodeListScreen::DBGrid1DblClick()
@@ -350,9 +407,5 @@ void CodeListScreen::N1Click()
 
 void CodeListScreen::BitBtnCloseClick()
 {
-    // Inside the main window the screen lives in a sub-window, which is what closes.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    CloseScreen(this);
 }

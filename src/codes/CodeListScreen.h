@@ -7,11 +7,13 @@
 #include "data/TFDM.h"
 
 #include <QHash>
+#include <QStyle>
 #include <QWidget>
 #include <functional>
 
 class EnterMovesFocus;
 class QAction;
+class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QKeyEvent;
@@ -80,6 +82,10 @@ class CodeListScreen : public QWidget
     QLineEdit* addLineEdit(const QString& name, const QString& caption, int row, int column,
                            int maxLength = 0, int columnSpan = 1);
     QLabel* addCaption(const QString& caption, int row, int column);
+    // The Y/N combo cb_use_yn under its caption, Y chosen; the caller sizes it.
+    QComboBox* addUseCombo(const QString& caption, int row, int column);
+    // A label that only holds a value (the mode, a row's id) and is never shown.
+    QLabel* addHiddenLabel(const QString& name, const QString& text = QString());
 
     // First column of the first row of a lookup through the tmp query.
     QString lookupValue(const SqlStatement& st) const;
@@ -128,3 +134,24 @@ class CodeListScreen : public QWidget
     EnterMovesFocus* m_enterKeys;
     QHash<QObject*, std::function<void()>> m_leaveHandlers;
 };
+
+// Small pieces every code screen uses alike.
+namespace codes {
+
+// reg_date as the screens store it.
+QString today();
+// Display orders are stored as whole numbers, whatever was typed.
+QVariant sortValue(const QString& typed);
+// my_id bound as the number it is.
+QVariant idValue(const QString& id);
+GridColumn centred(GridColumn c);
+// A button of the entry panel or the bar under the list.
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text,
+                        QStyle::StandardPixmap icon);
+// Puts the statement's rows into the grid (none when it fails); the row count.
+int loadRows(TFDM* dm, DataGrid* grid, const SqlStatement& st);
+
+} // namespace codes
+
+// Closes a screen, whether it stands alone or inside the main window's frame.
+void CloseScreen(QWidget* screen);

@@ -6,7 +6,6 @@
 #include "export/GridExcelExport.h"
 
 #include <QAction>
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,24 +16,13 @@
 #include <QShortcut>
 #include <QStyle>
 
+using codes::makeButton;
+using codes::today;
+
 namespace {
 
 // A fresh code may still be taken by another workstation between reading and writing.
 constexpr int kCodeAttempts = 5;
-
-QString today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QPushButton* bottomButton(QWidget* parent, const QString& name, const QString& text,
-                          QStyle::StandardPixmap icon)
-{
-    auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-    b->setObjectName(name);
-    b->setMinimumWidth(76);
-    return b;
-}
 
 } // namespace
 
@@ -90,12 +78,12 @@ TFCompany::TFCompany(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
         grid->setColumnStretch(c, 1);
 
     // Below the list: count, search, add, excel, delete, close.
-    BitBtnFind = bottomButton(this, QStringLiteral("BitBtnFind"), QStringLiteral("찾기(F5)"),
-                              QStyle::SP_FileDialogContentsView);
-    BitBtnAdd = bottomButton(this, QStringLiteral("BitBtnAdd"), QStringLiteral("추가"),
-                             QStyle::SP_FileIcon);
-    BitBtnExcel = bottomButton(this, QStringLiteral("BitBtnExcel"), QStringLiteral("엑셀"),
-                               QStyle::SP_DialogSaveButton);
+    BitBtnFind = makeButton(this, QStringLiteral("BitBtnFind"), QStringLiteral("찾기(F5)"),
+                            QStyle::SP_FileDialogContentsView);
+    BitBtnAdd =
+        makeButton(this, QStringLiteral("BitBtnAdd"), QStringLiteral("추가"), QStyle::SP_FileIcon);
+    BitBtnExcel = makeButton(this, QStringLiteral("BitBtnExcel"), QStringLiteral("엑셀"),
+                             QStyle::SP_DialogSaveButton);
     const int at = bottomBar()->indexOf(BitBtnDelete);
     bottomBar()->insertWidget(at, BitBtnExcel);
     bottomBar()->insertWidget(at, BitBtnAdd);

@@ -66,18 +66,12 @@ TFEmployee::TFEmployee(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     grid->addWidget(cb_busi_cd, 4, 3);
     edtEnt_date = addLineEdit(QStringLiteral("edtEnt_date"), QStringLiteral("입사일"), 4, 4, 10);
     edtRet_date = addLineEdit(QStringLiteral("edtRet_date"), QStringLiteral("퇴사일"), 5, 0, 10);
-    addCaption(QStringLiteral("사용구분"), 5, 2);
-    cb_use_yn = new QComboBox(this);
-    cb_use_yn->setObjectName(QStringLiteral("cb_use_yn"));
-    cb_use_yn->addItems({QStringLiteral("Y"), QStringLiteral("N")});
-    grid->addWidget(cb_use_yn, 5, 3, Qt::AlignLeft);
+    cb_use_yn = addUseCombo(QStringLiteral("사용구분"), 5, 2);
     edtDesc = addLineEdit(QStringLiteral("edtDesc"), QStringLiteral("비고"), 6, 0, 100, 5);
     for (int c : {1, 3, 5})
         grid->setColumnStretch(c, 1);
 
-    gb = new QLabel(QStringLiteral("1"), this);
-    gb->setObjectName(QStringLiteral("gb"));
-    gb->hide();
+    gb = addHiddenLabel(QStringLiteral("gb"), QStringLiteral("1"));
 
     // Below the list: close, cancel, add, delete; the count reads "n 명".
     LblCnt->setObjectName(QStringLiteral("LblCount"));

@@ -1,5 +1,6 @@
 #include "codes/MyOffice.h"
 
+#include "codes/CodeListScreen.h"
 #include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
 #include "common/UiHooks.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -31,15 +31,6 @@ void SelectBusiItem(QComboBox* combo, const QString& busiCd)
 QString BusiCodeOf(const QComboBox* combo)
 {
     return GetToken(1, u')', combo->currentText()).trimmed();
-}
-
-void CloseScreen(QWidget* screen)
-{
-    // Inside the frame the sub-window owns the screen; closing it destroys both.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
-        sub->close();
-    else
-        screen->close();
 }
 
 TFMy_office::TFMy_office(TFDM* dm, QWidget* parent)

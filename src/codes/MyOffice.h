@@ -56,5 +56,3 @@ class TFMy_office : public QWidget
 void SelectBusiItem(QComboBox* combo, const QString& busiCd);
 // The business code of the combo's chosen item: the text before its first ")".
 QString BusiCodeOf(const QComboBox* combo);
-// Closes a screen, whether it stands alone or inside the main window's frame.
-void CloseScreen(QWidget* screen);
