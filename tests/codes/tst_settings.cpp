@@ -40,6 +40,7 @@ class TestSettings : public QObject
     void switchAnsweredNoStaysOpen();
     void refusedSwitchStaysOpen();
     void switchCancelled();
+    void switchEnterWalksToOk();
     void entryFunction();
 
   private:
@@ -332,6 +333,17 @@ void TestSettings::switchCancelled()
     QVERIFY(m_ui->questions.isEmpty());
     QCOMPARE(stored(QStringLiteral("acc_year")), QStringLiteral("2025"));
     QCOMPARE(m_ui->captionRefreshes, 0);
+}
+
+void TestSettings::switchEnterWalksToOk()
+{
+    TFAcc_year_change dialog(QStringLiteral("2025"), dm());
+    QVERIFY(ui::open(&dialog));
+    // Enter only moves on: nothing is asked or stored.
+    QCOMPARE(ui::enterChain(ui::combo(&dialog, "cb_year"), 2), list({"cb_busi_cd", "BitBtnOk"}));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(m_ui->questions.isEmpty());
+    QCOMPARE(stored(QStringLiteral("acc_year")), QStringLiteral("2025"));
 }
 
 void TestSettings::entryFunction()
