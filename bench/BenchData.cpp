@@ -20,10 +20,10 @@ QSqlDatabase makeLines(const QString& connection, int rows)
                           "t3 text, t4 text, t5 text, t6 text, a1 numeric, a2 numeric, "
                           "a3 numeric, a4 numeric, a5 numeric, a6 numeric)"));
     const QStringList words{QStringLiteral("사무용품"), QStringLiteral("구입"),
-                            QStringLiteral("급식비"), QStringLiteral("프로그램"),
-                            QStringLiteral("운영"), QStringLiteral("후원금"),
-                            QStringLiteral("수입"), QStringLiteral("전기요금"),
-                            QStringLiteral("Paper"), QStringLiteral("A4")};
+                            QStringLiteral("급식비"),   QStringLiteral("프로그램"),
+                            QStringLiteral("운영"),     QStringLiteral("후원금"),
+                            QStringLiteral("수입"),     QStringLiteral("전기요금"),
+                            QStringLiteral("Paper"),    QStringLiteral("A4")};
     QRandomGenerator rng(20250301);
     db.transaction();
     q.prepare(QStringLiteral("insert into lines values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));

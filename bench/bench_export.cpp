@@ -131,7 +131,8 @@ void BM_LibreOfficeCsv(benchmark::State& state)
         f.write(out);
     }
     const QString outDir = workDir().filePath(QStringLiteral("lo"));
-    const QString profile = QUrl::fromLocalFile(workDir().filePath(QStringLiteral("lo-profile"))).toString();
+    const QString profile =
+        QUrl::fromLocalFile(workDir().filePath(QStringLiteral("lo-profile"))).toString();
     for (auto _ : state) {
         QProcess p;
         p.start(soffice, {QStringLiteral("-env:UserInstallation=") + profile,

@@ -1,6 +1,7 @@
 // Writes a demo of the grid export (a cash book of generated lines, 40 unless a count
-// follows the folder) to the folder given, or the export folder, and prints its path: for looking at the layout in a spreadsheet
-// program, e.g. soffice --headless --convert-to pdf, then pdftoppm -png.
+// follows the folder) to the folder given, or the export folder, and prints its path: for looking
+// at the layout in a spreadsheet program, e.g. soffice --headless --convert-to pdf, then pdftoppm
+// -png.
 #include "BenchData.h"
 #include "common/UiHooks.h"
 #include "export/GridExcelExport.h"

@@ -172,9 +172,10 @@ void TFIdLogIn::BitBtnOKClick()
         // An account from before hashing: keep its password, stored as a hash from now on.
         const QString hash = HashPassword(edtPass->text().trimmed());
         if (!hash.isEmpty())
-            m_dm->ExecSQL_Query(QStringLiteral(" update t_employee set emp_pw = ?  where emp_id = ? "
-                                               " and gb_comp_no = ? "),
-                                {hash, login.gEmp_id, org});
+            m_dm->ExecSQL_Query(
+                QStringLiteral(" update t_employee set emp_pw = ?  where emp_id = ? "
+                               " and gb_comp_no = ? "),
+                {hash, login.gEmp_id, org});
     }
     gCheck = m_dm->ExecSQL_Query(
         QStringLiteral(" update t_login_hist set succ_yn = 'Y'  where login_id = ? "), {id});

@@ -238,9 +238,9 @@ void TFAcc_main::placeClientArea()
 {
     const QSize area = m_mdi->viewport()->size();
     const QSize size = m_backdrop->sizeHint();
-    m_backdrop->setGeometry(QRect(QPoint((area.width() - size.width()) / 2,
-                                         qMax(0, (area.height() - size.height()) / 2)),
-                                  size));
+    m_backdrop->setGeometry(QRect(
+        QPoint((area.width() - size.width()) / 2, qMax(0, (area.height() - size.height()) / 2)),
+        size));
     m_backdrop->lower();
 }
 
@@ -269,7 +269,7 @@ void TFAcc_main::showScreen(QWidget* screen, const QString& caption, Kind kind)
         return;
     }
     screen->setParent(this, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
-                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     screen->adjustSize();
     QRect g = screen->frameGeometry();
     g.moveCenter(frameGeometry().center());

@@ -21,10 +21,13 @@ public:
 
     static TFAcc_main* instance();
 
-    enum class Kind { Child, Separate };
+    enum class Kind
+    {
+        Child,
+        Separate
+    };
     // A new instance on every call: the same screen may be open several times.
-    template <class Screen>
-    Screen* IsCreateForm(const QString& caption, Kind kind = Kind::Child)
+    template <class Screen> Screen* IsCreateForm(const QString& caption, Kind kind = Kind::Child)
     {
         auto* screen = new Screen(m_dm);
         showScreen(screen, caption, kind);

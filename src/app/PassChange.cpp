@@ -52,9 +52,8 @@ void TFPassChan::BitBtnSaveClick()
         return;
     }
     const QString id = m_dm->login().gEmp_id;
-    QSqlQuery& q =
-        m_dm->Open_Query(QStringLiteral(" SELECT emp_pw \n from t_employee \n where emp_id = ? \n"),
-                         {id});
+    QSqlQuery& q = m_dm->Open_Query(
+        QStringLiteral(" SELECT emp_pw \n from t_employee \n where emp_id = ? \n"), {id});
     if (!q.isActive())
         return;
     const QString stored = q.next() ? q.value(0).toString() : QString();

@@ -16,7 +16,8 @@ void TFAcc_main::connectScreens()
     auto open = [this](const char* item, auto makeScreen) {
         connect(action(QString::fromLatin1(item)), &QAction::triggered, this, makeScreen);
     };
-    open("N7_1", [this] { IsCreateForm<TFBusi_code>(QStringLiteral("사업명 등록"), Kind::Separate); });
+    open("N7_1",
+         [this] { IsCreateForm<TFBusi_code>(QStringLiteral("사업명 등록"), Kind::Separate); });
     open("N7_2_1",
          [this] { IsCreateForm<TFBudg_code20>(QStringLiteral("관(항목) 등록"), Kind::Separate); });
     open("N7_2_2",

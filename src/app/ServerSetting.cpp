@@ -62,7 +62,8 @@ TFSetMssqlServer::TFSetMssqlServer(QWidget* parent)
     StatusBar1->setSizeGripEnabled(false);
     auto* panel1 = new QLabel(QStringLiteral("참고"), StatusBar1);
     panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* panel2 = new QLabel(QStringLiteral("Local 일 때는 Server Name에 컴퓨터명 입력"), StatusBar1);
+    auto* panel2 =
+        new QLabel(QStringLiteral("Local 일 때는 Server Name에 컴퓨터명 입력"), StatusBar1);
     panel2->setObjectName(QStringLiteral("Panel2"));
     StatusBar1->addWidget(panel1);
     StatusBar1->addWidget(panel2, 1);
@@ -106,9 +107,9 @@ TFSetMssqlServer::TFSetMssqlServer(QWidget* parent)
     connect(BitBtnCancel, &QPushButton::clicked, this, &TFSetMssqlServer::BitBtnCancelClick);
     connect(BitBtnConnect, &QPushButton::clicked, this, &TFSetMssqlServer::BitBtnConnectClick);
     connect(btnBrowse, &QPushButton::clicked, this, [this] {
-        const QString file = uiHooks().saveFileName(
-            QStringLiteral("데이터베이스 파일"), edtFile->text(),
-            QStringLiteral("SQLite (*.db *.sqlite);;모든 파일 (*)"));
+        const QString file =
+            uiHooks().saveFileName(QStringLiteral("데이터베이스 파일"), edtFile->text(),
+                                   QStringLiteral("SQLite (*.db *.sqlite);;모든 파일 (*)"));
         if (!file.isEmpty())
             edtFile->setText(file);
     });
@@ -208,8 +209,9 @@ bool TFSetMssqlServer::offerNewDatabase()
     const QString file = QFileInfo(edtFile->text().trimmed()).absoluteFilePath();
     if (QFileInfo::exists(file))
         return true;
-    if (!AskYesNo(QStringLiteral("데이터베이스 파일이 없습니다.\n새 데이터베이스를 만드시겠습니까?\n") +
-                  file))
+    if (!AskYesNo(
+            QStringLiteral("데이터베이스 파일이 없습니다.\n새 데이터베이스를 만드시겠습니까?\n") +
+            file))
         return false;
     return ExecuteFirstUse(file);
 }

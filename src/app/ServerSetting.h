@@ -21,7 +21,12 @@ public:
     static QString run(const QString& alias);
     void prepare(const QString& alias);
 
-    enum Provider { SqlServer = 0, PostgreSQL = 1, SQLite = 2 };
+    enum Provider
+    {
+        SqlServer = 0,
+        PostgreSQL = 1,
+        SQLite = 2
+    };
     Provider provider() const;
     // Checks the fields; the first failure shows its message and takes the focus.
     bool validate();

@@ -17,7 +17,7 @@ class QRadioButton;
 class TFAcc_code : public CodeListScreen
 {
     Q_OBJECT
-  public:
+public:
     explicit TFAcc_code(TFDM* dm = FDM(), QWidget* parent = nullptr);
 
     QString clssValue() const;
@@ -25,7 +25,7 @@ class TFAcc_code : public CodeListScreen
     QString chldKey() const;
     QString nextAccCd() const;
 
-  public slots:
+public slots:
     void FormShow() override;
     void cb_clss_cdChange();
     void cb_budg_cd02Change();
@@ -35,7 +35,7 @@ class TFAcc_code : public CodeListScreen
     void edtSortExit();
     void SpeedButtonAccCdListClick();
 
-  protected:
+protected:
     SqlStatement listStatement() const override;
     void clearEditors() override;
     void loadRow() override;
@@ -46,7 +46,7 @@ class TFAcc_code : public CodeListScreen
     void afterDelete() override;
     QWidget* firstFocus() const override;
 
-  private:
+private:
     QString nextSortNo() const;
 
     QLabel* gb;
@@ -68,7 +68,7 @@ class TFAcc_code : public CodeListScreen
 class TFAcc_code_list_show : public QDialog
 {
     Q_OBJECT
-  public:
+public:
     explicit TFAcc_code_list_show(TFDM* dm = FDM(), QWidget* parent = nullptr);
 
     QString clssValue() const;
@@ -83,11 +83,11 @@ class TFAcc_code_list_show : public QDialog
     // Replaces the modal run (tests drive the window and close it themselves).
     static std::function<void(TFAcc_code_list_show&)>& execHook();
 
-  public slots:
+public slots:
     void RadioButtonClick();
     void BitBtnExcelClick();
 
-  private:
+private:
     TFDM* m_dm;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;

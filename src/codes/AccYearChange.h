@@ -13,7 +13,7 @@ class QPushButton;
 class TFAcc_year_change : public QDialog
 {
     Q_OBJECT
-  public:
+public:
     // storedYear: the organisation's fiscal year as the main window read it (get_year).
     explicit TFAcc_year_change(const QString& storedYear, TFDM* dm = FDM(),
                                QWidget* parent = nullptr);
@@ -21,11 +21,11 @@ class TFAcc_year_change : public QDialog
     // True once a change was stored.
     bool gSaveOk = false;
 
-  public slots:
+public slots:
     void BitBtnOkClick();
     void BitBtnCancelClick();
 
-  private:
+private:
     TFDM* m_dm;
     QLineEdit* edtYear;
     QComboBox* cb_year;

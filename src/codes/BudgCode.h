@@ -12,7 +12,7 @@ class QLineEdit;
 class BudgCodeScreen : public CodeListScreen
 {
     Q_OBJECT
-  public:
+public:
     // level: 2 관, 3 항, 4 목
     BudgCodeScreen(int level, TFDM* dm, QWidget* parent);
 
@@ -24,7 +24,7 @@ class BudgCodeScreen : public CodeListScreen
     // The government code the screen proposes for a new item.
     QString proposedGovCd() const;
 
-  public slots:
+public slots:
     void FormShow() override;
     void cb_clss_cdChange();
     void cb_budg_cd02Change();
@@ -33,7 +33,7 @@ class BudgCodeScreen : public CodeListScreen
     void edtNameExit();
     void edtSortExit();
 
-  protected:
+protected:
     SqlStatement listStatement() const override;
     void clearEditors() override;
     void loadRow() override;
@@ -44,7 +44,7 @@ class BudgCodeScreen : public CodeListScreen
     bool deleteCurrentRow() override;
     QWidget* firstFocus() const override;
 
-  private:
+private:
     QString nextSortNo() const;
     SqlStatement insertStatement(const QString& chld) const;
     void proposeGovCd();
@@ -68,7 +68,7 @@ class BudgCodeScreen : public CodeListScreen
 class TFBudg_code20 : public BudgCodeScreen
 {
     Q_OBJECT
-  public:
+public:
     explicit TFBudg_code20(TFDM* dm = FDM(), QWidget* parent = nullptr)
         : BudgCodeScreen(2, dm, parent)
     {
@@ -79,7 +79,7 @@ class TFBudg_code20 : public BudgCodeScreen
 class TFBudg_code30 : public BudgCodeScreen
 {
     Q_OBJECT
-  public:
+public:
     explicit TFBudg_code30(TFDM* dm = FDM(), QWidget* parent = nullptr)
         : BudgCodeScreen(3, dm, parent)
     {
@@ -90,7 +90,7 @@ class TFBudg_code30 : public BudgCodeScreen
 class TFBudg_code40 : public BudgCodeScreen
 {
     Q_OBJECT
-  public:
+public:
     explicit TFBudg_code40(TFDM* dm = FDM(), QWidget* parent = nullptr)
         : BudgCodeScreen(4, dm, parent)
     {

@@ -13,7 +13,7 @@ class TFDM;
 
 class BudgetLevelCombos : public QObject
 {
-  public:
+public:
     // Creates the class combo cb_clss_cd (세입 chosen); the caller places it.
     BudgetLevelCombos(TFDM* dm, QWidget* owner);
 
@@ -30,7 +30,7 @@ class BudgetLevelCombos : public QObject
     // The combos stay silent meanwhile: the screen reacts once, after the whole cascade.
     void refillFrom(int level);
 
-  private:
+private:
     static constexpr int kFirst = 2;
     static constexpr int kLast = 4;
 

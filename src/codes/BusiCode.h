@@ -9,16 +9,16 @@ class QLineEdit;
 class TFBusi_code : public CodeListScreen
 {
     Q_OBJECT
-  public:
+public:
     explicit TFBusi_code(TFDM* dm = FDM(), QWidget* parent = nullptr);
 
     // The code a new business gets: "10" for the first, then the greatest plus one.
     QString nextBusiCode() const;
 
-  public slots:
+public slots:
     void edtSortExit();
 
-  protected:
+protected:
     SqlStatement listStatement() const override;
     void clearEditors() override;
     void loadRow() override;
@@ -26,7 +26,7 @@ class TFBusi_code : public CodeListScreen
     void saveEdit() override;
     bool deleteCurrentRow() override;
 
-  private:
+private:
     QString nextSortNo() const;
 
     QLineEdit* edtCode;

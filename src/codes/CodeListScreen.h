@@ -25,7 +25,7 @@ class QPushButton;
 class CodeListScreen : public QWidget
 {
     Q_OBJECT
-  public:
+public:
     explicit CodeListScreen(TFDM* dm = FDM(), QWidget* parent = nullptr);
     ~CodeListScreen() override;
 
@@ -33,7 +33,7 @@ class CodeListScreen : public QWidget
     bool isEditMode() const { return m_editMode; }
     DataGrid* grid() const { return DBGrid1; }
 
-  public slots:
+public slots:
     // Runs once, when the screen is first shown.
     virtual void FormShow();
     virtual void BitBtnSaveClick();
@@ -46,7 +46,7 @@ class CodeListScreen : public QWidget
     void reloadList();
     void BitBtnCloseClick();
 
-  protected:
+protected:
     // ---- what a screen supplies
     virtual SqlStatement listStatement() const = 0;
     // Back to new mode with the editors cleared.
@@ -121,7 +121,7 @@ class CodeListScreen : public QWidget
     QMenu* PopupMenu1;
     QAction* N1;
 
-  private:
+private:
     bool m_editMode = false;
     bool m_shown = false;
     QString m_nameField;

@@ -12,10 +12,10 @@ class QPushButton;
 class TFCompany : public CodeListScreen
 {
     Q_OBJECT
-  public:
+public:
     explicit TFCompany(TFDM* dm = FDM(), QWidget* parent = nullptr);
 
-  public slots:
+public slots:
     void BitBtnAddClick();
     // "찾기(F5)", the F5 key and the popup item.
     void BitBtnFindClick();
@@ -25,7 +25,7 @@ class TFCompany : public CodeListScreen
     // Reloads ordered by the column; consecutive calls alternate descending and ascending.
     void DBGrid1TitleClick(int column);
 
-  protected:
+protected:
     SqlStatement listStatement() const override;
     void clearEditors() override;
     void loadRow() override;
@@ -37,7 +37,7 @@ class TFCompany : public CodeListScreen
     // The code a new partner gets: one past the greatest of the whole table.
     virtual QString nextCompNo() const;
 
-  private:
+private:
     // Reloads by `field` (empty: by name, ascending).
     void reloadOrdered(const QString& field = QString());
     void setMode(bool edit);

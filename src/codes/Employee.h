@@ -12,16 +12,16 @@ class QPushButton;
 class TFEmployee : public CodeListScreen
 {
     Q_OBJECT
-  public:
+public:
     explicit TFEmployee(TFDM* dm = FDM(), QWidget* parent = nullptr);
 
-  public slots:
+public slots:
     void FormShow() override;
     void BitBtnAddClick();
     void BitBtnDeleteClick() override;
     void edtEmp_noExit();
 
-  protected:
+protected:
     SqlStatement listStatement() const override;
     void clearEditors() override;
     void loadRow() override;
@@ -36,7 +36,7 @@ class TFEmployee : public CodeListScreen
     // One past the organisation's greatest running number, five digits.
     virtual QString nextSeqNo() const;
 
-  private:
+private:
     void reloadEmployees();
     void afterSave(const QString& empNo);
     bool taken(const char* column, const QString& value, bool wholeDatabase = false) const;

@@ -14,19 +14,19 @@ class QPushButton;
 class TFMy_office : public QWidget
 {
     Q_OBJECT
-  public:
+public:
     explicit TFMy_office(TFDM* dm = FDM(), QWidget* parent = nullptr);
 
-  public slots:
+public slots:
     // Fills the business combo and the editors from the stored row (once, on first show).
     void FormShow();
     void BitBtnSaveClick();
     void BitBtnCancelClick();
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     QLineEdit* addEdit(const QString& name, int maxLength);
     void closeScreen();
 

@@ -18,18 +18,18 @@ class QPushButton;
 class TFPickerWindow : public QDialog
 {
     Q_OBJECT
-  public:
+public:
     // Set by choosing; what the entry function answers.
     QString gText;
 
     DataGrid* grid() const { return m_grid; }
 
-  public slots:
+public slots:
     // Chooses the grid's current row and closes the window.
     void BitBtnSelectClick();
     void DBGrid1DblClick();
 
-  protected:
+protected:
     TFPickerWindow(TFDM* dm, const GridColumns& columns, const QStringList& resultFields,
                    QWidget* parent);
     // Opens the list; its row count, or -1 when the query failed (the module reported it).
@@ -38,7 +38,7 @@ class TFPickerWindow : public QDialog
 
     TFDM* m_dm;
 
-  private:
+private:
     QStringList m_resultFields;
     DataGrid* m_grid;
     QLabel* m_count;
@@ -49,7 +49,7 @@ class TFPickerWindow : public QDialog
 class TFChld_cd_show : public TFPickerWindow
 {
     Q_OBJECT
-  public:
+public:
     explicit TFChld_cd_show(TFDM* dm = FDM(), QWidget* parent = nullptr);
     int search(const QString& sClss_cd, const QString& sSearch);
 };
@@ -58,7 +58,7 @@ class TFChld_cd_show : public TFPickerWindow
 class TFAcc_cd_show : public TFPickerWindow
 {
     Q_OBJECT
-  public:
+public:
     explicit TFAcc_cd_show(TFDM* dm = FDM(), QWidget* parent = nullptr);
     int search(const QString& sSearch);
 };
@@ -67,7 +67,7 @@ class TFAcc_cd_show : public TFPickerWindow
 class TFComp_show : public TFPickerWindow
 {
     Q_OBJECT
-  public:
+public:
     explicit TFComp_show(TFDM* dm = FDM(), QWidget* parent = nullptr);
     int search(const QString& sSearch);
 };

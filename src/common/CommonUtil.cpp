@@ -226,13 +226,19 @@ namespace {
 
 QString koreanWords(quint64 value)
 {
-    static const QString names[] = {QString(),           QStringLiteral("일"), QStringLiteral("이"),
-                                    QStringLiteral("삼"), QStringLiteral("사"), QStringLiteral("오"),
-                                    QStringLiteral("육"), QStringLiteral("칠"), QStringLiteral("팔"),
+    static const QString names[] = {QString(),
+                                    QStringLiteral("일"),
+                                    QStringLiteral("이"),
+                                    QStringLiteral("삼"),
+                                    QStringLiteral("사"),
+                                    QStringLiteral("오"),
+                                    QStringLiteral("육"),
+                                    QStringLiteral("칠"),
+                                    QStringLiteral("팔"),
                                     QStringLiteral("구")};
     static const QString places[] = {QString(), QStringLiteral("십"), QStringLiteral("백"),
                                      QStringLiteral("천")};
-    static const QString groups[] = {QString(),           QStringLiteral("만"), QStringLiteral("억"),
+    static const QString groups[] = {QString(), QStringLiteral("만"), QStringLiteral("억"),
                                      QStringLiteral("조"), QStringLiteral("경")};
     if (value == 0)
         return QString();
@@ -306,9 +312,8 @@ QString SettingsDir()
     if (QFileInfo::exists(programDir + kSettingsName) ||
         QFileInfo::exists(programDir + iniFileName()) || QFileInfo(programDir).isWritable())
         return programDir;
-    const QString config =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-        QStringLiteral("/nurisem/");
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/nurisem/");
     QDir().mkpath(config);
     return config;
 }

@@ -10,7 +10,8 @@
 
 // ------------------------------------------------------------------ model
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), m_source(new QSqlQueryModel(this))
+GridModel::GridModel(QObject* parent)
+    : QAbstractTableModel(parent), m_source(new QSqlQueryModel(this))
 {
 }
 
@@ -95,10 +96,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const QVariant value =
         source < 0 ? QVariant() : m_source->data(m_source->index(index.row(), source));
     switch (role) {
-    case Qt::DisplayRole: return displayText(column, value);
-    case Qt::UserRole: return value;
-    case Qt::TextAlignmentRole: return QVariant::fromValue(column.alignment);
-    default: return QVariant();
+    case Qt::DisplayRole:
+        return displayText(column, value);
+    case Qt::UserRole:
+        return value;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column.alignment);
+    default:
+        return QVariant();
     }
 }
 

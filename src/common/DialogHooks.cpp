@@ -36,10 +36,8 @@ void InstallDialogHooks()
     h.error = [](const QString& text) {
         QMessageBox::critical(dialogParent(), QStringLiteral("오류"), text);
     };
-    h.inputBox = [](const QString& caption, const QString& prompt, const QString& value,
-                    bool* ok) {
-        return QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value,
-                                     ok);
+    h.inputBox = [](const QString& caption, const QString& prompt, const QString& value, bool* ok) {
+        return QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value, ok);
     };
     h.openFileName = [](const QString& caption, const QString& dir, const QString& filter) {
         return QFileDialog::getOpenFileName(dialogParent(), caption, dir, filter);
@@ -50,6 +48,8 @@ void InstallDialogHooks()
     h.openDocument = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
-    h.gauge = [](int pos, int max, const QString& msg) { TFMyGauge::instance()->show(pos, max, msg); };
+    h.gauge = [](int pos, int max, const QString& msg) {
+        TFMyGauge::instance()->show(pos, max, msg);
+    };
     h.clipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
 }

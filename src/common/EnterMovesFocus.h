@@ -17,11 +17,7 @@ public:
     void watch(QWidget* w);
     // Enter in w runs onEnter instead (a password box that signs in, say).
     void watch(QWidget* w, std::function<void()> onEnter);
-    template <class... Widgets>
-    void watchAll(Widgets*... widgets)
-    {
-        (watch(widgets), ...);
-    }
+    template <class... Widgets> void watchAll(Widgets*... widgets) { (watch(widgets), ...); }
 
     static bool isEnter(const QEvent* event);
     // What Tab would do in w.

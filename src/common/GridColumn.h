@@ -8,11 +8,15 @@
 
 struct GridColumn
 {
-    enum class Kind { Text, Number };
+    enum class Kind
+    {
+        Text,
+        Number
+    };
 
-    QString field;         // column of the query's rows
-    QString title;         // header caption
-    int width = 64;        // pixels; 0 or hidden = not shown on screen
+    QString field;  // column of the query's rows
+    QString title;  // header caption
+    int width = 64; // pixels; 0 or hidden = not shown on screen
     Kind kind = Kind::Text;
     QString displayFormat; // "#,#0;", "#,##0" for amounts; empty for plain text
     QString mask;          // edit mask of dates ("9999/99/99;0;_"), display only

@@ -16,8 +16,8 @@ TFMyGauge* TFMyGauge::instance()
 }
 
 TFMyGauge::TFMyGauge(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FMyGauge"));
     setWindowTitle(QStringLiteral("진행중 .."));

@@ -76,8 +76,8 @@ QString ConnectionText::sqlServer(const QString& server, const QString& login,
     if (integratedSecurity)
         return QStringLiteral("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security "
                               "Info=False;Initial Catalog=") +
-               database + QStringLiteral(";") + QStringLiteral("Data Source=") +
-               server.trimmed() + QStringLiteral(";");
+               database + QStringLiteral(";") + QStringLiteral("Data Source=") + server.trimmed() +
+               QStringLiteral(";");
     return QStringLiteral("Provider=SQLOLEDB.1;Password=") + password.trimmed() +
            QStringLiteral(";") + QStringLiteral("Persist Security Info=True;User ID=") +
            login.trimmed() + QStringLiteral(";") + QStringLiteral("Initial Catalog=") + database +
@@ -132,17 +132,22 @@ void ConnectionText::configure(QSqlDatabase& db) const
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=150"));
         break;
     }
-    case Backend::None: break;
+    case Backend::None:
+        break;
     }
 }
 
 QString BackendName(Backend backend)
 {
     switch (backend) {
-    case Backend::SqlServer: return QStringLiteral("SQL Server");
-    case Backend::PostgreSQL: return QStringLiteral("PostgreSQL");
-    case Backend::SQLite: return QStringLiteral("SQLite");
-    case Backend::None: break;
+    case Backend::SqlServer:
+        return QStringLiteral("SQL Server");
+    case Backend::PostgreSQL:
+        return QStringLiteral("PostgreSQL");
+    case Backend::SQLite:
+        return QStringLiteral("SQLite");
+    case Backend::None:
+        break;
     }
     return QString();
 }

@@ -7,7 +7,13 @@
 
 class QSqlDatabase;
 
-enum class Backend { None, SqlServer, PostgreSQL, SQLite };
+enum class Backend
+{
+    None,
+    SqlServer,
+    PostgreSQL,
+    SQLite
+};
 
 struct ConnectionText
 {

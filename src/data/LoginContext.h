@@ -5,12 +5,12 @@
 
 struct LoginContext
 {
-    QString gComp_no;    // organisation key; empty before sign-in
+    QString gComp_no; // organisation key; empty before sign-in
     QString gComp_nm;
     QString gEmp_id;
     QString gEmp_nm;
     QString gAcc_year;
-    QString gAdmin_cd;   // "10" administrator, "20" operator, other view only
+    QString gAdmin_cd; // "10" administrator, "20" operator, other view only
     QString gBusi_cd;
     QString gZr_comp_cd; // payroll company code
     QString gZr_conn_cd;

@@ -43,6 +43,6 @@ bool VerifyPassword(const QString& stored, const QString& typed, bool* wasPlain)
         return false;
     const QByteArray hash = stored.toLatin1();
     const QByteArray bytes = typed.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), bytes.constData(),
-                                    quint64(bytes.size())) == 0;
+    return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), quint64(bytes.size())) ==
+           0;
 }

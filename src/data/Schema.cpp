@@ -16,10 +16,17 @@ QStringList statements(Backend backend)
     initSchemaResources();
     QString name;
     switch (backend) {
-    case Backend::SQLite: name = QStringLiteral("sqlite"); break;
-    case Backend::PostgreSQL: name = QStringLiteral("postgresql"); break;
-    case Backend::SqlServer: name = QStringLiteral("sqlserver"); break;
-    case Backend::None: return {};
+    case Backend::SQLite:
+        name = QStringLiteral("sqlite");
+        break;
+    case Backend::PostgreSQL:
+        name = QStringLiteral("postgresql");
+        break;
+    case Backend::SqlServer:
+        name = QStringLiteral("sqlserver");
+        break;
+    case Backend::None:
+        return {};
     }
     QFile f(QStringLiteral(":/schema/") + name + QStringLiteral(".sql"));
     if (!f.open(QIODevice::ReadOnly))

@@ -9,10 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QUuid>
 #include <QVariantList>
 
 namespace Setup {
@@ -67,8 +67,7 @@ bool addEmployee(QSqlDatabase& db, const QString& org, const QString& seq, const
 
 } // namespace
 
-bool open(const QString& connectionText, const QString& connName, QSqlDatabase* db,
-          QString* error)
+bool open(const QString& connectionText, const QString& connName, QSqlDatabase* db, QString* error)
 {
     const ConnectionText ct = ConnectionText::parse(connectionText);
     const SqlDialect dialect(ct.backend());
@@ -95,14 +94,16 @@ bool testConnection(const QString& connectionText, QString* error)
             *error = QStringLiteral("파일이 없습니다: ") + ct.sqliteFile();
         return false;
     }
-    const QString name = QStringLiteral("nurisem-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString name =
+        QStringLiteral("nurisem-test-") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
     {
         QSqlDatabase db;
         if (open(connectionText, name, &db, error)) {
             QSqlQuery q(db);
-            ok = q.exec(ct.backend() == Backend::SqlServer ? QStringLiteral(" select GETDATE() ")
-                                                           : QStringLiteral(" select CURRENT_TIMESTAMP "));
+            ok = q.exec(ct.backend() == Backend::SqlServer
+                            ? QStringLiteral(" select GETDATE() ")
+                            : QStringLiteral(" select CURRENT_TIMESTAMP "));
             if (!ok && error)
                 *error = q.lastError().text();
             db.close();
@@ -120,7 +121,8 @@ bool createSqliteDatabase(const QString& file, Organisation* org, QString* error
         return false;
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const QString name = QStringLiteral("nurisem-create-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString name =
+        QStringLiteral("nurisem-create-") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
     {
         QSqlDatabase db;
@@ -277,8 +279,8 @@ bool addDemo(QSqlDatabase& db, QString* error)
         const char* name;
     };
     static const Account accounts[] = {
-        {"00010", "01101", "0001", "기본급"},   {"00011", "01102", "0002", "시간외수당"},
-        {"00011", "01102", "0003", "명절휴가비"}, {"00013", "01201", "0004", "회의비"},
+        {"00010", "01101", "0001", "기본급"},         {"00011", "01102", "0002", "시간외수당"},
+        {"00011", "01102", "0003", "명절휴가비"},     {"00013", "01201", "0004", "회의비"},
         {"00016", "02101", "0005", "프로그램재료비"},
     };
     sort = 0;

@@ -11,7 +11,7 @@ namespace Setup {
 
 struct Organisation
 {
-    QString compNo;  // empty: the next free key ("000001" first)
+    QString compNo; // empty: the next free key ("000001" first)
     QString compNm;
     QString accYear;
     QString busiCd = QStringLiteral("10");
@@ -22,8 +22,7 @@ struct Organisation
 };
 
 // Opens a connection named connName for the text; the caller removes it.
-bool open(const QString& connectionText, const QString& connName, QSqlDatabase* db,
-          QString* error);
+bool open(const QString& connectionText, const QString& connName, QSqlDatabase* db, QString* error);
 // Opens the text's database and asks it the time; the server's text on failure.
 // A SQLite file that does not exist fails instead of being created.
 bool testConnection(const QString& connectionText, QString* error);

@@ -14,19 +14,24 @@ QString SqlDialect::substr(const QString& expr, int start, int length) const
 QString SqlDialect::formatN0(const QString& expr) const
 {
     switch (m_backend) {
-    case Backend::SqlServer: return QStringLiteral("FORMAT(%1, 'N0')").arg(expr);
+    case Backend::SqlServer:
+        return QStringLiteral("FORMAT(%1, 'N0')").arg(expr);
     case Backend::PostgreSQL:
         return QStringLiteral("trim(to_char(%1, 'FM999,999,999,999,999,990'))").arg(expr);
-    default: return QStringLiteral("printf('%,d', %1)").arg(expr);
+    default:
+        return QStringLiteral("printf('%,d', %1)").arg(expr);
     }
 }
 
 QString SqlDialect::toText(const QString& expr) const
 {
     switch (m_backend) {
-    case Backend::SqlServer: return QStringLiteral("CONVERT(nvarchar, %1)").arg(expr);
-    case Backend::PostgreSQL: return QStringLiteral("CAST(%1 AS varchar)").arg(expr);
-    default: return QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
+    case Backend::SqlServer:
+        return QStringLiteral("CONVERT(nvarchar, %1)").arg(expr);
+    case Backend::PostgreSQL:
+        return QStringLiteral("CAST(%1 AS varchar)").arg(expr);
+    default:
+        return QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
     }
 }
 
@@ -38,10 +43,14 @@ QString SqlDialect::nullsFirst() const
 QString SqlDialect::driver() const
 {
     switch (m_backend) {
-    case Backend::SqlServer: return QStringLiteral("QODBC");
-    case Backend::PostgreSQL: return QStringLiteral("QPSQL");
-    case Backend::SQLite: return QStringLiteral("QSQLITE");
-    case Backend::None: break;
+    case Backend::SqlServer:
+        return QStringLiteral("QODBC");
+    case Backend::PostgreSQL:
+        return QStringLiteral("QPSQL");
+    case Backend::SQLite:
+        return QStringLiteral("QSQLITE");
+    case Backend::None:
+        break;
     }
     return QString();
 }

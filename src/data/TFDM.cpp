@@ -22,13 +22,13 @@ TFDM* g_instance = nullptr;
 const QStringList& officeColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("gb_comp_no"), QStringLiteral("comp_nm"),    QStringLiteral("busi_no"),
-        QStringLiteral("ceo_nm"),     QStringLiteral("phone_no"),   QStringLiteral("fax_no"),
-        QStringLiteral("email"),      QStringLiteral("zip_no"),     QStringLiteral("addr1"),
-        QStringLiteral("type_nm"),    QStringLiteral("item_nm"),    QStringLiteral("acc_year"),
-        QStringLiteral("busi_cd"),    QStringLiteral("user_id"),    QStringLiteral("appr_line"),
-        QStringLiteral("remarks"),    QStringLiteral("use_yn"),     QStringLiteral("zr_comp_cd"),
-        QStringLiteral("zr_conn_cd"), QStringLiteral("reg_date"),   QStringLiteral("upd_date")};
+        QStringLiteral("gb_comp_no"), QStringLiteral("comp_nm"),  QStringLiteral("busi_no"),
+        QStringLiteral("ceo_nm"),     QStringLiteral("phone_no"), QStringLiteral("fax_no"),
+        QStringLiteral("email"),      QStringLiteral("zip_no"),   QStringLiteral("addr1"),
+        QStringLiteral("type_nm"),    QStringLiteral("item_nm"),  QStringLiteral("acc_year"),
+        QStringLiteral("busi_cd"),    QStringLiteral("user_id"),  QStringLiteral("appr_line"),
+        QStringLiteral("remarks"),    QStringLiteral("use_yn"),   QStringLiteral("zr_comp_cd"),
+        QStringLiteral("zr_conn_cd"), QStringLiteral("reg_date"), QStringLiteral("upd_date")};
     return columns;
 }
 
@@ -138,8 +138,8 @@ bool TFDM::setConnectionText(const QString& text)
     const ConnectionText ct = ConnectionText::parse(text);
     const Backend backend = ct.backend();
     if (backend == Backend::None) {
-        m_lastError = QStringLiteral("알 수 없는 연결 방식입니다: ") +
-                      ct.value(QStringLiteral("Provider"));
+        m_lastError =
+            QStringLiteral("알 수 없는 연결 방식입니다: ") + ct.value(QStringLiteral("Provider"));
         return false;
     }
     m_dialect = SqlDialect(backend);
@@ -540,8 +540,8 @@ QSqlQuery& TFDM::Open_UniQuery(const QString& sql, const QVariantList& binds)
 
 QString TFDM::getUniConnCompany(const QString& sCode)
 {
-    QSqlQuery& q = Open_UniQuery(QStringLiteral(" select compnm from company  where compno = ? "),
-                                 {sCode});
+    QSqlQuery& q =
+        Open_UniQuery(QStringLiteral(" select compnm from company  where compno = ? "), {sCode});
     if (q.isActive() && q.next())
         return q.value(0).toString();
     return QString();

@@ -86,8 +86,8 @@ public:
     QString getSeqChldCd();
     SqlStatement getAccNoSQL(const QString& sClss_cd, const QString& sAcc_no) const;
     bool InsertIntoMstTable(const QString& sClss_cd, const QString& sChld_cd,
-                            const QString& sAcc_cd, const QString& sAcc_no,
-                            const QString& sIn_date, const QString& sEmp_no);
+                            const QString& sAcc_cd, const QString& sAcc_no, const QString& sIn_date,
+                            const QString& sEmp_no);
 
     // ---- business combos ("code) name")
     QStringList busiComboItems(bool byCode = false);

@@ -110,8 +110,9 @@ QString TGridExcelExport::DBGridToExcel2(const QString& title, const QString& su
         return QString();
     return WriteAndOpen(title, [&](const QString& path, QString* error) {
         ExportGauge gauge(count, title);
-        return WriteGridWorkbook(path, GridSheet{title, subtitle, columns}, rows,
-                                 [&gauge](int done) { gauge.step(done); }, error);
+        return WriteGridWorkbook(
+            path, GridSheet{title, subtitle, columns}, rows,
+            [&gauge](int done) { gauge.step(done); }, error);
     });
 }
 

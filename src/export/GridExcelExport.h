@@ -17,8 +17,8 @@ public:
     // The titled sheet (see WriteGridWorkbook) of every row of the query, read by the
     // columns' field names; nothing happens when the query has no rows. Returns the file
     // written, empty when none was.
-    static QString DBGridToExcel2(const QString& title, const QString& subtitle,
-                                  QSqlQuery& rows, const GridColumns& columns);
+    static QString DBGridToExcel2(const QString& title, const QString& subtitle, QSqlQuery& rows,
+                                  const GridColumns& columns);
     // The same from a grid's own columns and rows.
     static QString DBGridToExcel2(const QString& title, const QString& subtitle,
                                   const DataGrid& grid);
@@ -47,9 +47,9 @@ public:
     static void OpenWorkbook(const QString& path);
     // A new file named after `name`, filled by `write` and opened; on failure the file is
     // removed and the user told why. The file written, empty when none was.
-    static QString WriteAndOpen(
-        const QString& name,
-        const std::function<bool(const QString& path, QString* error)>& write);
+    static QString
+    WriteAndOpen(const QString& name,
+                 const std::function<bool(const QString& path, QString* error)>& write);
 };
 
 // The progress window for an export of `total` rows: opened on construction, advanced at

@@ -54,12 +54,12 @@ namespace {
 
 bool isWide(char32_t u)
 {
-    return (u >= 0x1100 && u <= 0x115F)     // Hangul Jamo (leading consonants)
-           || (u >= 0x2E80 && u <= 0xA4CF)  // CJK, Hangul compatibility Jamo, kana
-           || (u >= 0xAC00 && u <= 0xD7A3)  // Hangul syllables
-           || (u >= 0xF900 && u <= 0xFAFF)  // CJK compatibility ideographs
-           || (u >= 0xFE30 && u <= 0xFE4F)  // CJK compatibility forms
-           || (u >= 0xFF00 && u <= 0xFF60)  // full-width forms
+    return (u >= 0x1100 && u <= 0x115F)    // Hangul Jamo (leading consonants)
+           || (u >= 0x2E80 && u <= 0xA4CF) // CJK, Hangul compatibility Jamo, kana
+           || (u >= 0xAC00 && u <= 0xD7A3) // Hangul syllables
+           || (u >= 0xF900 && u <= 0xFAFF) // CJK compatibility ideographs
+           || (u >= 0xFE30 && u <= 0xFE4F) // CJK compatibility forms
+           || (u >= 0xFF00 && u <= 0xFF60) // full-width forms
            || (u >= 0xFFE0 && u <= 0xFFE6) || (u >= 0x20000 && u <= 0x3FFFD);
 }
 
@@ -93,7 +93,9 @@ bool ExportNumber(const QVariant& value, double* number)
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::Short:
-    case QMetaType::UShort: v = value.toDouble(&ok); break;
+    case QMetaType::UShort:
+        v = value.toDouble(&ok);
+        break;
     default: {
         QString text = value.toString().trimmed();
         if (text.isEmpty())

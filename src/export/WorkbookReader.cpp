@@ -55,8 +55,8 @@ const QByteArray kZipMagic("PK\x03\x04", 4);
 const QByteArray kEmptyZipMagic("PK\x05\x06", 4);
 const QByteArray kCfbMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 // Office keeps an encrypted .xlsx inside a compound file, in a stream of this name.
-const QByteArray kEncryptedStream = QByteArray::fromRawData(
-    "E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+const QByteArray kEncryptedStream =
+    QByteArray::fromRawData("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
 constexpr qint64 kMaxEntryBytes = 512LL * 1024 * 1024;
 
 QString numberText(double v)
@@ -138,8 +138,7 @@ public:
     bool open(const QString& path, QString* error)
     {
         int code = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS,
-                         &code);
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
         if (!m_zip) {
             zip_error_t ze;
             zip_error_init_with_code(&ze, code);
@@ -330,7 +329,15 @@ bool WorkbookReader::readSheet(const QByteArray& data, const QString& part,
         } else if (!parseCellRef(ref, &row, &column)) {
             return fail(part + QStringLiteral(": 잘못된 셀 위치 ") + ref.toString());
         }
-        enum class Kind { Number, Shared, Inline, Text, Error, Boolean };
+        enum class Kind
+        {
+            Number,
+            Shared,
+            Inline,
+            Text,
+            Error,
+            Boolean
+        };
         const QStringView t = a.value(QLatin1StringView("t"));
         const Kind kind = t == QLatin1StringView("s")           ? Kind::Shared
                           : t == QLatin1StringView("inlineStr") ? Kind::Inline
@@ -364,9 +371,15 @@ bool WorkbookReader::readSheet(const QByteArray& data, const QString& part,
             cell = textCell(shared.at(i));
             break;
         }
-        case Kind::Inline: cell = textCell(inlineText); break;
-        case Kind::Text: cell = textCell(value); break;
-        case Kind::Error: cell = textCell(value, WorkbookCell::Type::Error); break;
+        case Kind::Inline:
+            cell = textCell(inlineText);
+            break;
+        case Kind::Text:
+            cell = textCell(value);
+            break;
+        case Kind::Error:
+            cell = textCell(value, WorkbookCell::Type::Error);
+            break;
         case Kind::Boolean:
             cell.type = WorkbookCell::Type::Boolean;
             cell.number = value.trimmed() == QLatin1StringView("1") ? 1 : 0;
@@ -448,9 +461,9 @@ bool WorkbookReader::openXlsx()
 
     QHash<QString, QString> targets; // relationship id → part
     QString sharedStringsPath;
-    const QString relsPath =
-        (baseDir.isEmpty() ? QString() : baseDir + u'/') + QStringLiteral("_rels/") +
-        QFileInfo(workbookPath).fileName() + QStringLiteral(".rels");
+    const QString relsPath = (baseDir.isEmpty() ? QString() : baseDir + u'/') +
+                             QStringLiteral("_rels/") + QFileInfo(workbookPath).fileName() +
+                             QStringLiteral(".rels");
     if (!zip.read(relsPath, &data, &error))
         return damaged(error);
     for (const Relationship& r : readRelationships(data, &error)) {
@@ -536,8 +549,12 @@ bool WorkbookReader::openXls()
                     return damaged(e);
                 WorkbookCell cell;
                 switch (v.type) {
-                case FREEXL_CELL_INT: cell = numberCell(v.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: cell = numberCell(v.value.double_value); break;
+                case FREEXL_CELL_INT:
+                    cell = numberCell(v.value.int_value);
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    cell = numberCell(v.value.double_value);
+                    break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
@@ -546,7 +563,8 @@ bool WorkbookReader::openXls()
                     if (v.value.text_value)
                         cell = textCell(QString::fromUtf8(v.value.text_value));
                     break;
-                default: break;
+                default:
+                    break;
                 }
                 sheet.set(int(r) + 1, int(c) + 1, std::move(cell));
             }

@@ -10,7 +10,14 @@
 
 struct WorkbookCell
 {
-    enum class Type { Empty, Text, Number, Boolean, Error };
+    enum class Type
+    {
+        Empty,
+        Text,
+        Number,
+        Boolean,
+        Error
+    };
     Type type = Type::Empty;
     QString text;      // as a person reads it; numbers without a display format
     double number = 0; // for Number and Boolean (1 or 0)

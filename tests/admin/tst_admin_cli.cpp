@@ -84,8 +84,8 @@ private slots:
         QVERIFY2(r.code == 0, qPrintable(r.err));
 
         const Setup::DemoSignIn demo = Setup::demoSignIn();
-        for (const QString& shown : {demo.orgName, demo.adminId, demo.adminPw, demo.operatorId,
-                                     demo.operatorPw})
+        for (const QString& shown :
+             {demo.orgName, demo.adminId, demo.adminPw, demo.operatorId, demo.operatorPw})
             QVERIFY2(r.out.contains(shown), qPrintable(r.out));
 
         SqliteFile db(file);
@@ -101,13 +101,14 @@ private slots:
         };
         for (const Account& a : {Account{demo.adminId, demo.adminPw, u"10"_s},
                                  Account{demo.operatorId, demo.operatorPw, u"20"_s}}) {
-            QCOMPARE(db.scalar(u"select admin_cd from t_employee where emp_id = ? and use_yn = 'Y'"_s,
-                               {a.id}),
-                     a.role);
-            QVERIFY2(VerifyPassword(db.scalar(u"select emp_pw from t_employee where emp_id = ?"_s,
-                                              {a.id}),
-                                    a.pw),
-                     qPrintable(a.id));
+            QCOMPARE(
+                db.scalar(u"select admin_cd from t_employee where emp_id = ? and use_yn = 'Y'"_s,
+                          {a.id}),
+                a.role);
+            QVERIFY2(
+                VerifyPassword(
+                    db.scalar(u"select emp_pw from t_employee where emp_id = ?"_s, {a.id}), a.pw),
+                qPrintable(a.id));
         }
     }
 
@@ -140,8 +141,8 @@ private slots:
     {
         QTest::addColumn<QString>("connection");
         QTest::newRow("sqlite, odd path") << ConnectionText::sqlite(u"/srv/회계 자료/a;b.db"_s);
-        QTest::newRow("postgresql") << ConnectionText::postgreSql(u"db.example"_s, 5433,
-                                                                  u"nurisem"_s, u"clerk"_s, kSecret);
+        QTest::newRow("postgresql")
+            << ConnectionText::postgreSql(u"db.example"_s, 5433, u"nurisem"_s, u"clerk"_s, kSecret);
         QTest::newRow("sql server") << ConnectionText::sqlServer(u"ACCOUNTS-SERVER"_s, u"sa"_s,
                                                                  kSecret, u"vellum"_s, false);
     }
@@ -184,19 +185,19 @@ private slots:
 
         const QString pg = ConnectionText::postgreSql(u"127.0.0.1"_s, 1, u"x"_s, u"u"_s, kSecret);
         const QString db = untouchedDb();
-        const QStringList org = {u"add-org"_s, db, u"--name"_s, u"기관"_s, u"--admin-id"_s,
-                                 u"admin01"_s, u"--admin-password"_s, kSecret};
+        const QStringList org = {u"add-org"_s,    db,           u"--name"_s,           u"기관"_s,
+                                 u"--admin-id"_s, u"admin01"_s, u"--admin-password"_s, kSecret};
         QTest::newRow("nothing") << QStringList{} << 2 << u"명령이 없습니다"_s;
         QTest::newRow("unknown command") << QStringList{u"frobnicate"_s} << 2 << u"frobnicate"_s;
-        QTest::newRow("init-db without connection") << QStringList{u"init-db"_s} << 2
-                                                    << u"모자랍니다"_s;
-        QTest::newRow("init-db with extra") << QStringList{u"init-db"_s, db, u"more"_s} << 2
-                                            << u"너무 많습니다"_s;
+        QTest::newRow("init-db without connection")
+            << QStringList{u"init-db"_s} << 2 << u"모자랍니다"_s;
+        QTest::newRow("init-db with extra")
+            << QStringList{u"init-db"_s, db, u"more"_s} << 2 << u"너무 많습니다"_s;
         QTest::newRow("unknown provider")
             << QStringList{u"init-db"_s, u"Provider=Oracle;Data Source=x;Password="_s + kSecret}
             << 2 << u"Provider"_s;
-        QTest::newRow("sqlite without file") << QStringList{u"init-db"_s, u"Provider=SQLite"_s}
-                                             << 2 << u"Data Source"_s;
+        QTest::newRow("sqlite without file")
+            << QStringList{u"init-db"_s, u"Provider=SQLite"_s} << 2 << u"Data Source"_s;
         QTest::newRow("postgresql without database")
             << QStringList{u"init-db"_s, u"Provider=PostgreSQL;Data Source=h;Password="_s + kSecret}
             << 2 << u"Initial Catalog"_s;
@@ -206,31 +207,30 @@ private slots:
             << 2 << u"--admin-id"_s;
         QTest::newRow("add-org without connection")
             << QStringList{u"add-org"_s} + org.mid(2) << 2 << u"모자랍니다"_s;
-        QTest::newRow("two-digit year") << org + QStringList{u"--year"_s, u"26"_s} << 2
-                                        << u"--year"_s;
+        QTest::newRow("two-digit year")
+            << org + QStringList{u"--year"_s, u"26"_s} << 2 << u"--year"_s;
         QStringList shortId = org;
         shortId.replaceInStrings(u"admin01"_s, u"adm1"_s);
         QTest::newRow("short admin id") << shortId << 2 << u"관리자 ID"_s;
         QTest::newRow("one-digit business code")
             << org + QStringList{u"--business-code"_s, u"1"_s} << 2 << u"--business-code"_s;
-        QTest::newRow("unknown option") << org + QStringList{u"--colour"_s, u"red"_s} << 2
-                                        << u"--colour"_s;
-        QTest::newRow("option without value") << org + QStringList{u"--year"_s} << 2
-                                              << u"값이 없습니다"_s;
-        QTest::newRow("option twice") << org + QStringList{u"--name"_s, u"또"_s} << 2
-                                      << u"두 번"_s;
+        QTest::newRow("unknown option")
+            << org + QStringList{u"--colour"_s, u"red"_s} << 2 << u"--colour"_s;
+        QTest::newRow("option without value")
+            << org + QStringList{u"--year"_s} << 2 << u"값이 없습니다"_s;
+        QTest::newRow("option twice") << org + QStringList{u"--name"_s, u"또"_s} << 2 << u"두 번"_s;
         QTest::newRow("add-org to unreachable server")
-            << QStringList{u"add-org"_s, pg, u"--name"_s, u"기관"_s, u"--admin-id"_s, u"admin01"_s,
-                           u"--admin-password"_s, kSecret}
+            << QStringList{u"add-org"_s,    pg,           u"--name"_s,           u"기관"_s,
+                           u"--admin-id"_s, u"admin01"_s, u"--admin-password"_s, kSecret}
             << 1 << u"연결하지 못했습니다"_s;
         QTest::newRow("demo without path") << QStringList{u"demo"_s} << 2 << u"모자랍니다"_s;
         QTest::newRow("flag with value")
             << QStringList{u"demo"_s, untouched() + u"/d.db"_s, u"--force=yes"_s} << 2
             << u"--force"_s;
-        QTest::newRow("demo onto a folder") << QStringList{u"demo"_s, untouched(), u"--force"_s}
-                                            << 1 << u"폴더"_s;
-        QTest::newRow("settings from nonsense") << QStringList{u"write-settings"_s, u"nonsense"_s}
-                                                << 2 << u"Provider"_s;
+        QTest::newRow("demo onto a folder")
+            << QStringList{u"demo"_s, untouched(), u"--force"_s} << 1 << u"폴더"_s;
+        QTest::newRow("settings from nonsense")
+            << QStringList{u"write-settings"_s, u"nonsense"_s} << 2 << u"Provider"_s;
         QTest::newRow("settings without dir value")
             << QStringList{u"write-settings"_s, db, u"--dir"_s} << 2 << u"값이 없습니다"_s;
     }

@@ -37,10 +37,10 @@ private slots:
         QVERIFY2(first.err.isEmpty(), qPrintable(first.err));
         QVERIFY(Schema::exists(empty.db()));
         // Every table the program reads is there and usable, not only the first one.
-        for (const QString& table : {u"t_my_office"_s, u"t_employee"_s, u"t_login_hist"_s,
-                                     u"t_busi_code"_s, u"t_budg_code"_s, u"t_acc_code"_s,
-                                     u"t_budg_mst"_s, u"t_budg_dtl"_s, u"t_acc_mst"_s,
-                                     u"t_acc_dtl"_s, u"t_company"_s}) {
+        for (const QString& table :
+             {u"t_my_office"_s, u"t_employee"_s, u"t_login_hist"_s, u"t_busi_code"_s,
+              u"t_budg_code"_s, u"t_acc_code"_s, u"t_budg_mst"_s, u"t_budg_dtl"_s, u"t_acc_mst"_s,
+              u"t_acc_dtl"_s, u"t_company"_s}) {
             QSqlQuery q(empty.db());
             QVERIFY2(q.exec(u"select count(*) from "_s + table) && q.next(), qPrintable(table));
             QCOMPARE(q.value(0).toInt(), 0);
@@ -82,29 +82,29 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         const QString password = u"s3cret-Pw!"_s;
         const AdminRun r = AdminRun::of(
-            {u"add-org"_s, db.connectionText(), u"--name"_s, u"새빛노인복지관"_s,
-             u"--admin-id"_s, u"boss01"_s, u"--admin-password"_s, password, u"--year=2027"_s,
-             u"--business-code"_s, u"20"_s, u"--business-name"_s, u"노인돌봄"_s,
-             u"--admin-name"_s, u"홍길동"_s});
+            {u"add-org"_s, db.connectionText(), u"--name"_s, u"새빛노인복지관"_s, u"--admin-id"_s,
+             u"boss01"_s, u"--admin-password"_s, password, u"--year=2027"_s, u"--business-code"_s,
+             u"20"_s, u"--business-name"_s, u"노인돌봄"_s, u"--admin-name"_s, u"홍길동"_s});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(r.out.contains(u"000001"_s), qPrintable(r.out));
         QVERIFY(!r.out.contains(password) && !r.err.contains(password));
 
         QCOMPARE(db.count(u"t_my_office"_s), 1);
-        QCOMPARE(db.scalar(u"select comp_nm from t_my_office where gb_comp_no = ?"_s,
-                           {u"000001"_s}),
-                 u"새빛노인복지관"_s);
-        QCOMPARE(db.scalar(u"select acc_year from t_my_office where gb_comp_no = ?"_s,
-                           {u"000001"_s}),
-                 u"2027"_s);
-        QCOMPARE(db.scalar(u"select busi_cd from t_my_office where gb_comp_no = ?"_s,
-                           {u"000001"_s}),
-                 u"20"_s);
+        QCOMPARE(
+            db.scalar(u"select comp_nm from t_my_office where gb_comp_no = ?"_s, {u"000001"_s}),
+            u"새빛노인복지관"_s);
+        QCOMPARE(
+            db.scalar(u"select acc_year from t_my_office where gb_comp_no = ?"_s, {u"000001"_s}),
+            u"2027"_s);
+        QCOMPARE(
+            db.scalar(u"select busi_cd from t_my_office where gb_comp_no = ?"_s, {u"000001"_s}),
+            u"20"_s);
 
         QCOMPARE(db.count(u"t_busi_code"_s), 1);
-        QCOMPARE(db.scalar(u"select busi_nm from t_busi_code where gb_comp_no = ? and busi_cd = ?"_s,
-                           {u"000001"_s, u"20"_s}),
-                 u"노인돌봄"_s);
+        QCOMPARE(
+            db.scalar(u"select busi_nm from t_busi_code where gb_comp_no = ? and busi_cd = ?"_s,
+                      {u"000001"_s, u"20"_s}),
+            u"노인돌봄"_s);
 
         QCOMPARE(db.count(u"t_employee"_s), 1);
         QSqlQuery q(db.db());
@@ -133,15 +133,16 @@ private slots:
                           u"--admin-id"_s, u"second02"_s, u"--admin-password"_s, u"pw2"_s});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(r.out.contains(u"000002"_s), qPrintable(r.out));
-        QCOMPARE(db.scalar(u"select acc_year from t_my_office where gb_comp_no = ?"_s,
-                           {u"000002"_s}),
-                 QString::number(QDate::currentDate().year()));
-        QCOMPARE(db.scalar(u"select busi_nm from t_busi_code where gb_comp_no = ? and busi_cd = ?"_s,
-                           {u"000002"_s, u"10"_s}),
-                 u"일반사업"_s);
-        QCOMPARE(db.scalar(u"select gb_comp_no from t_employee where emp_id = ?"_s,
-                           {u"second02"_s}),
-                 u"000002"_s);
+        QCOMPARE(
+            db.scalar(u"select acc_year from t_my_office where gb_comp_no = ?"_s, {u"000002"_s}),
+            QString::number(QDate::currentDate().year()));
+        QCOMPARE(
+            db.scalar(u"select busi_nm from t_busi_code where gb_comp_no = ? and busi_cd = ?"_s,
+                      {u"000002"_s, u"10"_s}),
+            u"일반사업"_s);
+        QCOMPARE(
+            db.scalar(u"select gb_comp_no from t_employee where emp_id = ?"_s, {u"second02"_s}),
+            u"000002"_s);
     }
 
     void addOrgRefusesIdTakenInAnotherOrganisation()

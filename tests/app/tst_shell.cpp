@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 // The main window, the start-up sequence and the server settings dialog.
@@ -148,9 +148,10 @@ void TestShell::menuCaptionsAndToolBar()
     QCOMPARE(window.action("N7_2_3")->text(), QString("7.2.3 목(항목) 등록"));
     QCOMPARE(window.windowTitle(), QString("예산회계 \"누리셈\" Ver 1.1.14"));
 
-    const QStringList captions{"예산액입력", "결의서입력", "입금전표", "매출집계표",
+    const QStringList captions{"예산액입력", "결의서입력", "입금전표",   "매출집계표",
                                "매출원장",   "현금출납부", "거래처관리", "사업명변경"};
-    QList<QPushButton*> buttons = window.findChild<QToolBar*>("ToolBar1")->findChildren<QPushButton*>();
+    QList<QPushButton*> buttons =
+        window.findChild<QToolBar*>("ToolBar1")->findChildren<QPushButton*>();
     std::sort(buttons.begin(), buttons.end(),
               [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
     QStringList shown;
@@ -162,9 +163,9 @@ void TestShell::menuCaptionsAndToolBar()
     for (const char* disabled : {"btnReceiptSlip", "btnSalesSummary", "btnSalesLedger"})
         QVERIFY(!window.findChild<QPushButton*>(disabled)->isEnabled());
     // A tool button is usable exactly when its menu item is.
-    for (const auto& [button, item] : {std::pair{"btnBudgetEntry", "N1_1"},
-                                       std::pair{"btnPartners", "N7_5"},
-                                       std::pair{"btnYearChange", "N8_5"}})
+    for (const auto& [button, item] :
+         {std::pair{"btnBudgetEntry", "N1_1"}, std::pair{"btnPartners", "N7_5"},
+          std::pair{"btnYearChange", "N8_5"}})
         QCOMPARE(window.findChild<QPushButton*>(button)->isEnabled(),
                  window.action(item)->isEnabled());
 }
@@ -354,14 +355,30 @@ void TestShell::codeMenusOpenTheirScreens_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("separate");
-    QTest::newRow("7.1") << "N7_1" << "TFBusi_code" << "사업명 등록" << true;
-    QTest::newRow("7.2.1") << "N7_2_1" << "TFBudg_code20" << "관(항목) 등록" << true;
-    QTest::newRow("7.2.2") << "N7_2_2" << "TFBudg_code30" << "항(항목) 등록" << true;
-    QTest::newRow("7.2.3") << "N7_2_3" << "TFBudg_code40" << "목(항목) 등록" << true;
-    QTest::newRow("7.3") << "N7_3" << "TFAcc_code" << "계정(세목)코드등록" << false;
-    QTest::newRow("7.5") << "N7_5" << "TFCompany" << "거래처 등록" << false;
-    QTest::newRow("8.2") << "N8_2" << "TFMy_office" << "환 경 설 정" << false;
-    QTest::newRow("8.3") << "N8_3" << "TFEmployee" << "사원정보 등록" << false;
+    QTest::newRow("7.1") << "N7_1"
+                         << "TFBusi_code"
+                         << "사업명 등록" << true;
+    QTest::newRow("7.2.1") << "N7_2_1"
+                           << "TFBudg_code20"
+                           << "관(항목) 등록" << true;
+    QTest::newRow("7.2.2") << "N7_2_2"
+                           << "TFBudg_code30"
+                           << "항(항목) 등록" << true;
+    QTest::newRow("7.2.3") << "N7_2_3"
+                           << "TFBudg_code40"
+                           << "목(항목) 등록" << true;
+    QTest::newRow("7.3") << "N7_3"
+                         << "TFAcc_code"
+                         << "계정(세목)코드등록" << false;
+    QTest::newRow("7.5") << "N7_5"
+                         << "TFCompany"
+                         << "거래처 등록" << false;
+    QTest::newRow("8.2") << "N8_2"
+                         << "TFMy_office"
+                         << "환 경 설 정" << false;
+    QTest::newRow("8.3") << "N8_3"
+                         << "TFEmployee"
+                         << "사원정보 등록" << false;
 }
 
 void TestShell::codeMenusOpenTheirScreens()
@@ -423,14 +440,26 @@ void TestShell::serverDialogChecks_data()
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("9 characters") << "SERVER-01" << false << "sa" << "acc_db"
-                                  << "please input your \"server name\"" << "edtServerName";
-    QTest::newRow("10 characters") << "SERVER-001" << false << "sa" << "acc_db" << "" << "";
-    QTest::newRow("no login") << "SERVER-001" << false << "   " << "acc_db"
-                              << "please input your \"LogIn ID\"" << "edtLogIn";
-    QTest::newRow("local needs no login") << "SERVER-001" << true << "" << "acc_db" << "" << "";
-    QTest::newRow("short database") << "SERVER-001" << true << "" << "acc"
-                                    << "please input your \"Database\"" << "edtDB";
+    QTest::newRow("9 characters") << "SERVER-01" << false << "sa"
+                                  << "acc_db"
+                                  << "please input your \"server name\""
+                                  << "edtServerName";
+    QTest::newRow("10 characters") << "SERVER-001" << false << "sa"
+                                   << "acc_db"
+                                   << ""
+                                   << "";
+    QTest::newRow("no login") << "SERVER-001" << false << "   "
+                              << "acc_db"
+                              << "please input your \"LogIn ID\""
+                              << "edtLogIn";
+    QTest::newRow("local needs no login") << "SERVER-001" << true << ""
+                                          << "acc_db"
+                                          << ""
+                                          << "";
+    QTest::newRow("short database") << "SERVER-001" << true << ""
+                                    << "acc"
+                                    << "please input your \"Database\""
+                                    << "edtDB";
 }
 
 void TestShell::serverDialogChecks()
@@ -459,8 +488,7 @@ void TestShell::serverDialogChecks()
         QCOMPARE(dialog.edtServerName->text(), server);
         QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dialog.gSetValue,
-                 ConnectionText::sqlServer(server, login, "pw", database, local));
+        QCOMPARE(dialog.gSetValue, ConnectionText::sqlServer(server, login, "pw", database, local));
         QVERIFY(m_ui->infos.isEmpty());
         return;
     }

@@ -61,8 +61,9 @@ void TestSignIn::init()
     QVERIFY(m_db->exec("insert into t_busi_code(gb_comp_no, busi_cd, busi_nm) values "
                        "('000001', '11', '재가복지')"));
     // The organisation works in business 11; the employee's own business is 10.
-    QVERIFY(m_db->exec("update t_my_office set busi_cd = '11', zr_comp_cd = 'Z9', acc_year = '2026' "
-                       "where gb_comp_no = '000001'"));
+    QVERIFY(
+        m_db->exec("update t_my_office set busi_cd = '11', zr_comp_cd = 'Z9', acc_year = '2026' "
+                   "where gb_comp_no = '000001'"));
     m_mod = std::make_unique<TestModule>(*m_db);
     m_mod->login.clear();
     m_ui = std::make_unique<ScriptedUi>();
@@ -120,7 +121,8 @@ void TestSignIn::failuresLockAfterTheFourth_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("failuresAfter");
     QTest::newRow("3 failures, right password") << 3 << "pass01" << true << "" << 0;
-    QTest::newRow("3 failures, wrong password") << 3 << "nope" << false << "비밀번호가 다릅니다." << 4;
+    QTest::newRow("3 failures, wrong password")
+        << 3 << "nope" << false << "비밀번호가 다릅니다." << 4;
     QTest::newRow("4 failures lock, also right")
         << 4 << "pass01" << false << "비빌번호 오류 3회를 초과하였습니다." << 4;
 }
@@ -163,7 +165,8 @@ void TestSignIn::unknownOrDisabledUsers_data()
 {
     QTest::addColumn<QString>("change");
     QTest::newRow("unknown id") << "";
-    QTest::newRow("disabled employee") << "update t_employee set use_yn = 'N' where emp_id = 'admin01'";
+    QTest::newRow("disabled employee")
+        << "update t_employee set use_yn = 'N' where emp_id = 'admin01'";
     QTest::newRow("disabled organisation")
         << "update t_my_office set use_yn = 'N' where gb_comp_no = '000001'";
 }
@@ -225,17 +228,36 @@ void TestSignIn::passwordChange_data()
     QTest::addColumn<QString>("repeat");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("signsInWith");
-    QTest::newRow("changed") << true << "pass01" << "newpw7" << "newpw7" << "변경하였습니다."
+    QTest::newRow("changed") << true << "pass01"
+                             << "newpw7"
+                             << "newpw7"
+                             << "변경하였습니다."
                              << "newpw7";
-    QTest::newRow("answered no") << false << "pass01" << "newpw7" << "newpw7" << "" << "pass01";
-    QTest::newRow("blank new") << true << "pass01" << "   " << "   " << "\"비밀번호\"를 입력하세요."
+    QTest::newRow("answered no") << false << "pass01"
+                                 << "newpw7"
+                                 << "newpw7"
+                                 << ""
+                                 << "pass01";
+    QTest::newRow("blank new") << true << "pass01"
+                               << "   "
+                               << "   "
+                               << "\"비밀번호\"를 입력하세요."
                                << "pass01";
-    QTest::newRow("wrong current") << true << "pass99" << "newpw7" << "newpw7"
-                                   << "현재비밀번호가 다릅니다." << "pass01";
-    QTest::newRow("current is not trimmed") << true << " pass01" << "newpw7" << "newpw7"
-                                            << "현재비밀번호가 다릅니다." << "pass01";
-    QTest::newRow("repeat differs") << true << "pass01" << "newpw7" << "newpw8"
-                                    << "비밀번호가 일치하지않습니다." << "pass01";
+    QTest::newRow("wrong current") << true << "pass99"
+                                   << "newpw7"
+                                   << "newpw7"
+                                   << "현재비밀번호가 다릅니다."
+                                   << "pass01";
+    QTest::newRow("current is not trimmed") << true << " pass01"
+                                            << "newpw7"
+                                            << "newpw7"
+                                            << "현재비밀번호가 다릅니다."
+                                            << "pass01";
+    QTest::newRow("repeat differs") << true << "pass01"
+                                    << "newpw7"
+                                    << "newpw8"
+                                    << "비밀번호가 일치하지않습니다."
+                                    << "pass01";
 }
 
 void TestSignIn::passwordChange()

@@ -16,7 +16,7 @@ using namespace screen;
 class TestAccCode : public QObject
 {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -34,7 +34,7 @@ class TestAccCode : public QObject
     void organisationsStayApart();
     void worksAsChildWindow();
 
-  private:
+private:
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<TestModule> m_mod;
     std::unique_ptr<ScriptedUi> m_ui;

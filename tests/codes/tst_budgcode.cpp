@@ -12,7 +12,7 @@ using namespace screen;
 class TestBudgCode : public QObject
 {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -35,7 +35,7 @@ class TestBudgCode : public QObject
     void businessesShareGovCodesNotIdentifiers();
     void organisationsStayApart();
 
-  private:
+private:
     std::unique_ptr<BudgCodeScreen> make(int level, TFDM* dm = nullptr);
     // 관 01 "인건비" with 항 011 "급여" (revenue and expenditure trees of business 10).
     void addTree();

@@ -13,7 +13,7 @@ using namespace screen;
 class TestBusiCode : public QObject
 {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -35,7 +35,7 @@ class TestBusiCode : public QObject
     void codeTakenByAnotherWorkstation();
     void organisationsStayApart();
 
-  private:
+private:
     void addBusiness(const QString& code, const QString& name, int sort,
                      const QString& org = "000001");
     std::unique_ptr<TestDb> m_db;

@@ -44,11 +44,11 @@ void clickTitle(DataGrid* grid, const QString& title)
 // workstation (its own data module) saves a partner and takes that very code.
 class OvertakenCompany : public TFCompany
 {
-  public:
+public:
     OvertakenCompany(TFDM* dm, std::function<void()> rival) : TFCompany(dm), m_rival(rival) {}
     mutable int reads = 0;
 
-  protected:
+protected:
     QString nextCompNo() const override
     {
         const QString code = TFCompany::nextCompNo();
@@ -57,7 +57,7 @@ class OvertakenCompany : public TFCompany
         return code;
     }
 
-  private:
+private:
     std::function<void()> m_rival;
 };
 
@@ -67,7 +67,7 @@ class TestCompany : public QObject
 {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -91,7 +91,7 @@ class TestCompany : public QObject
     void exportsTheList();
     void racingWritersNeverShareACode();
 
-  private:
+private:
     TFCompany* makeScreen();
     QString stored(const QString& column, const QString& code) const
     {

@@ -34,10 +34,10 @@ QPushButton* button(const QWidget* s, const char* name)
 // number, another workstation (its own data module) saves an employee.
 class OvertakenEmployee : public TFEmployee
 {
-  public:
+public:
     OvertakenEmployee(TFDM* dm, std::function<void()> rival) : TFEmployee(dm), m_rival(rival) {}
 
-  protected:
+protected:
     QString nextSeqNo() const override
     {
         const QString seq = TFEmployee::nextSeqNo();
@@ -46,7 +46,7 @@ class OvertakenEmployee : public TFEmployee
         return seq;
     }
 
-  private:
+private:
     std::function<void()> m_rival;
     mutable int m_reads = 0;
 };
@@ -57,7 +57,7 @@ class TestEmployee : public QObject
 {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -76,7 +76,7 @@ class TestEmployee : public QObject
     void racingWritersTakeTheNextNumbers();
     void idTakenByARivalMeanwhile();
 
-  private:
+private:
     // Fills the new-employee editors as a user would and saves with Yes.
     void fillNew(QWidget* s, const QString& id, const QString& name, const QString& pw);
     void save(QWidget* s);

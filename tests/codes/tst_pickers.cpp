@@ -21,7 +21,7 @@ class TestPickers : public QObject
 {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -40,7 +40,7 @@ class TestPickers : public QObject
     void codePickersWithoutRowsShowNothing();
     void hooksReplaceThePickers();
 
-  private:
+private:
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<TestModule> m_module;
     TFDM* dm() { return &m_module->dm; }

@@ -19,7 +19,7 @@ class TestSettings : public QObject
 {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -43,7 +43,7 @@ class TestSettings : public QObject
     void switchEnterWalksToOk();
     void entryFunction();
 
-  private:
+private:
     QString stored(const QString& column) const
     {
         return m_db->scalar(QStringLiteral("select ") + column +

@@ -44,16 +44,23 @@ void TestCommonUtil::numbers_data()
     QTest::addColumn<QString>("clean");
     QTest::addColumn<qint64>("int64");
     QTest::addColumn<double>("real");
-    QTest::newRow("grouped") << "1,234,567" << "1234567" << qint64(1234567) << 1234567.0;
-    QTest::newRow("negative") << "-5,000" << "-5000" << qint64(-5000) << -5000.0;
-    QTest::newRow("fraction dropped") << "12.99" << "12.99" << qint64(12) << 12.99;
-    QTest::newRow("minus anywhere") << "12-34" << "-1234" << qint64(-1234) << -1234.0;
-    QTest::newRow("sign and fraction") << "-1,234.5" << "-1234.5" << qint64(-1234) << -1234.5;
-    QTest::newRow("letters") << "ab" << "0" << qint64(0) << 0.0;
-    QTest::newRow("empty") << "" << "0" << qint64(0) << 0.0;
+    QTest::newRow("grouped") << "1,234,567"
+                             << "1234567" << qint64(1234567) << 1234567.0;
+    QTest::newRow("negative") << "-5,000"
+                              << "-5000" << qint64(-5000) << -5000.0;
+    QTest::newRow("fraction dropped") << "12.99"
+                                      << "12.99" << qint64(12) << 12.99;
+    QTest::newRow("minus anywhere") << "12-34"
+                                    << "-1234" << qint64(-1234) << -1234.0;
+    QTest::newRow("sign and fraction") << "-1,234.5"
+                                       << "-1234.5" << qint64(-1234) << -1234.5;
+    QTest::newRow("letters") << "ab"
+                             << "0" << qint64(0) << 0.0;
+    QTest::newRow("empty") << ""
+                           << "0" << qint64(0) << 0.0;
     QTest::newRow("past double precision")
-        << "9,007,199,254,740,993" << "9007199254740993" << qint64(9007199254740993LL)
-        << 9007199254740993.0;
+        << "9,007,199,254,740,993"
+        << "9007199254740993" << qint64(9007199254740993LL) << 9007199254740993.0;
 }
 
 void TestCommonUtil::numbers()
@@ -96,13 +103,18 @@ void TestCommonUtil::incZeroPad_data()
     QTest::addColumn<qint64>("increment");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("carry") << 5 << qint64(1) << "00099" << "00100";
-    QTest::newRow("empty") << 5 << qint64(1) << "" << "00001";
-    QTest::newRow("grows past width") << 2 << qint64(1) << "99" << "100";
-    QTest::newRow("pad only") << 4 << qint64(0) << "7" << "0007";
+    QTest::newRow("carry") << 5 << qint64(1) << "00099"
+                           << "00100";
+    QTest::newRow("empty") << 5 << qint64(1) << ""
+                           << "00001";
+    QTest::newRow("grows past width") << 2 << qint64(1) << "99"
+                                      << "100";
+    QTest::newRow("pad only") << 4 << qint64(0) << "7"
+                              << "0007";
     QTest::newRow("digits of a mixed text") << 12 << qint64(1) << "2025-03-01 0009"
                                             << "202503010010";
-    QTest::newRow("six digits") << 5 << qint64(1) << "99999" << "100000";
+    QTest::newRow("six digits") << 5 << qint64(1) << "99999"
+                                << "100000";
 }
 
 void TestCommonUtil::incZeroPad()
@@ -119,13 +131,20 @@ void TestCommonUtil::getToken_data()
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("second field trimmed") << 2 << "03) 사업명" << "사업명";
-    QTest::newRow("first field") << 1 << "03) 사업명" << "03";
-    QTest::newRow("past the fields") << 3 << "03) 사업명" << "";
-    QTest::newRow("no delimiter, field 1 untrimmed") << 1 << " 전체 " << " 전체 ";
-    QTest::newRow("no delimiter, field 2") << 2 << "전체" << "";
-    QTest::newRow("picker result") << 2 << "00010|급여|01101|" << "급여";
-    QTest::newRow("trailing empty") << 4 << "00010|급여|01101|" << "";
+    QTest::newRow("second field trimmed") << 2 << "03) 사업명"
+                                          << "사업명";
+    QTest::newRow("first field") << 1 << "03) 사업명"
+                                 << "03";
+    QTest::newRow("past the fields") << 3 << "03) 사업명"
+                                     << "";
+    QTest::newRow("no delimiter, field 1 untrimmed") << 1 << " 전체 "
+                                                     << " 전체 ";
+    QTest::newRow("no delimiter, field 2") << 2 << "전체"
+                                           << "";
+    QTest::newRow("picker result") << 2 << "00010|급여|01101|"
+                                   << "급여";
+    QTest::newRow("trailing empty") << 4 << "00010|급여|01101|"
+                                    << "";
 }
 
 void TestCommonUtil::getToken()
@@ -141,10 +160,14 @@ void TestCommonUtil::dates_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("dashed");
-    QTest::newRow("month") << "202503" << "2025-03";
-    QTest::newRow("dotted") << "2025.03.01" << "2025-03-01";
-    QTest::newRow("digits") << "20250301" << "2025-03-01";
-    QTest::newRow("blank") << "   " << "";
+    QTest::newRow("month") << "202503"
+                           << "2025-03";
+    QTest::newRow("dotted") << "2025.03.01"
+                            << "2025-03-01";
+    QTest::newRow("digits") << "20250301"
+                            << "2025-03-01";
+    QTest::newRow("blank") << "   "
+                           << "";
 }
 
 void TestCommonUtil::dates()
@@ -188,8 +211,10 @@ void TestCommonUtil::amountEditWhileTyping_data()
     QTest::newRow("negative") << "-1234" << QStringList{"-", "-1", "-12", "-123", "-1,234"};
     QTest::newRow("leading zero") << "05" << QStringList{"", "5"};
     QTest::newRow("fraction") << ".5" << QStringList{"0.", "0.5"};
-    QTest::newRow("second point ignored") << "1.2.3" << QStringList{"1", "1.", "1.2", "1.2", "1.23"};
-    QTest::newRow("regroup") << "123456" << QStringList{"1", "12", "123", "1,234", "12,345", "123,456"};
+    QTest::newRow("second point ignored")
+        << "1.2.3" << QStringList{"1", "1.", "1.2", "1.2", "1.23"};
+    QTest::newRow("regroup") << "123456"
+                             << QStringList{"1", "12", "123", "1,234", "12,345", "123,456"};
 }
 
 void TestCommonUtil::amountEditWhileTyping()
@@ -217,8 +242,8 @@ void TestCommonUtil::textHelpers()
 void TestCommonUtil::selectComboItem()
 {
     QComboBox combo;
-    combo.addItems({QStringLiteral("10) 복지관운영"), QStringLiteral("11) 재가복지"),
-                    QStringLiteral("Y")});
+    combo.addItems(
+        {QStringLiteral("10) 복지관운영"), QStringLiteral("11) 재가복지"), QStringLiteral("Y")});
     SelectComboItem(&combo, QStringLiteral("Y"));
     QCOMPARE(combo.currentIndex(), 2);
     SelectComboItem(&combo, QStringLiteral("11)"));

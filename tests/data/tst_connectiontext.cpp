@@ -20,8 +20,8 @@ void TestConnectionText::sqlServerForms()
     QCOMPARE(ConnectionText::sqlServer("MYCOMPUTER1", "ignored", "ignored", "acc_db", true),
              QString("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;"
                      "Initial Catalog=acc_db;Data Source=MYCOMPUTER1;"));
-    const ConnectionText ct = ConnectionText::parse(
-        ConnectionText::sqlServer("SERVER-0001", "sa", "", "acc_db", false));
+    const ConnectionText ct =
+        ConnectionText::parse(ConnectionText::sqlServer("SERVER-0001", "sa", "", "acc_db", false));
     QCOMPARE(ct.backend(), Backend::SqlServer);
     QCOMPARE(ct.value("user id"), QString("sa"));
     QCOMPARE(ct.value("Password"), QString());
@@ -33,9 +33,15 @@ void TestConnectionText::roundTrips_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("file");
-    QTest::newRow("plain") << "db.local" << "secret" << "/var/lib/nurisem/acc.db";
-    QTest::newRow("semicolon and quote") << "10.0.0.5" << "a;b\"c" << "/tmp/a;b.db";
-    QTest::newRow("korean path") << "localhost" << "" << "/home/사용자/회계 자료/nuri.db";
+    QTest::newRow("plain") << "db.local"
+                           << "secret"
+                           << "/var/lib/nurisem/acc.db";
+    QTest::newRow("semicolon and quote") << "10.0.0.5"
+                                         << "a;b\"c"
+                                         << "/tmp/a;b.db";
+    QTest::newRow("korean path") << "localhost"
+                                 << ""
+                                 << "/home/사용자/회계 자료/nuri.db";
 }
 
 void TestConnectionText::roundTrips()

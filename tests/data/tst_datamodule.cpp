@@ -91,18 +91,18 @@ void TestDataModule::readFailureIsReportedAndNextReadWorks()
     QVERIFY(!bad.isActive());
     QCOMPARE(failed.count(), 1);
     QVERIFY(!failed.at(0).at(0).toString().isEmpty());
-    QSqlQuery& good = dm().Open_Query(" select busi_nm from t_busi_code where gb_comp_no = ? ",
-                                      {"000001"});
+    QSqlQuery& good =
+        dm().Open_Query(" select busi_nm from t_busi_code where gb_comp_no = ? ", {"000001"});
     QVERIFY(good.isActive());
     QVERIFY(good.next());
 }
 
 void TestDataModule::sharedQueriesAreReused()
 {
-    QSqlQuery& first = dm().Open_QueryTmp(" select comp_nm from t_my_office where gb_comp_no = ? ",
-                                          {"000001"});
-    QSqlQuery& second = dm().Open_QueryTmp(
-        " select comp_nm from t_my_office where gb_comp_no = ? ", {"000002"});
+    QSqlQuery& first =
+        dm().Open_QueryTmp(" select comp_nm from t_my_office where gb_comp_no = ? ", {"000001"});
+    QSqlQuery& second =
+        dm().Open_QueryTmp(" select comp_nm from t_my_office where gb_comp_no = ? ", {"000002"});
     QCOMPARE(&first, &second);
     QVERIFY(first.next());
     QCOMPARE(first.value(0).toString(), QString("둘째복지관"));
@@ -113,12 +113,13 @@ void TestDataModule::sharedQueriesAreReused()
 void TestDataModule::writesAreVisibleToLaterReads()
 {
     // A grid keeps its own query open while the user saves a row.
-    QSqlQuery grid = dm().runQuery(" select busi_cd from t_busi_code where gb_comp_no = ? ",
-                                   {"000001"});
+    QSqlQuery grid =
+        dm().runQuery(" select busi_cd from t_busi_code where gb_comp_no = ? ", {"000001"});
     QVERIFY(grid.isActive());
     QVERIFY(grid.next());
-    QVERIFY(dm().ExecSQL_Query(" insert into t_busi_code(gb_comp_no, busi_cd, busi_nm) values(?, ?, ?) ",
-                               {"000001", "30", "추가사업"}));
+    QVERIFY(dm().ExecSQL_Query(
+        " insert into t_busi_code(gb_comp_no, busi_cd, busi_nm) values(?, ?, ?) ",
+        {"000001", "30", "추가사업"}));
     QCOMPARE(dm().lookup(" select count(*) from t_busi_code where gb_comp_no = ? ", {"000001"}),
              QString("2"));
     QSqlQuery again = dm().runQuery(" select busi_nm from t_busi_code where busi_cd = ? ", {"30"});
@@ -130,8 +131,8 @@ void TestDataModule::lookupsAreScopedByOrganisation()
 {
     QVERIFY(m_db->exec("update t_busi_code set busi_nm = ? where gb_comp_no = ?",
                        {"둘째의 사업", "000002"}));
-    QVERIFY(m_db->exec("update t_my_office set acc_year = ? where gb_comp_no = ?",
-                       {"2031", "000002"}));
+    QVERIFY(
+        m_db->exec("update t_my_office set acc_year = ? where gb_comp_no = ?", {"2031", "000002"}));
     QCOMPARE(dm().getBusiName("10"), QString("일반사업"));
     QCOMPARE(dm().get_year(), QDate::currentDate().toString("yyyy"));
     dm().login().gComp_no = "000002";
@@ -231,7 +232,8 @@ void TestDataModule::brokenWriteConnectionReconnects()
 {
     if (m_db->backend() != Backend::PostgreSQL)
         QSKIP("needs a server whose sessions can be ended from outside");
-    const QString insert = " insert into t_busi_code(gb_comp_no, busi_cd, busi_nm) values(?, ?, ?) ";
+    const QString insert =
+        " insert into t_busi_code(gb_comp_no, busi_cd, busi_nm) values(?, ?, ?) ";
     QVERIFY(dm().ExecSQL_Query(insert, {"000001", "40", "전"}));
     QVERIFY(m_db->exec("select pg_terminate_backend(pid) from pg_stat_activity "
                        "where datname = current_database() and pid <> pg_backend_pid()"));
@@ -266,7 +268,8 @@ void TestDataModule::payrollDatabase()
     }
     settings.database = dbName;
     dm().setPayrollSettings(settings);
-    QVERIFY(dm().ExecSQL_UniQuery("create table company (compno varchar(10), compnm varchar(100))"));
+    QVERIFY(
+        dm().ExecSQL_UniQuery("create table company (compno varchar(10), compnm varchar(100))"));
     QVERIFY(dm().ExecSQL_UniQuery("insert into company values (?, ?)", {"Z001", "행복(주)"}));
     QCOMPARE(dm().getUniConnCompany("Z001"), QString("행복(주)"));
     QCOMPARE(dm().getUniConnCompany("nope"), QString());
@@ -281,7 +284,7 @@ void TestDataModule::dialectFragments()
 {
     const SqlDialect& d = dm().dialect();
     QCOMPARE(dm().lookup(" select " + d.concat({"busi_cd", "') '", "busi_nm"}) +
-                         " from t_busi_code where gb_comp_no = ? ",
+                             " from t_busi_code where gb_comp_no = ? ",
                          {"000001"}),
              QString("10) 일반사업"));
     QCOMPARE(dm().lookup(" select " + d.substr("'202603100001'", 5, 10)), QString("03100001"));
@@ -289,9 +292,10 @@ void TestDataModule::dialectFragments()
     QCOMPARE(dm().lookup(" select " + d.formatN0("-1234")), QString("-1,234"));
     QCOMPARE(dm().lookup(" select " + d.formatN0("0")), QString("0"));
     QCOMPARE(dm().lookup(" select " + d.toText("42")), QString("42"));
-    QVERIFY(m_db->exec("insert into t_busi_code(gb_comp_no, busi_cd, busi_nm) values ('000001', '12', null)"));
+    QVERIFY(m_db->exec(
+        "insert into t_busi_code(gb_comp_no, busi_cd, busi_nm) values ('000001', '12', null)"));
     QCOMPARE(dm().lookup(" select busi_cd from t_busi_code where gb_comp_no = ? order by busi_nm" +
-                         d.nullsFirst(),
+                             d.nullsFirst(),
                          {"000001"}),
              QString("12"));
 }

@@ -34,8 +34,8 @@ bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entr
     QList<QByteArray> keep; // the sources read the bytes when the archive is closed
     for (const auto& [name, bytes] : entries) {
         keep << bytes;
-        zip_source_t* src = zip_source_buffer(za, keep.last().constData(),
-                                              zip_uint64_t(keep.last().size()), 0);
+        zip_source_t* src =
+            zip_source_buffer(za, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
         if (!src || zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE) < 0) {
             zip_source_free(src);
             zip_discard(za);
@@ -146,7 +146,8 @@ QString dumpXlsx(const QString& path)
     if (sheet.isEmpty())
         return QString();
     const QList<Style> styles = readStyles(zipEntry(path, QStringLiteral("xl/styles.xml")));
-    const QStringList shared = readSharedStrings(zipEntry(path, QStringLiteral("xl/sharedStrings.xml")));
+    const QStringList shared =
+        readSharedStrings(zipEntry(path, QStringLiteral("xl/sharedStrings.xml")));
 
     QStringList head;
     QStringList cells;
@@ -173,8 +174,8 @@ QString dumpXlsx(const QString& path)
             QString value;
             while (!r.atEnd() && !(r.isEndElement() && r.name() == QLatin1String("c"))) {
                 r.readNext();
-                if (r.isStartElement() && (r.name() == QLatin1String("v") ||
-                                           r.name() == QLatin1String("t")))
+                if (r.isStartElement() &&
+                    (r.name() == QLatin1String("v") || r.name() == QLatin1String("t")))
                     value += r.readElementText();
             }
             QString line = ref;

@@ -110,8 +110,8 @@ void TestExport::addLines()
 {
     const QString sql = "insert into t_budg_dtl (gb_comp_no, busi_cd, acc_no, seq_no, summary, "
                         "pri_mon, in_mon, reg_date) values ('000001', '10', ?, ?, ?, ?, ?, ?)";
-    QVERIFY(m_db->exec(sql, {"202503010001", "01", "  사무용품\r\n구입  ", 1234567, 0,
-                             "20250301"}));
+    QVERIFY(
+        m_db->exec(sql, {"202503010001", "01", "  사무용품\r\n구입  ", 1234567, 0, "20250301"}));
     QVERIFY(m_db->exec(sql, {"000123", "02", "Paper A4 x 10", -5000,
                              QVariant(QMetaType(QMetaType::LongLong)), "20250302"}));
     QVERIFY(m_db->exec(sql, {"202503050002", "01", "식비", 0, 987654321012LL, "20250305"}));
@@ -133,8 +133,8 @@ QStringList TestExport::exportedFiles() const
 void TestExport::gridSheetReadsBack()
 {
     addLines();
-    const QString path = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(),
-                                                          budgetColumns());
+    const QString path =
+        TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(), budgetColumns());
     QVERIFY(!path.isEmpty());
     QCOMPARE(m_ui->opened, QStringList{path});
     QVERIFY2(m_ui->infos.isEmpty(), qPrintable(m_ui->infos.join("|")));
@@ -184,8 +184,8 @@ void TestExport::gridSheetReadsBack()
 void TestExport::gridSheetLooksAsLaidOut()
 {
     addLines();
-    const QString path = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(),
-                                                          budgetColumns());
+    const QString path =
+        TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(), budgetColumns());
     const QString dump = dumpXlsx(path);
     QVERIFY(!dump.isEmpty());
     // The points that matter, spelled out; the golden file holds the whole sheet.
@@ -219,8 +219,8 @@ void TestExport::gridOverloadMatchesQuery()
                                        "order by acc_no, seq_no",
                                        {"000001"})) == 3);
     const QString fromGrid = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, grid);
-    const QString fromQuery = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(),
-                                                               budgetColumns());
+    const QString fromQuery =
+        TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(), budgetColumns());
     QVERIFY(!fromGrid.isEmpty());
     QVERIFY(fromGrid != fromQuery); // two exports in one second get two files
     QCOMPARE(dumpXlsx(fromGrid), dumpXlsx(fromQuery));
@@ -233,7 +233,8 @@ void TestExport::wideGridReachesColumnsPastAZ()
     GridColumns columns;
     for (int c = 1; c <= 60; ++c) {
         fields << QStringLiteral("%1 as f%2").arg(c).arg(c);
-        columns << GridColumn::amount(QStringLiteral("f%1").arg(c), QStringLiteral("열%1").arg(c), 40);
+        columns << GridColumn::amount(QStringLiteral("f%1").arg(c), QStringLiteral("열%1").arg(c),
+                                      40);
     }
     QSqlQuery& rows = dm().Open_QueryExcel("select " + fields.join(", "));
     const QString path = TGridExcelExport::DBGridToExcel2("넓은 표", "", rows, columns);
@@ -246,8 +247,8 @@ void TestExport::wideGridReachesColumnsPastAZ()
 
 void TestExport::emptyRowsDoNothing()
 {
-    const QString path = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(),
-                                                          budgetColumns());
+    const QString path =
+        TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(), budgetColumns());
     QVERIFY(path.isEmpty());
     QVERIFY(m_ui->infos.isEmpty());
     QVERIFY(m_ui->opened.isEmpty());
@@ -264,10 +265,11 @@ void TestExport::noSpreadsheetProgramTellsWhereTheFileIs()
 {
     addLines();
     m_ui->canOpenDocuments = false;
-    const QString path = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(),
-                                                          budgetColumns());
+    const QString path =
+        TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(), budgetColumns());
     QVERIFY(QFile::exists(path));
-    QCOMPARE(m_ui->infos, QStringList{"엑셀이 설치되지않았습니다\n" + QDir::toNativeSeparators(path)});
+    QCOMPARE(m_ui->infos,
+             QStringList{"엑셀이 설치되지않았습니다\n" + QDir::toNativeSeparators(path)});
 }
 
 namespace {
@@ -286,8 +288,7 @@ public:
 void TestExport::failureClosesProgressAndSaysWhy()
 {
     FailingRows rows;
-    const QString path = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, rows,
-                                                          budgetColumns());
+    const QString path = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, rows, budgetColumns());
     QVERIFY(path.isEmpty());
     QCOMPARE(m_ui->infos.size(), 1);
     QVERIFY2(m_ui->infos.first().startsWith("엑셀 파일을 만들지 못했습니다.\n3번째 행을"),
@@ -306,8 +307,8 @@ void TestExport::folderThatCannotBeMadeIsReported()
     QFile blocker(m_dir->path() + "/내보내기");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString path = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(),
-                                                          budgetColumns());
+    const QString path =
+        TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(), budgetColumns());
     QVERIFY(path.isEmpty());
     QCOMPARE(m_ui->infos.size(), 1);
     QVERIFY(m_ui->infos.first().contains("폴더를 만들 수 없습니다"));
@@ -323,11 +324,12 @@ void TestExport::secondExportWaitsForTheFirst()
         // A click on another screen's export button while this one runs.
         if (nested == "not run") {
             FailingRows other;
-            nested = TGridExcelExport::DBGridToExcel2("다른 화면", kSubtitle, other, budgetColumns());
+            nested =
+                TGridExcelExport::DBGridToExcel2("다른 화면", kSubtitle, other, budgetColumns());
         }
     };
-    const QString path = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(),
-                                                          budgetColumns());
+    const QString path =
+        TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(), budgetColumns());
     QVERIFY(QFile::exists(path));
     QCOMPARE(nested, QString());
     QCOMPARE(m_ui->infos, QStringList{"엑셀로 보내는 중입니다. 끝난 뒤에 다시 하세요."});
@@ -342,12 +344,11 @@ void TestExport::clipboardLayouts_data()
     QTest::addColumn<QString>("clipboard");
 
     // Every value of column k in the first row is k * 1000 + 1; the second row has + 1.
-    QTest::newRow("7 columns, one line a record")
-        << 7
-        << "계정과목\t\n"
-           "T1\tT2\tT3\tT4\tT5\tT6\tT7\t\n"
-           "1001\t2001\t3001\t4001\t5001\t6001\t7001\t\n"
-           "1002\t2002\t3002\t4002\t5002\t6002\t7002\t";
+    QTest::newRow("7 columns, one line a record") << 7
+                                                  << "계정과목\t\n"
+                                                     "T1\tT2\tT3\tT4\tT5\tT6\tT7\t\n"
+                                                     "1001\t2001\t3001\t4001\t5001\t6001\t7001\t\n"
+                                                     "1002\t2002\t3002\t4002\t5002\t6002\t7002\t";
     QTest::newRow("13 columns, an empty second line")
         << 13
         << "계정과목\t\n"
@@ -380,9 +381,9 @@ void TestExport::clipboardLayouts()
         first << QStringLiteral("'%1' as c%2").arg(k * 1000 + 1).arg(k);
         second << QStringLiteral("'%1'").arg(k * 1000 + 2);
     }
-    QSqlQuery& rows = dm().Open_QueryExcel("select * from (select " + first.join(", ") +
-                                           " union all select " + second.join(", ") +
-                                           ") t order by c1");
+    QSqlQuery& rows =
+        dm().Open_QueryExcel("select * from (select " + first.join(", ") + " union all select " +
+                             second.join(", ") + ") t order by c1");
     dm().DBGridStrToExcel("계정과목", grid, rows);
     QCOMPARE(m_ui->clipboard, clipboard);
 

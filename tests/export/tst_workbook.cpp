@@ -239,8 +239,8 @@ void TestWorkbook::headerSearchUsesActiveSheetAndFirst100Columns()
 {
     WorkbookReader wb;
     QVERIFY2(wb.open(writeTypedWorkbook()), qPrintable(wb.errorString()));
-    QCOMPARE(FindExcelHeaderCol(wb, "입력"), 3);   // only on the active sheet
-    QCOMPARE(FindExcelHeaderCol(wb, "이름"), 0);   // only on the first one
+    QCOMPARE(FindExcelHeaderCol(wb, "입력"), 3); // only on the active sheet
+    QCOMPARE(FindExcelHeaderCol(wb, "이름"), 0); // only on the first one
     QCOMPARE(FindExcelHeaderCol(wb, "번호"), 1);
 
     const QString path = m_dir.filePath("wide.xlsx");
@@ -296,10 +296,10 @@ void TestWorkbook::badFiles_data()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
 
-    QTest::newRow("truncated zip") << "cut.xlsx" << bytes.left(bytes.size() / 2)
-                                   << "손상된 엑셀 파일입니다";
-    QTest::newRow("text renamed .xlsx") << "notes.xlsx" << QByteArray("번호,입력\n17,1000\n")
-                                        << "엑셀 파일이 아닙니다";
+    QTest::newRow("truncated zip")
+        << "cut.xlsx" << bytes.left(bytes.size() / 2) << "손상된 엑셀 파일입니다";
+    QTest::newRow("text renamed .xlsx")
+        << "notes.xlsx" << QByteArray("번호,입력\n17,1000\n") << "엑셀 파일이 아닙니다";
     QTest::newRow("empty file") << "empty.xlsx" << QByteArray() << "엑셀 파일이 아닙니다";
     QByteArray cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     cfb.append(QByteArray(504, '\0'));
@@ -308,8 +308,8 @@ void TestWorkbook::badFiles_data()
     QByteArray encrypted = cfb;
     for (char c : QByteArray("EncryptedPackage"))
         encrypted.append(c).append('\0');
-    QTest::newRow("encrypted workbook") << "secret.xlsx" << encrypted + QByteArray(512, '\0')
-                                        << "암호가 걸린 엑셀 파일";
+    QTest::newRow("encrypted workbook")
+        << "secret.xlsx" << encrypted + QByteArray(512, '\0') << "암호가 걸린 엑셀 파일";
 
     // Zips that are not workbooks, or whose parts are broken.
     const QString other = m_dir.filePath("other.zip");
@@ -319,9 +319,9 @@ void TestWorkbook::badFiles_data()
     QTest::newRow("zip of something else") << "other.xlsx" << o.readAll() << "엑셀 파일이 아닙니다";
 
     QList<QPair<QString, QByteArray>> parts;
-    for (const QString& name : {QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
-                                QStringLiteral("xl/workbook.xml"),
-                                QStringLiteral("xl/_rels/workbook.xml.rels")})
+    for (const QString& name :
+         {QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
+          QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/_rels/workbook.xml.rels")})
         parts << qMakePair(name, zipEntry(good, name));
     const QString badXml = m_dir.filePath("badxml.xlsx");
     QVERIFY(writeZip(badXml, parts + QList<QPair<QString, QByteArray>>{

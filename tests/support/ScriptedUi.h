@@ -2,8 +2,8 @@
 // questions and input boxes from queues, and notes any question nobody expected.
 #pragma once
 
-#include <QStringList>
 #include <QList>
+#include <QStringList>
 
 class ScriptedUi
 {
@@ -11,20 +11,20 @@ public:
     ScriptedUi();
     ~ScriptedUi();
 
-    QStringList infos;       // ShowInfo texts, in order
-    QStringList questions;   // AskYesNo texts
-    QList<bool> warnings;    // warning icon of each question
-    QStringList errors;      // error box texts
-    QStringList opened;      // files handed to the desktop
+    QStringList infos;     // ShowInfo texts, in order
+    QStringList questions; // AskYesNo texts
+    QList<bool> warnings;  // warning icon of each question
+    QStringList errors;    // error box texts
+    QStringList opened;    // files handed to the desktop
     QString clipboard;
-    QStringList unexpected;  // questions or inputs asked with an empty queue
+    QStringList unexpected; // questions or inputs asked with an empty queue
 
-    QList<bool> answers;     // for AskYesNo, front first
-    QStringList inputs;      // for InputBox; a null QString means Cancel
-    QStringList files;       // for the file dialogs
+    QList<bool> answers; // for AskYesNo, front first
+    QStringList inputs;  // for InputBox; a null QString means Cancel
+    QStringList files;   // for the file dialogs
     bool canOpenDocuments = true;
     int captionRefreshes = 0; // main window caption rebuilt
-    QList<int> gaugeCalls;   // positions handed to the progress window
+    QList<int> gaugeCalls;    // positions handed to the progress window
 
     QString lastInfo() const { return infos.isEmpty() ? QString() : infos.last(); }
 };

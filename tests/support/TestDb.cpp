@@ -57,7 +57,8 @@ Backend TestDb::testBackend()
 
 QString TestDb::skipReason()
 {
-    if (testBackend() == Backend::PostgreSQL && qEnvironmentVariableIntValue("NURISEM_PG_PORT") == 0)
+    if (testBackend() == Backend::PostgreSQL &&
+        qEnvironmentVariableIntValue("NURISEM_PG_PORT") == 0)
         return QStringLiteral("NURISEM_PG_PORT is not set: no PostgreSQL server for this run");
     return QString();
 }
@@ -78,9 +79,9 @@ TestDb::TestDb(Contents contents)
             m_pgDatabase.clear();
             return;
         }
-        m_connectionText = ConnectionText::postgreSql(
-            pgHost(), qEnvironmentVariableIntValue("NURISEM_PG_PORT"), m_pgDatabase, pgUser(),
-            QString());
+        m_connectionText =
+            ConnectionText::postgreSql(pgHost(), qEnvironmentVariableIntValue("NURISEM_PG_PORT"),
+                                       m_pgDatabase, pgUser(), QString());
     } else {
         m_connectionText = ConnectionText::sqlite(m_dir.filePath(QStringLiteral("test.db")));
     }

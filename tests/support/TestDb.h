@@ -13,7 +13,11 @@ class TestDb
 {
 public:
     // Empty: the database exists but has no tables yet, as nurisem-admin init-db wants it.
-    enum class Contents { Tables, Empty };
+    enum class Contents
+    {
+        Tables,
+        Empty
+    };
     explicit TestDb(Contents contents = Contents::Tables);
     ~TestDb();
     TestDb(const TestDb&) = delete;

@@ -51,7 +51,8 @@ private:
 QString describe(const ConnectionText& ct)
 {
     switch (ct.backend()) {
-    case Backend::SQLite: return QStringLiteral("SQLite ") + ct.sqliteFile();
+    case Backend::SQLite:
+        return QStringLiteral("SQLite ") + ct.sqliteFile();
     case Backend::PostgreSQL: {
         const QString port = ct.value(QStringLiteral("Port"));
         return QStringLiteral("PostgreSQL ") + ct.value(QStringLiteral("Data Source")) +
@@ -61,7 +62,8 @@ QString describe(const ConnectionText& ct)
     case Backend::SqlServer:
         return QStringLiteral("SQL Server ") + ct.value(QStringLiteral("Data Source")) + u'/' +
                ct.value(QStringLiteral("Initial Catalog"));
-    case Backend::None: break;
+    case Backend::None:
+        break;
     }
     return QString();
 }
@@ -367,8 +369,8 @@ int AdminCommands::demo(const QString& path, bool force)
         return failed(QStringLiteral("파일이 이미 있습니다: ") + file +
                       QStringLiteral(" (새로 만들려면 --force)"));
     // A stale journal beside a new file would be replayed into it.
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                  QStringLiteral("-journal")}) {
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
         if (QFileInfo::exists(file + suffix) && !QFile::remove(file + suffix))
             return failed(QStringLiteral("파일을 지우지 못했습니다: ") + file + suffix);
     }

@@ -13,7 +13,12 @@ class QTextStream;
 class AdminCommands
 {
 public:
-    enum ExitCode { Ok = 0, Failed = 1, BadUsage = 2 };
+    enum ExitCode
+    {
+        Ok = 0,
+        Failed = 1,
+        BadUsage = 2
+    };
 
     // Results go to out, every complaint to err.
     AdminCommands(QTextStream& out, QTextStream& err);
