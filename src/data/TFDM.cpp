@@ -216,7 +216,7 @@ void TFDM::fail(const QString& message)
     emit queryFailed(message);
 }
 
-bool TFDM::prepareAndExec(QSqlQuery& q, const QString& sql, const QVariantList& binds)
+bool TFDM::readOn(QSqlDatabase& db, QSqlQuery& q, const QString& sql, const QVariantList& binds)
 {
     q.setForwardOnly(false);
     bool ok = q.prepare(sql);
@@ -225,8 +225,12 @@ bool TFDM::prepareAndExec(QSqlQuery& q, const QString& sql, const QVariantList& 
             q.addBindValue(bindable(v));
         ok = q.exec();
     }
-    if (!ok)
+    if (!ok) {
+        if (isConnectionLost(db, q.lastError()))
+            db.close(); // the next read reconnects
+        fail(errorText(q.lastError()));
         return false;
+    }
     // SQLite keeps a read snapshot while a statement is unfinished: read every row now,
     // so the next query of this connection sees what the write connection committed.
     if (backend() == Backend::SQLite && q.isSelect()) {
@@ -237,11 +241,13 @@ bool TFDM::prepareAndExec(QSqlQuery& q, const QString& sql, const QVariantList& 
     return true;
 }
 
-QSqlQuery& TFDM::openShared(std::unique_ptr<QSqlQuery>& query, const QString& sql,
-                            const QVariantList& binds)
+QSqlQuery& TFDM::openShared(std::unique_ptr<QSqlQuery>& query, const QString& connection,
+                            const QString& sql, const QVariantList& binds)
 {
     QSqlDatabase db;
-    if (!openDatabase(db, m_readName)) {
+    const bool opened = connection == m_payReadName ? openPayroll(db, connection)
+                                                    : openDatabase(db, connection);
+    if (!opened) {
         query = std::make_unique<QSqlQuery>();
         fail(m_lastError);
         return *query;
@@ -249,45 +255,35 @@ QSqlQuery& TFDM::openShared(std::unique_ptr<QSqlQuery>& query, const QString& sq
     if (!query || query->driver() != db.driver())
         query = std::make_unique<QSqlQuery>(db);
     query->finish();
-    if (!prepareAndExec(*query, sql, binds)) {
-        const QSqlError e = query->lastError();
-        if (isConnectionLost(db, e))
-            db.close();
-        fail(errorText(e));
-    }
+    readOn(db, *query, sql, binds);
     return *query;
 }
 
 QSqlQuery& TFDM::Open_Query(const QString& sql, const QVariantList& binds)
 {
-    return openShared(m_mt, sql, binds);
+    return openShared(m_mt, m_readName, sql, binds);
 }
 
 QSqlQuery& TFDM::Open_QueryTmp(const QString& sql, const QVariantList& binds)
 {
-    return openShared(m_tmp, sql, binds);
+    return openShared(m_tmp, m_readName, sql, binds);
 }
 
 QSqlQuery& TFDM::Open_QueryExcel(const QString& sql, const QVariantList& binds)
 {
-    return openShared(m_excel, sql, binds);
+    return openShared(m_excel, m_readName, sql, binds);
 }
 
 QSqlQuery TFDM::runQuery(const QString& sql, const QVariantList& binds, bool* ok)
 {
     QSqlDatabase db;
-    if (!openDatabase(db, m_readName)) {
+    QSqlQuery q;
+    bool done = openDatabase(db, m_readName);
+    if (done) {
+        q = QSqlQuery(db);
+        done = readOn(db, q, sql, binds);
+    } else {
         fail(m_lastError);
-        if (ok)
-            *ok = false;
-        return QSqlQuery();
-    }
-    QSqlQuery q(db);
-    const bool done = prepareAndExec(q, sql, binds);
-    if (!done) {
-        if (isConnectionLost(db, q.lastError()))
-            db.close();
-        fail(errorText(q.lastError()));
     }
     if (ok)
         *ok = done;
@@ -521,21 +517,7 @@ bool TFDM::ExecSQL_UniQuery(const QString& sql, const QVariantList& binds)
 
 QSqlQuery& TFDM::Open_UniQuery(const QString& sql, const QVariantList& binds)
 {
-    QSqlDatabase db;
-    if (!openPayroll(db, m_payReadName)) {
-        m_uni = std::make_unique<QSqlQuery>();
-        fail(m_lastError);
-        return *m_uni;
-    }
-    if (!m_uni || m_uni->driver() != db.driver())
-        m_uni = std::make_unique<QSqlQuery>(db);
-    m_uni->finish();
-    if (!prepareAndExec(*m_uni, sql, binds)) {
-        if (isConnectionLost(db, m_uni->lastError()))
-            db.close();
-        fail(errorText(m_uni->lastError()));
-    }
-    return *m_uni;
+    return openShared(m_uni, m_payReadName, sql, binds);
 }
 
 QString TFDM::getUniConnCompany(const QString& sCode)

@@ -116,10 +116,12 @@ signals:
 private:
     bool openDatabase(QSqlDatabase& db, const QString& name);
     bool openPayroll(QSqlDatabase& db, const QString& name);
-    QSqlQuery& openShared(std::unique_ptr<QSqlQuery>& query, const QString& sql,
-                          const QVariantList& binds);
+    // A shared query run again on the named connection (read or payroll read).
+    QSqlQuery& openShared(std::unique_ptr<QSqlQuery>& query, const QString& connection,
+                          const QString& sql, const QVariantList& binds);
     bool execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds);
-    bool prepareAndExec(QSqlQuery& q, const QString& sql, const QVariantList& binds);
+    // Runs a read; a failure is reported (queryFailed) and a lost connection closed.
+    bool readOn(QSqlDatabase& db, QSqlQuery& q, const QString& sql, const QVariantList& binds);
     void fail(const QString& message);
 
     LoginContext& m_login;
