@@ -137,6 +137,22 @@ CREATE TABLE t_budg_dtl (
     CONSTRAINT uq_budg_dtl_org_busi_cd_acc_no_seq_no UNIQUE (gb_comp_no, busi_cd, acc_no, seq_no)
 );
 
+CREATE TABLE t_budg_calc (
+    my_id NUMERIC(15,0) IDENTITY(1,1) PRIMARY KEY,
+    gb_comp_no NVARCHAR(6) NOT NULL,
+    busi_cd NVARCHAR(3),
+    acc_no NVARCHAR(20),
+    seq_no NVARCHAR(2),
+    calc_no NVARCHAR(3),
+    calc_text NVARCHAR(200),
+    unit_mon NUMERIC(12,0),
+    qty NUMERIC(12,2),
+    in_mon NUMERIC(12,0),
+    remarks NVARCHAR(200),
+    reg_date NVARCHAR(10),
+    CONSTRAINT uq_budg_calc_org_busi_cd_acc_no_seq_no_calc_no UNIQUE (gb_comp_no, busi_cd, acc_no, seq_no, calc_no)
+);
+
 CREATE TABLE t_acc_mst (
     gb_comp_no NVARCHAR(6) NOT NULL,
     busi_cd NVARCHAR(3),
