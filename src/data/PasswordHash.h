@@ -3,6 +3,10 @@
 
 #include <QString>
 
+// The longest password any box takes: the sign-in box's limit, so that every password
+// stored can also be typed there.
+constexpr int PasswordMaxLength = 20;
+
 QString HashPassword(const QString& password);
 bool IsPasswordHash(const QString& stored);
 // True when typed matches stored; a stored plain password (older rows) is compared as

@@ -19,6 +19,49 @@ namespace Setup {
 
 namespace {
 
+// One transaction on a connection of the caller's: rolled back unless commit() succeeded.
+// A commit the server refuses (a deferred check, say) is an error like any other.
+class Transaction
+{
+public:
+    explicit Transaction(QSqlDatabase& db) : m_db(db), m_open(db.transaction())
+    {
+        if (!m_open)
+            m_error = db.lastError().text();
+    }
+    ~Transaction()
+    {
+        if (m_open)
+            m_db.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool begun(QString* error) const
+    {
+        if (!m_open && error)
+            *error = QStringLiteral("트랜잭션을 시작하지 못했습니다: ") + m_error;
+        return m_open;
+    }
+    bool commit(QString* error)
+    {
+        if (!m_db.commit()) {
+            // SQLite keeps the transaction open after a refused commit; the destructor
+            // rolls it back.
+            if (error)
+                *error = QStringLiteral("저장(commit)하지 못했습니다: ") + m_db.lastError().text();
+            return false;
+        }
+        m_open = false;
+        return true;
+    }
+
+private:
+    QSqlDatabase& m_db;
+    bool m_open;
+    QString m_error;
+};
+
 QString today()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -67,7 +110,8 @@ bool addEmployee(QSqlDatabase& db, const QString& org, const QString& seq, const
 
 } // namespace
 
-bool open(const QString& connectionText, const QString& connName, QSqlDatabase* db, QString* error)
+bool open(const QString& connectionText, const QString& connName, QSqlDatabase* db, QString* error,
+          OpenMode mode)
 {
     const ConnectionText ct = ConnectionText::parse(connectionText);
     const SqlDialect dialect(ct.backend());
@@ -78,6 +122,8 @@ bool open(const QString& connectionText, const QString& connName, QSqlDatabase* 
     }
     *db = QSqlDatabase::addDatabase(dialect.driver(), connName);
     ct.configure(*db);
+    if (mode == OpenMode::ReadOnly && ct.backend() == Backend::SQLite)
+        db->setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db->open()) {
         if (error)
             *error = db->lastError().text();
@@ -99,7 +145,7 @@ bool testConnection(const QString& connectionText, QString* error)
     bool ok = false;
     {
         QSqlDatabase db;
-        if (open(connectionText, name, &db, error)) {
+        if (open(connectionText, name, &db, error, OpenMode::ReadOnly)) {
             QSqlQuery q(db);
             ok = q.exec(ct.backend() == Backend::SqlServer
                             ? QStringLiteral(" select GETDATE() ")
@@ -113,6 +159,25 @@ bool testConnection(const QString& connectionText, QString* error)
     return ok;
 }
 
+namespace {
+
+// The folders that making the file's folder would create, outermost first.
+QStringList missingFolders(const QString& file)
+{
+    QStringList missing;
+    QString dir = QFileInfo(file).absolutePath();
+    while (!QFileInfo::exists(dir)) {
+        missing.prepend(dir);
+        const QString parent = QFileInfo(dir).absolutePath();
+        if (parent == dir)
+            break;
+        dir = parent;
+    }
+    return missing;
+}
+
+} // namespace
+
 bool createSqliteDatabase(const QString& file, Organisation* org, QString* error)
 {
     if (QFileInfo::exists(file)) {
@@ -120,7 +185,14 @@ bool createSqliteDatabase(const QString& file, Organisation* org, QString* error
             *error = QStringLiteral("이미 있는 파일입니다: ") + file;
         return false;
     }
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QStringList made = missingFolders(file);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
+        if (error)
+            *error = QStringLiteral("폴더를 만들지 못했습니다: ") + QFileInfo(file).absolutePath();
+        for (auto it = made.crbegin(); it != made.crend(); ++it)
+            QDir().rmdir(*it);
+        return false;
+    }
     const QString name =
         QStringLiteral("nurisem-create-") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
@@ -131,52 +203,84 @@ bool createSqliteDatabase(const QString& file, Organisation* org, QString* error
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    if (!ok)
-        QFile::remove(file);
+    if (!ok) {
+        // Nothing of a failed attempt stays: the file, its journals, the folders made for it.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(file + QLatin1String(suffix));
+        for (auto it = made.crbegin(); it != made.crend(); ++it)
+            QDir().rmdir(*it);
+    }
     return ok;
 }
 
-QString nextOrganisationKey(QSqlDatabase& db)
+bool nextOrganisationKey(QSqlDatabase& db, QString* key, QString* error)
 {
     QSqlQuery q(db);
-    q.exec(QStringLiteral("select max(gb_comp_no) from t_my_office"));
-    return IncZeroPad(6, 1, q.next() ? q.value(0).toString() : QString());
+    if (!q.exec(QStringLiteral("select max(gb_comp_no) from t_my_office")) || !q.next()) {
+        if (error)
+            *error = QStringLiteral("t_my_office: ") + q.lastError().text();
+        return false;
+    }
+    const QString next = IncZeroPad(6, 1, q.value(0).toString());
+    if (next.size() > 6) {
+        if (error)
+            *error = QStringLiteral("더 이상 기관 키를 만들 수 없습니다 (999999까지 사용).");
+        return false;
+    }
+    *key = next;
+    return true;
 }
 
-bool addOrganisation(QSqlDatabase& db, Organisation* org, QString* error)
+namespace {
+
+// The organisation's rows, inside the caller's transaction.
+bool insertOrganisation(QSqlDatabase& db, Organisation* org, QString* error)
 {
+    // Sign-in trims what is typed and takes at most PasswordMaxLength characters, so a
+    // password outside that could never be typed there.
+    org->adminPw = org->adminPw.trimmed();
     if (org->compNm.trimmed().isEmpty() || org->adminId.trimmed().isEmpty() ||
         org->adminPw.isEmpty()) {
         if (error)
             *error = QStringLiteral("기관명, 관리자 ID와 비밀번호가 필요합니다.");
         return false;
     }
+    if (org->adminPw.size() > PasswordMaxLength) {
+        if (error)
+            *error = QStringLiteral("비밀번호는 %1자까지입니다.").arg(PasswordMaxLength);
+        return false;
+    }
     if (org->accYear.isEmpty())
         org->accYear = QString::number(QDate::currentDate().year());
     if (org->busiNm.isEmpty())
         org->busiNm = QStringLiteral("일반사업");
-    if (org->compNo.isEmpty())
-        org->compNo = nextOrganisationKey(db);
-    const bool tx = db.transaction();
-    const bool ok =
-        insert(db, QStringLiteral("t_my_office"),
+    if (org->compNo.isEmpty() && !nextOrganisationKey(db, &org->compNo, error))
+        return false;
+    return insert(
+               db, QStringLiteral("t_my_office"),
                {QStringLiteral("gb_comp_no"), QStringLiteral("comp_nm"), QStringLiteral("acc_year"),
                 QStringLiteral("busi_cd"), QStringLiteral("use_yn"), QStringLiteral("reg_date")},
                {org->compNo, org->compNm, org->accYear, org->busiCd, QStringLiteral("Y"), today()},
                error) &&
-        insert(db, QStringLiteral("t_busi_code"),
+           insert(
+               db, QStringLiteral("t_busi_code"),
                {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"), QStringLiteral("busi_nm"),
                 QStringLiteral("sort_no"), QStringLiteral("use_yn"), QStringLiteral("reg_date")},
                {org->compNo, org->busiCd, org->busiNm, 1, QStringLiteral("Y"), today()}, error) &&
-        addEmployee(db, org->compNo, QStringLiteral("00001"), org->adminName, org->adminId,
-                    org->adminPw, QStringLiteral("10"), org->busiCd, error);
-    if (tx) {
-        if (ok)
-            db.commit();
-        else
-            db.rollback();
-    }
-    return ok;
+           addEmployee(db, org->compNo, QStringLiteral("00001"), org->adminName, org->adminId,
+                       org->adminPw, QStringLiteral("10"), org->busiCd, error);
+}
+
+} // namespace
+
+bool addOrganisation(QSqlDatabase& db, Organisation* org, QString* error)
+{
+    const QString givenKey = org->compNo;
+    Transaction tx(db);
+    if (tx.begun(error) && insertOrganisation(db, org, error) && tx.commit(error))
+        return true;
+    org->compNo = givenKey; // nothing was stored under the key it proposed
+    return false;
 }
 
 DemoSignIn demoSignIn()
@@ -195,15 +299,11 @@ bool addDemo(QSqlDatabase& db, QString* error)
     org.adminId = demo.adminId;
     org.adminPw = demo.adminPw;
     org.adminName = QStringLiteral("김관리");
-    if (!addOrganisation(db, &org, error))
+    // All of the demo or nothing of it.
+    Transaction tx(db);
+    if (!tx.begun(error) || !insertOrganisation(db, &org, error))
         return false;
     const QString c = org.compNo;
-    const bool tx = db.transaction();
-    auto fail = [&](bool) {
-        if (tx)
-            db.rollback();
-        return false;
-    };
     QSqlQuery q(db);
     q.prepare(QStringLiteral("update t_my_office set busi_no = ?, ceo_nm = ?, phone_no = ?, "
                              "addr1 = ?, appr_line = ?, user_id = ? where gb_comp_no = ?"));
@@ -215,7 +315,7 @@ bool addDemo(QSqlDatabase& db, QString* error)
     if (!q.exec()) {
         if (error)
             *error = q.lastError().text();
-        return fail(false);
+        return false;
     }
     if (!insert(db, QStringLiteral("t_busi_code"),
                 {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"), QStringLiteral("busi_nm"),
@@ -225,7 +325,7 @@ bool addDemo(QSqlDatabase& db, QString* error)
                 error) ||
         !addEmployee(db, c, QStringLiteral("00002"), QStringLiteral("이운영"), demo.operatorId,
                      demo.operatorPw, QStringLiteral("20"), QStringLiteral("10"), error))
-        return fail(false);
+        return false;
 
     // 관/항/목 trees of business "10": {class, level, chld, parent, gov, name}
     struct Code
@@ -269,7 +369,7 @@ bool addDemo(QSqlDatabase& db, QString* error)
                      QString::fromUtf8(code.prts), QString::fromUtf8(code.gov),
                      QString::fromUtf8(code.name), sort, QStringLiteral("Y"), today()},
                     error))
-            return fail(false);
+            return false;
     }
     struct Account
     {
@@ -296,7 +396,7 @@ bool addDemo(QSqlDatabase& db, QString* error)
                      QString::fromUtf8(a.gov) + acc, acc, QString::fromUtf8(a.name), sort,
                      QStringLiteral("Y"), today()},
                     error))
-            return fail(false);
+            return false;
     }
     struct Partner
     {
@@ -320,14 +420,9 @@ bool addDemo(QSqlDatabase& db, QString* error)
                      QString::fromUtf8(p.ceo), QString::fromUtf8(p.busiNo),
                      QString::fromUtf8(p.phone), today()},
                     error))
-            return fail(false);
+            return false;
     }
-    if (tx && !db.commit()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
-    return true;
+    return tx.commit(error);
 }
 
 } // namespace Setup

@@ -21,15 +21,24 @@ struct Organisation
     QString adminName = QStringLiteral("관리자");
 };
 
+enum class OpenMode
+{
+    ReadWrite,
+    ReadOnly // a SQLite file is opened read-only (other backends as usual)
+};
 // Opens a connection named connName for the text; the caller removes it.
-bool open(const QString& connectionText, const QString& connName, QSqlDatabase* db, QString* error);
+bool open(const QString& connectionText, const QString& connName, QSqlDatabase* db, QString* error,
+          OpenMode mode = OpenMode::ReadWrite);
 // Opens the text's database and asks it the time; the server's text on failure.
 // A SQLite file that does not exist fails instead of being created.
 bool testConnection(const QString& connectionText, QString* error);
-// A new SQLite file with the schema and one organisation; nothing is left on failure.
+// A new SQLite file with the schema and one organisation; nothing is left on failure
+// (neither the file nor the folders made for it).
 bool createSqliteDatabase(const QString& file, Organisation* org, QString* error);
-QString nextOrganisationKey(QSqlDatabase& db);
-// The organisation key it used in org->compNo.
+// The key after the greatest stored one; false with the server's text when the read fails.
+bool nextOrganisationKey(QSqlDatabase& db, QString* key, QString* error);
+// In one transaction of its own, its commit checked; the key it used in org->compNo.
+// The administrator's password is stored trimmed (as sign-in compares it).
 bool addOrganisation(QSqlDatabase& db, Organisation* org, QString* error);
 
 struct DemoSignIn
@@ -37,7 +46,7 @@ struct DemoSignIn
     QString adminId, adminPw, operatorId, operatorPw, orgName;
 };
 DemoSignIn demoSignIn();
-// Fills an empty schema with the demo organisation.
+// Fills an empty schema with the demo organisation, in one transaction.
 bool addDemo(QSqlDatabase& db, QString* error);
 
 } // namespace Setup

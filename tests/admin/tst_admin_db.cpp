@@ -4,6 +4,7 @@
 #include "TestDb.h"
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
+#include "data/Setup.h"
 
 #include <QDate>
 #include <QDir>
@@ -171,6 +172,126 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(u"init-db"_s), qPrintable(r.err));
         QVERIFY(!Schema::exists(empty.db()));
+    }
+
+    // A server that refuses the commit (a deferred check) must not be reported as a stored
+    // organisation, and nothing of it may stay.
+    void addOrgReportsRefusedCommit()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QSqlDatabase conn = db.db();
+        QVERIFY(refuseAtCommit(conn));
+        Setup::Organisation org;
+        org.compNm = u"새빛노인복지관"_s;
+        org.adminId = u"boss01"_s;
+        org.adminPw = u"pw1"_s;
+        QString error;
+        QVERIFY(!Setup::addOrganisation(conn, &org, &error));
+        QVERIFY2(error.contains(u"commit"_s), qPrintable(error));
+        QVERIFY(org.compNo.isEmpty());
+        for (const QString& table : {u"t_my_office"_s, u"t_busi_code"_s, u"t_employee"_s})
+            QCOMPARE(db.count(table), 0);
+
+        // nurisem-admin says so with the server's text (its connection checks deferred
+        // rules on PostgreSQL; SQLite does so only where foreign keys are switched on).
+        if (db.backend() != Backend::PostgreSQL)
+            return;
+        const AdminRun r =
+            AdminRun::of({u"add-org"_s, db.connectionText(), u"--name"_s, u"기관"_s,
+                          u"--admin-id"_s, u"boss01"_s, u"--admin-password"_s, u"pw1"_s});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(u"refused at commit"_s), qPrintable(r.err));
+        QVERIFY(!r.out.contains(u"기관을 추가했습니다"_s));
+        QCOMPARE(db.count(u"t_my_office"_s), 0);
+    }
+
+    void nextKeyReportsAFailedRead()
+    {
+        TestDb empty(TestDb::Contents::Empty);
+        QVERIFY2(empty.ok(), qPrintable(empty.error()));
+        QSqlDatabase conn = empty.db();
+        QString key = u"unchanged"_s;
+        QString error;
+        QVERIFY(!Setup::nextOrganisationKey(conn, &key, &error));
+        QCOMPARE(key, u"unchanged"_s);
+        QVERIFY2(error.contains(u"t_my_office"_s), qPrintable(error));
+
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.addOrganisation(u"000009"_s, u"기관"_s, u"first01"_s, u"pw1"_s));
+        conn = db.db();
+        QVERIFY(Setup::nextOrganisationKey(conn, &key, &error));
+        QCOMPARE(key, u"000010"_s);
+    }
+
+    void demoIsAllOrNothing()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        // A partner number the demo wants is taken already: its last insert is refused.
+        QVERIFY(db.exec(u"insert into t_company(gb_comp_no, comp_no, comp_nm) "
+                        "values('000077', '000003', '먼저온거래처')"_s));
+        QSqlDatabase conn = db.db();
+        QString error;
+        QVERIFY(!Setup::addDemo(conn, &error));
+        QVERIFY2(error.contains(u"t_company"_s), qPrintable(error));
+        for (const QString& table : {u"t_my_office"_s, u"t_busi_code"_s, u"t_employee"_s,
+                                     u"t_budg_code"_s, u"t_acc_code"_s})
+            QCOMPARE(db.count(table), 0);
+        QCOMPARE(db.count(u"t_company"_s), 1);
+    }
+
+    void addOrgPasswordsFitTheSignInBox_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("signsInWith");
+        QTest::newRow("20 characters")
+            << u"abcdefghij0123456789"_s << true << u"abcdefghij0123456789"_s;
+        QTest::newRow("21 characters") << u"abcdefghij0123456789X"_s << false << QString();
+        QTest::newRow("blanks around") << u"  pw1  "_s << true << u"pw1"_s;
+    }
+
+    void addOrgPasswordsFitTheSignInBox()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, stored);
+        QFETCH(QString, signsInWith);
+        QCOMPARE(PasswordMaxLength, 20);
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const AdminRun r =
+            AdminRun::of({u"add-org"_s, db.connectionText(), u"--name"_s, u"기관"_s,
+                          u"--admin-id"_s, u"boss01"_s, u"--admin-password"_s, password});
+        QCOMPARE(r.code, stored ? 0 : 1);
+        QCOMPARE(db.count(u"t_employee"_s), stored ? 1 : 0);
+        if (!stored) {
+            QVERIFY2(r.err.contains(u"20자"_s), qPrintable(r.err));
+            return;
+        }
+        const QString hash = db.scalar(u"select emp_pw from t_employee"_s);
+        QVERIFY(VerifyPassword(hash, signsInWith));
+    }
+
+private:
+    // Every organisation row makes the commit fail: a deferred foreign key on SQLite, a
+    // deferred constraint trigger on PostgreSQL.
+    static bool refuseAtCommit(QSqlDatabase& conn)
+    {
+        QSqlQuery q(conn);
+        if (conn.driverName() == u"QSQLITE"_s)
+            return q.exec(u"PRAGMA foreign_keys = ON"_s) &&
+                   q.exec(u"create table guard_parent (id varchar(6) primary key)"_s) &&
+                   q.exec(u"create table guard (org varchar(6) references guard_parent(id) "
+                          "deferrable initially deferred)"_s) &&
+                   q.exec(u"create trigger guard_org after insert on t_my_office "
+                          "begin insert into guard values (new.gb_comp_no); end"_s);
+        return q.exec(u"create function refuse_org() returns trigger language plpgsql as "
+                      "$$ begin raise exception 'refused at commit'; end $$"_s) &&
+               q.exec(u"create constraint trigger refuse_org after insert on t_my_office "
+                      "deferrable initially deferred for each row "
+                      "execute function refuse_org()"_s);
     }
 };
 
