@@ -1,0 +1,80 @@
+#include "data/DatabaseCheck.h"
+
+#include "data/ConnectionText.h"
+#include "data/SqlDialect.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QUuid>
+
+namespace DatabaseCheck {
+
+QStringList programTables()
+{
+    return {QStringLiteral("t_my_office"),  QStringLiteral("t_employee"),
+            QStringLiteral("t_login_hist"), QStringLiteral("t_busi_code"),
+            QStringLiteral("t_budg_code"),  QStringLiteral("t_acc_code"),
+            QStringLiteral("t_company"),    QStringLiteral("t_budg_mst"),
+            QStringLiteral("t_budg_dtl"),   QStringLiteral("t_acc_mst"),
+            QStringLiteral("t_acc_dtl")};
+}
+
+namespace {
+
+Result inspect(QSqlDatabase& db)
+{
+    if (!db.open())
+        return {Verdict::Unreachable, db.lastError().text()};
+    // A file SQLite cannot read as a database lists no tables, like an empty one.
+    QStringList present;
+    for (const QString& table : db.tables(QSql::Tables)) {
+        // PostgreSQL names tables outside the default schema with their schema.
+        present << table.section(u'.', -1).toLower();
+    }
+    QStringList missing;
+    for (const QString& table : programTables())
+        if (!present.contains(table))
+            missing << table;
+    if (!missing.isEmpty())
+        return {Verdict::Foreign,
+                QStringLiteral("없는 테이블: ") + missing.join(QStringLiteral(", "))};
+    return {Verdict::Usable, QString()};
+}
+
+} // namespace
+
+Result check(const QString& connectionText)
+{
+    const ConnectionText ct = ConnectionText::parse(connectionText);
+    const Backend backend = ct.backend();
+    // Only the accounting database's providers; the payroll backend has no connection text.
+    if (backend != Backend::SQLite && backend != Backend::PostgreSQL &&
+        backend != Backend::SqlServer)
+        return {Verdict::Unreachable, QStringLiteral("알 수 없는 연결 방식입니다.")};
+    if (backend == Backend::SQLite) {
+        const QFileInfo file(ct.sqliteFile());
+        if (!file.exists())
+            return {Verdict::Unreachable,
+                    QStringLiteral("데이터베이스 파일이 없습니다: ") + ct.sqliteFile()};
+        if (!file.isFile())
+            return {Verdict::Foreign, QStringLiteral("파일이 아닙니다: ") + ct.sqliteFile()};
+    }
+
+    const QString name =
+        QStringLiteral("nurisem-check-") + QUuid::createUuid().toString(QUuid::Id128);
+    Result result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect(backend).driver(), name);
+        ct.configure(db);
+        // Read-only, and no journal mode is set: the file stays exactly as it is.
+        if (backend == Backend::SQLite)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        result = inspect(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+} // namespace DatabaseCheck
