@@ -11,11 +11,15 @@ namespace {
 AppHooks realDialogs()
 {
     AppHooks h;
-    h.executeServerSetting = [](const QString& alias) { return TFSetMssqlServer::run(alias); };
+    h.executeServerSetting = [](const QString& alias, const QString& initial) {
+        return TFSetMssqlServer::run(alias, initial);
+    };
     h.executeLogin = [](TFDM* dm, const QString& orgName) { return TFIdLogIn::run(dm, orgName); };
-    h.executeFirstUse = [](const QString& file) {
+    h.executeFirstUse = [](const QString& file) -> std::optional<Setup::Organisation> {
         TFFirstUse dialog(file, QApplication::activeWindow());
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.organisation();
     };
     return h;
 }
@@ -33,9 +37,9 @@ void ResetAppHooks()
     appHooks() = realDialogs();
 }
 
-QString ExecuteServerSetting(const QString& alias)
+QString ExecuteServerSetting(const QString& alias, const QString& initial)
 {
-    return appHooks().executeServerSetting(alias);
+    return appHooks().executeServerSetting(alias, initial);
 }
 
 bool ExecuteLogin(TFDM* dm, const QString& orgName)
@@ -43,7 +47,7 @@ bool ExecuteLogin(TFDM* dm, const QString& orgName)
     return appHooks().executeLogin(dm, orgName);
 }
 
-bool ExecuteFirstUse(const QString& file)
+std::optional<Setup::Organisation> ExecuteFirstUse(const QString& file)
 {
     return appHooks().executeFirstUse(file);
 }

@@ -2,25 +2,30 @@
 // the answer instead of running the dialog.
 #pragma once
 
+#include "data/Setup.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 class TFDM;
 class QWidget;
 
 struct AppHooks
 {
-    // Server settings dialog: the connection text, or empty when cancelled.
-    std::function<QString(const QString& alias)> executeServerSetting;
+    // Server settings dialog, its fields filled from `initial` (a connection text that
+    // did not work, or empty): the connection text, or empty when cancelled.
+    std::function<QString(const QString& alias, const QString& initial)> executeServerSetting;
     // Sign-in dialog: true once a user signed in (the login context is filled).
     std::function<bool(TFDM* dm, const QString& orgName)> executeLogin;
-    // First installation: creates the SQLite file with its organisation; true when done.
-    std::function<bool(const QString& file)> executeFirstUse;
+    // First installation: the organisation, business and administrator for a new SQLite
+    // file, or nothing when cancelled. Nothing is written yet.
+    std::function<std::optional<Setup::Organisation>(const QString& file)> executeFirstUse;
 };
 
 AppHooks& appHooks();
 void ResetAppHooks();
 
-QString ExecuteServerSetting(const QString& alias);
+QString ExecuteServerSetting(const QString& alias, const QString& initial = QString());
 bool ExecuteLogin(TFDM* dm, const QString& orgName);
-bool ExecuteFirstUse(const QString& file);
+std::optional<Setup::Organisation> ExecuteFirstUse(const QString& file);

@@ -2,6 +2,7 @@
 
 #include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
+#include "data/PasswordHash.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -12,7 +13,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-TFFirstUse::TFFirstUse(const QString& file, QWidget* parent) : QDialog(parent), m_file(file)
+TFFirstUse::TFFirstUse(const QString& file, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FFirstUse"));
     setWindowTitle(QStringLiteral("새 데이터베이스 만들기"));
@@ -31,10 +32,10 @@ TFFirstUse::TFFirstUse(const QString& file, QWidget* parent) : QDialog(parent), 
     edtAdminId = edit("edtAdminId");
     edtAdminPw = edit("edtAdminPw");
     edtAdminPw->setEchoMode(QLineEdit::Password);
-    edtAdminPw->setMaxLength(20);
+    edtAdminPw->setMaxLength(PasswordMaxLength);
     edtAdminPw2 = edit("edtAdminPw2");
     edtAdminPw2->setEchoMode(QLineEdit::Password);
-    edtAdminPw2->setMaxLength(20);
+    edtAdminPw2->setMaxLength(PasswordMaxLength);
     BitBtnOK = new QPushButton(QStringLiteral("만들기"), this);
     BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
     BitBtnCancel = new QPushButton(QStringLiteral("취소"), this);
@@ -60,7 +61,7 @@ TFFirstUse::TFFirstUse(const QString& file, QWidget* parent) : QDialog(parent), 
     layout->addLayout(form);
     layout->addLayout(buttons);
     connect(BitBtnOK, &QPushButton::clicked, this, [this] {
-        if (createDatabase())
+        if (checkFields())
             accept();
     });
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -82,9 +83,9 @@ Setup::Organisation TFFirstUse::organisation() const
     return org;
 }
 
-bool TFFirstUse::createDatabase()
+bool TFFirstUse::checkFields()
 {
-    Setup::Organisation org = organisation();
+    const Setup::Organisation org = organisation();
     static const QRegularExpression idPattern(QStringLiteral("^[A-Za-z0-9]{6,20}$"));
     static const QRegularExpression codePattern(QStringLiteral("^[0-9]{2,3}$"));
     struct Check
@@ -113,8 +114,13 @@ bool TFFirstUse::createDatabase()
             return false;
         }
     }
+    return true;
+}
+
+bool TFFirstUse::createDatabase(const QString& file, Setup::Organisation org)
+{
     QString error;
-    if (!Setup::createSqliteDatabase(m_file, &org, &error)) {
+    if (!Setup::createSqliteDatabase(file, &org, &error)) {
         ShowInfo(QStringLiteral("데이터베이스를 만들지 못했습니다.\n") + error);
         return false;
     }

@@ -1,5 +1,6 @@
 // A first installation without a database server: the organisation, its first business
-// and its first administrator for a new SQLite file.
+// and its first administrator for a new SQLite file. The dialog only collects them; the
+// file is made once the user has confirmed the settings.
 #pragma once
 
 #include "data/Setup.h"
@@ -15,9 +16,12 @@ class TFFirstUse : public QDialog
 public:
     explicit TFFirstUse(const QString& file, QWidget* parent = nullptr);
 
-    // Checks the fields and creates the database; false with a message shown.
-    bool createDatabase();
+    // Checks the fields; false with a message shown and the focus on the field.
+    bool checkFields();
     Setup::Organisation organisation() const;
+    // Creates the file with the organisation and points the sign-in at its administrator;
+    // false with a message shown, and nothing left behind.
+    static bool createDatabase(const QString& file, Setup::Organisation org);
 
     QLineEdit* edtOrgName;
     QLineEdit* edtYear;
@@ -29,7 +33,4 @@ public:
     QLineEdit* edtAdminPw2;
     QPushButton* BitBtnOK;
     QPushButton* BitBtnCancel;
-
-private:
-    QString m_file;
 };

@@ -32,7 +32,7 @@ TFIdLogIn::TFIdLogIn(TFDM* dm, QWidget* parent)
     edtID->setObjectName(QStringLiteral("edtID"));
     edtPass = new QLineEdit(this);
     edtPass->setObjectName(QStringLiteral("edtPass"));
-    edtPass->setMaxLength(20);
+    edtPass->setMaxLength(PasswordMaxLength);
     edtPass->setEchoMode(QLineEdit::Password);
     BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
     BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
@@ -146,28 +146,41 @@ void TFIdLogIn::BitBtnOKClick()
     }
     // Columns by position: two of them are named busi_cd, and the first (the
     // organisation's current business) is the one that counts.
-    const QString org = user.value(0).toString();
+    // The row is copied out before any write runs.
+    LoginContext signedIn;
+    signedIn.gComp_no = user.value(0).toString();
+    signedIn.gComp_nm = user.value(1).toString();
+    signedIn.gAcc_year = user.value(2).toString();
+    signedIn.gBusi_cd = user.value(3).toString();
+    signedIn.gEmp_nm = user.value(4).toString();
+    signedIn.gEmp_id = user.value(5).toString();
+    signedIn.gAdmin_cd = user.value(8).toString();
+    signedIn.gZr_comp_cd = user.value(11).toString();
+    signedIn.gZr_conn_cd = user.value(12).toString();
+    const QString& org = signedIn.gComp_no;
     const QString stored = user.value(6).toString();
     bool wasPlain = false;
     if (!VerifyPassword(stored, edtPass->text().trimmed(), &wasPlain)) {
-        recordAttempt(login.gComp_no, id, false);
+        // A failure that cannot be counted would let the lock be walked around: refuse.
+        if (!recordAttempt(login.gComp_no, id, false)) {
+            refuse(QStringLiteral("로그인 기록을 저장하지 못해 로그인할 수 없습니다.\n") +
+                   m_dm->lastError());
+            return;
+        }
         ShowInfo(QStringLiteral("비밀번호가 다릅니다."));
         edtPass->clear();
         edtPass->setFocus();
         return;
     }
 
-    login.gComp_no = org;
-    login.gComp_nm = user.value(1).toString();
-    login.gAcc_year = user.value(2).toString();
-    login.gBusi_cd = user.value(3).toString();
-    login.gEmp_nm = user.value(4).toString();
-    login.gEmp_id = user.value(5).toString();
-    login.gAdmin_cd = user.value(8).toString();
-    login.gZr_comp_cd = user.value(11).toString();
-    login.gZr_conn_cd = user.value(12).toString();
-
-    recordAttempt(org, id, true);
+    // The success and the reset of the failure count are stored before anyone is signed
+    // in; if they cannot be, the user is told why the program ends.
+    if (!recordAttempt(org, id, true) ||
+        !m_dm->ExecSQL_Query(
+            QStringLiteral(" update t_login_hist set succ_yn = 'Y'  where login_id = ? "), {id})) {
+        refuse(QStringLiteral("로그인 기록을 저장하지 못했습니다.\n") + m_dm->lastError());
+        return;
+    }
     if (wasPlain) {
         // An account from before hashing: keep its password, stored as a hash from now on.
         const QString hash = HashPassword(edtPass->text().trimmed());
@@ -175,9 +188,17 @@ void TFIdLogIn::BitBtnOKClick()
             m_dm->ExecSQL_Query(
                 QStringLiteral(" update t_employee set emp_pw = ?  where emp_id = ? "
                                " and gb_comp_no = ? "),
-                {hash, login.gEmp_id, org});
+                {hash, signedIn.gEmp_id, org});
     }
-    gCheck = m_dm->ExecSQL_Query(
-        QStringLiteral(" update t_login_hist set succ_yn = 'Y'  where login_id = ? "), {id});
+
+    login = signedIn;
+    gCheck = true;
     accept();
+}
+
+void TFIdLogIn::refuse(const QString& message)
+{
+    gCheck = false;
+    ShowInfo(message);
+    reject();
 }

@@ -31,5 +31,7 @@ public slots:
 
 private:
     bool recordAttempt(const QString& org, const QString& id, bool success);
+    // Ends the dialog without a signed-in user, saying why.
+    void refuse(const QString& message);
     TFDM* m_dm;
 };

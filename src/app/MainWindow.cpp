@@ -45,9 +45,7 @@ TFAcc_main::TFAcc_main(TFDM* dm, QWidget* parent) : QMainWindow(parent), m_dm(dm
     buildClientArea();
     connectScreens();
 
-    resize(1284, 710 + menuBar()->sizeHint().height() + 40);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    fitToScreen(QSize(1284, 710 + menuBar()->sizeHint().height() + 40));
 
     connect(m_dm, &TFDM::queryFailed, this, [](const QString& message) { ShowError(message); });
     uiHooks().refreshMainCaption = [this] { MainCaptionVerionUp(); };
@@ -268,6 +266,8 @@ void TFAcc_main::showScreen(QWidget* screen, const QString& caption, Kind kind)
             sub->show();
         return;
     }
+    m_separateScreens.removeAll(nullptr);
+    m_separateScreens << screen;
     screen->setParent(this, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     screen->adjustSize();
@@ -285,6 +285,10 @@ void TFAcc_main::showScreen(QWidget* screen, const QString& caption, Kind kind)
 void TFAcc_main::MainCaptionVerionUp()
 {
     const LoginContext& login = m_dm->login();
+    const QStringList scope{login.gComp_no, login.gAcc_year, login.gBusi_cd};
+    if (!m_scope.isEmpty() && scope != m_scope)
+        closeScreens();
+    m_scope = scope;
     setWindowTitle(gMainCaption + QStringLiteral(" - [ 업체명: ") + login.gComp_nm +
                    QStringLiteral(", ") + login.gEmp_nm + QStringLiteral(" ]"));
     lblYear->hide();
@@ -296,6 +300,52 @@ void TFAcc_main::MainCaptionVerionUp()
     m_backdrop->adjustSize();
     placeClientArea();
     QCoreApplication::processEvents();
+}
+
+void TFAcc_main::closeScreens()
+{
+    int closed = 0;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        sub->close();
+        ++closed;
+    }
+    for (const QPointer<QWidget>& screen : std::as_const(m_separateScreens)) {
+        if (screen && screen->isVisible()) {
+            screen->close();
+            ++closed;
+        }
+    }
+    m_separateScreens.clear();
+    if (closed > 0)
+        ShowInfo(QStringLiteral("회계년도 또는 사업이 바뀌어 열려 있던 화면을 닫았습니다."));
+}
+
+QRect TFAcc_main::fittedGeometry(const QSize& wanted, const QMargins& frame, const QRect& available)
+{
+    const QSize client = wanted.boundedTo(available.size().shrunkBy(frame));
+    QRect outer(QPoint(), client.grownBy(frame));
+    outer.moveCenter(available.center());
+    // An odd remainder goes right and down, never off the top or left edge.
+    outer.moveTopLeft(
+        QPoint(qMax(outer.left(), available.left()), qMax(outer.top(), available.top())));
+    return QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), client);
+}
+
+void TFAcc_main::fitToScreen(const QSize& wanted)
+{
+    QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!where) {
+        resize(wanted);
+        return;
+    }
+    // Known once the window is shown; before that the frame counts as nothing.
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QRect fitted = fittedGeometry(wanted, margins, where->availableGeometry());
+    resize(fitted.size());
+    move(fitted.topLeft() - QPoint(margins.left(), margins.top()));
 }
 
 void TFAcc_main::openPassChange()

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QStringList>
 
 class QAction;
 class QLabel;
@@ -35,7 +38,14 @@ public:
     }
     void showScreen(QWidget* screen, const QString& caption, Kind kind);
 
+    // Also closes every open screen when the organisation, fiscal year or business changed
+    // since the last call: a screen keeps the scope it was opened with and would go on
+    // writing under it.
     void MainCaptionVerionUp();
+    // The client area of a window that wants `wanted` with the given frame, fitted into
+    // and centred in the available screen area.
+    static QRect fittedGeometry(const QSize& wanted, const QMargins& frame, const QRect& available);
+    void fitToScreen(const QSize& wanted);
     // The start-up sequence; false when the program is to end.
     bool runStartUp();
 
@@ -63,10 +73,13 @@ private:
     void connectScreens();
     void openYearChange();
     void openPassChange();
+    void closeScreens();
 
     TFDM* m_dm;
     QMdiArea* m_mdi;
     QMenu* m_adminMenu = nullptr;
     QWidget* m_backdrop = nullptr;
     bool m_started = false;
+    QList<QPointer<QWidget>> m_separateScreens;
+    QStringList m_scope; // organisation, fiscal year, business the open screens were made for
 };

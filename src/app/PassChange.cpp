@@ -20,8 +20,8 @@ TFPassChan::TFPassChan(TFDM* dm, QWidget* parent)
     auto makeBox = [this](const char* name) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(name));
-        // 20, not 6: a longer password could otherwise never be changed
-        box->setMaxLength(20);
+        // The sign-in box's limit, not 6: a longer password could otherwise never be changed
+        box->setMaxLength(PasswordMaxLength);
         box->setEchoMode(QLineEdit::Password);
         return box;
     };

@@ -1,10 +1,12 @@
 #include "app/ServerSetting.h"
 
 #include "app/AppHooks.h"
+#include "app/FirstUseDialog.h"
 #include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
 #include "common/UiHooks.h"
 #include "data/ConnectionText.h"
+#include "data/DatabaseCheck.h"
 #include "data/Setup.h"
 
 #include <QApplication>
@@ -35,8 +37,6 @@ TFSetMssqlServer::TFSetMssqlServer(QWidget* parent)
     cbProvider->addItems({QStringLiteral("SQL Server"), QStringLiteral("PostgreSQL"),
                           QStringLiteral("SQLite (파일)")});
     edtServerName = edit("edtServerName");
-    edtServerName->setToolTip(
-        QStringLiteral("Localhost 일 경우 Server Name에 컴퓨터명을 넣어주세요."));
     Ch_local = new QCheckBox(QStringLiteral("Local"), this);
     Ch_local->setObjectName(QStringLiteral("Ch_local"));
     edtPort = edit("edtPort");
@@ -62,11 +62,10 @@ TFSetMssqlServer::TFSetMssqlServer(QWidget* parent)
     StatusBar1->setSizeGripEnabled(false);
     auto* panel1 = new QLabel(QStringLiteral("참고"), StatusBar1);
     panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* panel2 =
-        new QLabel(QStringLiteral("Local 일 때는 Server Name에 컴퓨터명 입력"), StatusBar1);
-    panel2->setObjectName(QStringLiteral("Panel2"));
+    m_hint = new QLabel(StatusBar1);
+    m_hint->setObjectName(QStringLiteral("Panel2"));
     StatusBar1->addWidget(panel1);
-    StatusBar1->addWidget(panel2, 1);
+    StatusBar1->addWidget(m_hint, 1);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -103,6 +102,10 @@ TFSetMssqlServer::TFSetMssqlServer(QWidget* parent)
     setMinimumWidth(420);
 
     connect(cbProvider, &QComboBox::currentIndexChanged, this, [this] { providerChanged(); });
+    // A connection result or a missing file reported earlier says nothing about new input.
+    for (QLineEdit* e : {edtServerName, edtPort, edtLogIn, edtPass, edtDB, edtFile})
+        connect(e, &QLineEdit::textEdited, StatusBar1, &QStatusBar::clearMessage);
+    connect(edtFile, &QLineEdit::textChanged, StatusBar1, &QStatusBar::clearMessage);
     connect(BitBtnOK, &QPushButton::clicked, this, &TFSetMssqlServer::BitBtnOKClick);
     connect(BitBtnCancel, &QPushButton::clicked, this, &TFSetMssqlServer::BitBtnCancelClick);
     connect(BitBtnConnect, &QPushButton::clicked, this, &TFSetMssqlServer::BitBtnConnectClick);
@@ -128,10 +131,38 @@ void TFSetMssqlServer::prepare(const QString& alias)
     edtPass->clear();
 }
 
-QString TFSetMssqlServer::run(const QString& alias)
+void TFSetMssqlServer::fillFrom(const QString& connectionText)
+{
+    const ConnectionText ct = ConnectionText::parse(connectionText);
+    switch (ct.backend()) {
+    case Backend::SqlServer:
+        cbProvider->setCurrentIndex(SqlServer);
+        Ch_local->setChecked(ct.value(QStringLiteral("Integrated Security"))
+                                 .compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0);
+        break;
+    case Backend::PostgreSQL:
+        cbProvider->setCurrentIndex(PostgreSQL);
+        if (!ct.value(QStringLiteral("Port")).isEmpty())
+            edtPort->setText(ct.value(QStringLiteral("Port")));
+        break;
+    case Backend::SQLite:
+        cbProvider->setCurrentIndex(SQLite);
+        edtFile->setText(ct.sqliteFile());
+        return;
+    default:
+        return;
+    }
+    edtServerName->setText(ct.value(QStringLiteral("Data Source")));
+    edtLogIn->setText(ct.value(QStringLiteral("User ID")));
+    edtPass->setText(ct.value(QStringLiteral("Password")));
+    edtDB->setText(ct.value(QStringLiteral("Initial Catalog")));
+}
+
+QString TFSetMssqlServer::run(const QString& alias, const QString& initial)
 {
     TFSetMssqlServer dialog(QApplication::activeWindow());
     dialog.prepare(alias);
+    dialog.fillFrom(initial);
     dialog.exec();
     return dialog.gSetValue;
 }
@@ -151,7 +182,33 @@ void TFSetMssqlServer::providerChanged()
     Ch_local->setVisible(p == SqlServer);
     m_portLabel->setVisible(p == PostgreSQL);
     edtPort->setVisible(p == PostgreSQL);
+    StatusBar1->clearMessage();
+    showHint();
     adjustSize();
+}
+
+void TFSetMssqlServer::showHint()
+{
+    switch (provider()) {
+    case SqlServer:
+        m_hint->setText(QStringLiteral("Local 일 때는 Server Name에 컴퓨터명 입력"));
+        edtServerName->setToolTip(
+            QStringLiteral("Localhost 일 경우 Server Name에 컴퓨터명을 넣어주세요."));
+        break;
+    case PostgreSQL:
+        m_hint->setText(QStringLiteral("서버 주소, 포트, 로그인, 데이터베이스 이름 입력"));
+        edtServerName->setToolTip(QStringLiteral("PostgreSQL 서버의 컴퓨터명 또는 IP 주소"));
+        break;
+    case SQLite:
+        m_hint->setText(QStringLiteral("없는 파일을 고르면 새 데이터베이스를 만듭니다"));
+        edtServerName->setToolTip(QString());
+        break;
+    }
+}
+
+QString TFSetMssqlServer::sqliteFile() const
+{
+    return QFileInfo(edtFile->text().trimmed()).absoluteFilePath();
 }
 
 bool TFSetMssqlServer::validate()
@@ -199,31 +256,35 @@ QString TFSetMssqlServer::buildConnectionText() const
         return ConnectionText::postgreSql(edtServerName->text(), edtPort->text().toInt(),
                                           edtDB->text(), edtLogIn->text(), edtPass->text());
     case SQLite:
-        return ConnectionText::sqlite(QFileInfo(edtFile->text().trimmed()).absoluteFilePath());
+        return ConnectionText::sqlite(sqliteFile());
     }
     return QString();
-}
-
-bool TFSetMssqlServer::offerNewDatabase()
-{
-    const QString file = QFileInfo(edtFile->text().trimmed()).absoluteFilePath();
-    if (QFileInfo::exists(file))
-        return true;
-    if (!AskYesNo(
-            QStringLiteral("데이터베이스 파일이 없습니다.\n새 데이터베이스를 만드시겠습니까?\n") +
-            file))
-        return false;
-    return ExecuteFirstUse(file);
 }
 
 void TFSetMssqlServer::BitBtnOKClick()
 {
     if (!validate())
         return;
-    if (provider() == SQLite && !offerNewDatabase())
-        return;
+    // A new SQLite file is only described here; it is made after the confirmation, so
+    // that No leaves nothing behind.
+    std::optional<Setup::Organisation> newDatabase;
+    const QString file = sqliteFile();
+    if (provider() == SQLite && !QFileInfo::exists(file)) {
+        if (!AskYesNo(QStringLiteral(
+                          "데이터베이스 파일이 없습니다.\n새 데이터베이스를 만드시겠습니까?\n") +
+                      file))
+            return;
+        newDatabase = ExecuteFirstUse(file);
+        if (!newDatabase)
+            return;
+    }
     if (!AskYesNo(QStringLiteral("Are you sure to save this infomation?")))
         return;
+    if (newDatabase) {
+        if (!TFFirstUse::createDatabase(file, *newDatabase))
+            return;
+        StatusBar1->clearMessage();
+    }
     gSetValue = buildConnectionText();
     accept();
 }
@@ -233,8 +294,15 @@ void TFSetMssqlServer::BitBtnConnectClick()
     if (!validate())
         return;
     QString error;
-    if (Setup::testConnection(buildConnectionText(), &error)) {
-        StatusBar1->showMessage(QString());
+    const QString text = buildConnectionText();
+    if (Setup::testConnection(text, &error)) {
+        // Reachable is not yet usable: start-up refuses a database without our tables.
+        const DatabaseCheck::Result check = DatabaseCheck::check(text);
+        if (check.verdict == DatabaseCheck::Verdict::Foreign)
+            StatusBar1->showMessage(QStringLiteral("누리셈 데이터베이스가 아닙니다 (") +
+                                    check.error + u')');
+        else
+            StatusBar1->clearMessage();
         ShowInfo(QStringLiteral("Successful connection"));
     } else {
         // The message stays as users know it; the server's reason goes to the status bar.

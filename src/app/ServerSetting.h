@@ -17,9 +17,11 @@ class TFSetMssqlServer : public QDialog
 public:
     explicit TFSetMssqlServer(QWidget* parent = nullptr);
 
-    // Runs the dialog modally: the connection text, or empty when cancelled.
-    static QString run(const QString& alias);
+    // Runs the dialog modally: the connection text, or empty when cancelled. The fields
+    // start from `initial` when it is a connection text (one that did not work).
+    static QString run(const QString& alias, const QString& initial = QString());
     void prepare(const QString& alias);
+    void fillFrom(const QString& connectionText);
 
     enum Provider
     {
@@ -56,8 +58,11 @@ public slots:
 
 private:
     void providerChanged();
-    bool offerNewDatabase();
+    // The hint of the status bar and the server box for the chosen provider.
+    void showHint();
+    QString sqliteFile() const;
     QList<QWidget*> m_serverRows;
     QList<QWidget*> m_fileRows;
     QLabel* m_portLabel;
+    QLabel* m_hint;
 };

@@ -2,36 +2,67 @@
 #include "app/AppHooks.h"
 #include "app/MainWindow.h"
 #include "common/CommonUtil.h"
+#include "data/ConnectionText.h"
+#include "data/DatabaseCheck.h"
 #include "data/TFDM.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
 
-// A stored text that cannot be decoded is as good as none, but the user is told which
-// file was at fault.
-QString storedConnectionText()
+// What the user is told when a connection text cannot be used.
+QString refusal(const QString& text, const DatabaseCheck::Result& check)
 {
-    const QString path = SettingsFilePath();
-    bool ok = true;
-    const QString text = DecodeSettings(ReadSettingsFile(path), &ok);
-    if (!ok) {
-        ShowInfo(QStringLiteral("설정 파일을 읽을 수 없습니다.\n") + path +
-                 QStringLiteral("\n서버 설정을 다시 해주세요."));
-        return QString();
-    }
-    return text;
+    const ConnectionText ct = ConnectionText::parse(text);
+    if (ct.backend() == Backend::None)
+        return QStringLiteral("서버 연결 실패!!!");
+    if (check.verdict != DatabaseCheck::Verdict::Foreign)
+        return QStringLiteral("데이터베이스에 연결할 수 없습니다.\n") + check.error;
+    if (ct.backend() == Backend::SQLite)
+        return QStringLiteral("이 파일은 누리셈 데이터베이스가 아닙니다.\n") + ct.sqliteFile() +
+               QStringLiteral("\n누리셈 데이터베이스 파일을 고르거나 새로 만드십시오.");
+    return QStringLiteral("이 데이터베이스는 누리셈 데이터베이스가 아닙니다.\n") +
+           ct.value(QStringLiteral("Initial Catalog")) + QStringLiteral(" (") +
+           ct.value(QStringLiteral("Data Source")) + QStringLiteral(")");
 }
 
-bool askAndStore(QString* text)
+// The data module is pointed at a database only once it is known to be one of ours: it
+// would set a SQLite file to WAL and so write to any file it was given.
+bool connectTo(TFDM* dm, const QString& text)
 {
-    *text = ExecuteServerSetting(QStringLiteral("vellum"));
-    if (text->isEmpty()) {
-        ShowInfo(QStringLiteral("서버 설정을 다시 해주세요."));
+    const DatabaseCheck::Result check = DatabaseCheck::check(text);
+    if (check.verdict != DatabaseCheck::Verdict::Usable) {
+        ShowInfo(refusal(text, check));
         return false;
     }
-    if (!WriteSettingsFile(EncodeSettings(*text), SettingsFilePath())) {
-        ShowInfo(QStringLiteral("설정 파일을 쓸 수 없습니다.\n") + SettingsFilePath());
+    if (!dm->setConnectionText(text)) {
+        ShowInfo(QStringLiteral("서버 연결 실패!!!"));
+        return false;
+    }
+    dm->closeConnections();
+    if (!dm->openMain()) {
+        ShowInfo(QStringLiteral("데이터베이스에 연결할 수 없습니다.\n") + dm->lastError());
+        return false;
+    }
+    return true;
+}
+
+// Replaces the settings file, keeping the one it replaces as vellum.net.bak.
+bool storeSettings(const QString& text)
+{
+    const QString path = SettingsFilePath();
+    const QString backup = path + QStringLiteral(".bak");
+    if (QFileInfo(path).size() > 0) {
+        QFile::remove(backup);
+        if (!QFile::copy(path, backup)) {
+            ShowInfo(QStringLiteral("설정 파일을 보관하지 못했습니다.\n") + backup);
+            return false;
+        }
+    }
+    if (!WriteSettingsFile(EncodeSettings(text), path)) {
+        ShowInfo(QStringLiteral("설정 파일을 쓸 수 없습니다.\n") + path);
         return false;
     }
     return true;
@@ -45,23 +76,38 @@ bool TFAcc_main::runStartUp()
         ShowInfo(QStringLiteral("Connection is True"));
         return false;
     }
-    QString text = storedConnectionText();
-    if (text.isEmpty() && !askAndStore(&text))
-        return false;
-
-    for (;;) {
-        if (!m_dm->setConnectionText(text)) {
-            ShowInfo(QStringLiteral("서버 연결 실패!!!"));
-            return false;
-        }
-        m_dm->closeConnections();
-        // A server that cannot be reached: say why, and let the user point elsewhere.
-        if (m_dm->openMain())
-            break;
-        ShowInfo(QStringLiteral("데이터베이스에 연결할 수 없습니다.\n") + m_dm->lastError());
-        if (!askAndStore(&text))
-            return false;
+    const QString path = SettingsFilePath();
+    const QString stored = ReadSettingsFile(path);
+    bool readable = true;
+    QString text = DecodeSettings(stored, &readable);
+    // The dialog starts from whatever the file held that can still be read: its decoded
+    // text, or a connection text someone typed into it by hand.
+    QString shown = text;
+    if (!readable) {
+        ShowInfo(QStringLiteral("설정 파일을 읽을 수 없습니다.\n") + path +
+                 QStringLiteral("\n서버 설정을 다시 해주세요."));
+        text.clear();
+        shown = ConnectionText::parse(stored).backend() != Backend::None ? stored : QString();
     }
+
+    // The file is replaced only by a text that has connected.
+    bool fromDialog = false;
+    for (;;) {
+        if (text.isEmpty()) {
+            text = ExecuteServerSetting(QStringLiteral("vellum"), shown);
+            if (text.isEmpty()) {
+                ShowInfo(QStringLiteral("서버 설정을 다시 해주세요."));
+                return false;
+            }
+            fromDialog = true;
+        }
+        if (connectTo(m_dm, text))
+            break;
+        shown = text;
+        text.clear();
+    }
+    if (fromDialog && !storeSettings(text))
+        return false;
 
     LoginContext& login = m_dm->login();
     login.gComp_no.clear();
@@ -77,6 +123,6 @@ bool TFAcc_main::runStartUp()
     gMainCaption = windowTitle();
     MainCaptionVerionUp();
     SetHangulMode(this);
-    resize(1350, 900);
+    fitToScreen(QSize(1350, 900));
     return true;
 }

@@ -8,6 +8,7 @@
 #include "common/CommonUtil.h"
 #include "common/UiHooks.h"
 #include "data/PasswordHash.h"
+#include "data/Setup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,19 +37,29 @@ private slots:
     void startUpSignsInAndShowsTheOrganisation();
     void startUpWithoutSettingsFile_data();
     void startUpWithoutSettingsFile();
-    void startUpWithUndecodableSettings();
+    void startUpWithUnusableSettingsFile_data();
+    void startUpWithUnusableSettingsFile();
     void startUpWithUnreachableDatabase();
+    void startUpRefusesForeignDatabase_data();
+    void startUpRefusesForeignDatabase();
+    void mainWindowFitsTheScreen_data();
+    void mainWindowFitsTheScreen();
     void closeAsksOnlyOnceSignedIn();
     void screensOpenAsNewInstances();
     void captionFollowsYearAndBusinessChange();
     void codeMenusOpenTheirScreens_data();
     void codeMenusOpenTheirScreens();
     void yearChangeFromMenuAndToolBar();
+    void scopeChangeClosesOpenScreens_data();
+    void scopeChangeClosesOpenScreens();
 
     void serverDialogChecks_data();
     void serverDialogChecks();
     void serverDialogBuildsTexts();
     void serverDialogConnect();
+    void serverDialogHintsFollowTheProvider();
+    void serverDialogStartsFromGivenText_data();
+    void serverDialogStartsFromGivenText();
     void serverDialogCreatesFirstDatabase();
     void firstUseChecks();
 
@@ -59,6 +70,14 @@ private:
     }
     // The sign-in as the dialog would do it for this id, without the dialog.
     void scriptSignIn(const QString& id);
+    // The server settings dialog gives these texts in turn, then nothing (Cancel); each
+    // call notes the text it was started from and the settings file as it was then.
+    void scriptServerDialog(const QStringList& answers);
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<TestDb> m_db;
@@ -66,6 +85,8 @@ private:
     std::unique_ptr<TFDM> m_dm;
     std::unique_ptr<ScriptedUi> m_ui;
     QStringList m_aliases;
+    QStringList m_initials;
+    QList<QByteArray> m_fileAtDialog;
     QStringList m_loginOrgs;
 };
 
@@ -90,11 +111,10 @@ void TestShell::init()
     m_dm = std::make_unique<TFDM>(*m_login);
     m_ui = std::make_unique<ScriptedUi>();
     m_aliases.clear();
+    m_initials.clear();
+    m_fileAtDialog.clear();
     m_loginOrgs.clear();
-    appHooks().executeServerSetting = [this](const QString& alias) {
-        m_aliases << alias;
-        return QString();
-    };
+    scriptServerDialog({});
     scriptSignIn("admin01");
 }
 
@@ -108,6 +128,17 @@ void TestShell::cleanup()
     m_login.reset();
     m_db.reset();
     qunsetenv("NURISEM_HOME");
+}
+
+void TestShell::scriptServerDialog(const QStringList& answers)
+{
+    appHooks().executeServerSetting = [this, answers](const QString& alias,
+                                                      const QString& initial) {
+        m_aliases << alias;
+        m_initials << initial;
+        m_fileAtDialog << fileBytes(SettingsFilePath());
+        return answers.value(m_aliases.size() - 1);
+    };
 }
 
 void TestShell::scriptSignIn(const QString& id)
@@ -195,7 +226,15 @@ void TestShell::startUpSignsInAndShowsTheOrganisation()
     QCOMPARE(window.lblYear->text(), QString::number(QDate::currentDate().year()));
     QCOMPARE(window.lblBusi_nm->text(), QString("일반사업"));
     QCOMPARE(window.adminMenu()->menuAction()->isVisible(), adminMenu);
-    QCOMPARE(window.size(), QSize(1350, 900));
+    // 1350 by 900 where the screen has room, and never past its available area.
+    const QRect available = window.screen()->availableGeometry();
+    QCOMPARE(window.size(), QSize(1350, 900).boundedTo(available.size()));
+    QVERIFY2(available.contains(window.frameGeometry()),
+             qPrintable(QString("%1,%2 %3x%4")
+                            .arg(window.frameGeometry().x())
+                            .arg(window.frameGeometry().y())
+                            .arg(window.frameGeometry().width())
+                            .arg(window.frameGeometry().height())));
     QVERIFY(m_aliases.isEmpty());
     QVERIFY(m_ui->infos.isEmpty());
 }
@@ -218,10 +257,7 @@ void TestShell::startUpWithoutSettingsFile()
     QFETCH(bool, ready);
     QFETCH(QString, message);
     const QString text = m_db->connectionText();
-    appHooks().executeServerSetting = [&](const QString& alias) {
-        m_aliases << alias;
-        return dialogGivesText ? text : QString();
-    };
+    scriptServerDialog({dialogGivesText ? text : QString()});
     if (!signInSucceeds)
         scriptSignIn(QString());
     TFAcc_main window(m_dm.get());
@@ -235,41 +271,74 @@ void TestShell::startUpWithoutSettingsFile()
              dialogGivesText ? text.toUtf8().size() * 2 : 0);
 }
 
-void TestShell::startUpWithUndecodableSettings()
+void TestShell::startUpWithUnusableSettingsFile_data()
 {
-    QVERIFY(WriteSettingsFile("not an encoded text", SettingsFilePath()));
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("initial");
+    const QString typed = ConnectionText::sqlite("/nowhere/typed.db");
+    QTest::newRow("garbage") << QByteArray("not an encoded text\n") << QString();
+    QTest::newRow("plain text typed into it") << typed.toUtf8() << typed;
+}
+
+void TestShell::startUpWithUnusableSettingsFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, initial);
+    {
+        QFile f(SettingsFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const QString backup = SettingsFilePath() + ".bak";
+    const QString good = m_db->connectionText();
+    scriptServerDialog({QString(), good});
+    {
+        // Cancelled: the file stays as it was.
+        TFAcc_main window(m_dm.get());
+        QVERIFY(!window.runStartUp());
+        QCOMPARE(m_ui->infos.size(), 2);
+        QVERIFY2(m_ui->infos.at(0).contains(SettingsFilePath()), "the message names the file");
+        QCOMPARE(m_ui->infos.at(1), QString("서버 설정을 다시 해주세요."));
+        QCOMPARE(fileBytes(SettingsFilePath()), content);
+        QVERIFY(!QFile::exists(backup));
+    }
     TFAcc_main window(m_dm.get());
-    QVERIFY(!window.runStartUp());
-    QCOMPARE(m_ui->infos.size(), 2);
-    QVERIFY2(m_ui->infos.at(0).contains(SettingsFilePath()), "the message names the file");
-    QCOMPARE(m_ui->infos.at(1), QString("서버 설정을 다시 해주세요."));
-    QCOMPARE(m_aliases, QStringList{"vellum"});
+    QVERIFY(window.runStartUp());
+    QCOMPARE(m_aliases, (QStringList{"vellum", "vellum"}));
+    QCOMPARE(m_initials, (QStringList{initial, initial}));
+    QCOMPARE(DecodeSettings(ReadSettingsFile(SettingsFilePath())), good);
+    QCOMPARE(fileBytes(backup), content);
 }
 
 void TestShell::startUpWithUnreachableDatabase()
 {
-    writeSettings(ConnectionText::sqlite(m_home->filePath("moved-away.db")));
+    const QString moved = ConnectionText::sqlite(m_home->filePath("moved-away.db"));
+    const QString wrong = ConnectionText::sqlite(m_home->filePath("typo.db"));
+    writeSettings(moved);
+    const QByteArray original = fileBytes(SettingsFilePath());
     const QString good = m_db->connectionText();
-    appHooks().executeServerSetting = [&](const QString& alias) {
-        m_aliases << alias;
-        return good;
-    };
+    scriptServerDialog({wrong, good});
     TFAcc_main window(m_dm.get());
     QVERIFY(window.runStartUp());
-    QCOMPARE(m_ui->infos.size(), 1);
+    QCOMPARE(m_ui->infos.size(), 2);
     QVERIFY2(m_ui->infos.at(0).contains("moved-away.db"), qPrintable(m_ui->infos.at(0)));
+    QVERIFY2(m_ui->infos.at(1).contains("typo.db"), qPrintable(m_ui->infos.at(1)));
+    // The dialog starts from the text that failed; the file is left alone until one works.
+    QCOMPARE(m_initials, (QStringList{moved, wrong}));
+    QCOMPARE(m_fileAtDialog, (QList<QByteArray>{original, original}));
     QVERIFY(!QFile::exists(m_home->filePath("moved-away.db")));
+    QVERIFY(!QFile::exists(m_home->filePath("typo.db")));
     QCOMPARE(DecodeSettings(ReadSettingsFile(SettingsFilePath())), good);
+    QCOMPARE(fileBytes(SettingsFilePath() + ".bak"), original);
     QCOMPARE(m_login->gComp_no, QString("000001"));
 
     // And a server that is not there at all, given up by the user.
     m_ui->infos.clear();
     m_aliases.clear();
-    writeSettings(ConnectionText::postgreSql("127.0.0.1", 1, "none", "none", ""));
-    appHooks().executeServerSetting = [&](const QString& alias) {
-        m_aliases << alias;
-        return QString();
-    };
+    const QString nowhere = ConnectionText::postgreSql("127.0.0.1", 1, "none", "none", "");
+    writeSettings(nowhere);
+    const QByteArray kept = fileBytes(SettingsFilePath());
+    scriptServerDialog({});
     TFDM second(*m_login);
     m_login->clear();
     TFAcc_main other(&second);
@@ -277,7 +346,92 @@ void TestShell::startUpWithUnreachableDatabase()
     QCOMPARE(m_ui->infos.size(), 2);
     QVERIFY(m_ui->infos.at(0).startsWith("데이터베이스에 연결할 수 없습니다."));
     QCOMPARE(m_ui->infos.at(1), QString("서버 설정을 다시 해주세요."));
+    QCOMPARE(m_initials.last(), nowhere);
+    QCOMPARE(fileBytes(SettingsFilePath()), kept);
     QVERIFY(!m_login->signedIn());
+}
+
+void TestShell::startUpRefusesForeignDatabase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("0-byte file") << "empty file";
+    QTest::newRow("text file") << "text file";
+    QTest::newRow("another program's database") << "foreign database";
+}
+
+void TestShell::startUpRefusesForeignDatabase()
+{
+    QFETCH(QString, kind);
+    QString foreign;
+    QString file;
+    std::unique_ptr<TestDb> other;
+    if (kind == "foreign database") {
+        other = std::make_unique<TestDb>(TestDb::Contents::Empty);
+        QVERIFY2(other->ok(), qPrintable(other->error()));
+        QVERIFY(QSqlQuery(other->db()).exec("create table notes (line varchar(40))"));
+        foreign = other->connectionText();
+        if (other->backend() == Backend::SQLite)
+            file = ConnectionText::parse(foreign).sqliteFile();
+    } else {
+        file = m_home->filePath("회의록.db");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (kind == "text file")
+            f.write("2026-12-12 운영위원회\n");
+        foreign = ConnectionText::sqlite(file);
+    }
+    const QByteArray before = file.isEmpty() ? QByteArray() : fileBytes(file);
+    writeSettings(foreign);
+    const QByteArray settings = fileBytes(SettingsFilePath());
+    // The user first picks the same database again, then ours.
+    scriptServerDialog({foreign, m_db->connectionText()});
+    TFAcc_main window(m_dm.get());
+    QVERIFY(window.runStartUp());
+
+    const QString said = file.isEmpty()
+                             ? QString("이 데이터베이스는 누리셈 데이터베이스가 아닙니다.\n")
+                             : "이 파일은 누리셈 데이터베이스가 아닙니다.\n" + file +
+                                   "\n누리셈 데이터베이스 파일을 고르거나 새로 만드십시오.";
+    QCOMPARE(m_ui->infos.size(), 2);
+    for (const QString& info : m_ui->infos)
+        QVERIFY2(info.startsWith(said), qPrintable(info));
+    QCOMPARE(m_initials, (QStringList{foreign, foreign}));
+    QCOMPARE(m_fileAtDialog, (QList<QByteArray>{settings, settings}));
+    QCOMPARE(m_loginOrgs.size(), 1);
+    if (!file.isEmpty()) {
+        QCOMPARE(fileBytes(file), before);
+        QCOMPARE(QFileInfo(file).size(), qint64(before.size()));
+        for (const char* suffix : {"-wal", "-shm"})
+            QVERIFY2(!QFile::exists(file + suffix), suffix);
+    }
+}
+
+void TestShell::mainWindowFitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("client");
+    const QSize wanted(1350, 900);
+    QTest::newRow("roomy screen") << wanted << QMargins() << QRect(0, 0, 1920, 1080)
+                                  << QRect(285, 90, 1350, 900);
+    QTest::newRow("1440x900 with a top panel and a frame")
+        << wanted << QMargins(4, 30, 4, 4) << QRect(0, 28, 1440, 872) << QRect(45, 58, 1350, 838);
+    QTest::newRow("small screen") << wanted << QMargins() << QRect(0, 0, 800, 600)
+                                  << QRect(0, 0, 800, 600);
+    QTest::newRow("second screen to the right")
+        << wanted << QMargins() << QRect(1920, 0, 1280, 1024) << QRect(1920, 62, 1280, 900);
+}
+
+void TestShell::mainWindowFitsTheScreen()
+{
+    QFETCH(QSize, wanted);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, client);
+    const QRect fitted = TFAcc_main::fittedGeometry(wanted, frame, available);
+    QCOMPARE(fitted, client);
+    QVERIFY(available.contains(fitted.marginsAdded(frame)));
 }
 
 void TestShell::closeAsksOnlyOnceSignedIn()
@@ -432,6 +586,84 @@ void TestShell::yearChangeFromMenuAndToolBar()
     ResetAccYearChangeHook();
 }
 
+void TestShell::scopeChangeClosesOpenScreens_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("business switched") << "business" << true;
+    QTest::newRow("fiscal year switched") << "year" << true;
+    QTest::newRow("switch cancelled") << "cancel" << false;
+}
+
+void TestShell::scopeChangeClosesOpenScreens()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, closed);
+    QVERIFY(m_db->exec("insert into t_busi_code(gb_comp_no, busi_cd, busi_nm, use_yn) values "
+                       "('000001', '11', '재가복지', 'Y')"));
+    writeSettings(m_db->connectionText());
+    // The year-change dialog itself, driven as the user would.
+    accYearChangeHook() = [&](const QString& stored, TFDM* dm) {
+        TFAcc_year_change dialog(stored, dm);
+        auto* busi = dialog.findChild<QComboBox*>("cb_busi_cd");
+        auto* year = dialog.findChild<QComboBox*>("cb_year");
+        if (change == "business")
+            busi->setCurrentIndex(busi->findText("11", Qt::MatchStartsWith));
+        if (change == "year")
+            year->setCurrentIndex(0);
+        if (change == "cancel") {
+            QTest::mouseClick(dialog.findChild<QPushButton*>("BitBtnCancel"), Qt::LeftButton);
+        } else {
+            m_ui->answers = {true};
+            QTest::mouseClick(dialog.findChild<QPushButton*>("BitBtnOk"), Qt::LeftButton);
+        }
+        return dialog.gSaveOk;
+    };
+    TFAcc_main window(m_dm.get());
+    window.autoStart = false;
+    QVERIFY(window.runStartUp());
+    window.show();
+    const QString before = m_login->gBusi_cd + "/" + m_login->gAcc_year;
+    window.action("N7_3")->trigger();   // a sub-window of the frame
+    window.action("N7_2_2")->trigger(); // a window of its own
+    auto screens = [] {
+        QStringList open;
+        for (QWidget* w : QApplication::allWidgets()) {
+            const QString name = QString::fromLatin1(w->metaObject()->className());
+            if ((name == "TFAcc_code" || name == "TFBudg_code30") && w->isVisible())
+                open << name;
+        }
+        open.sort();
+        return open;
+    };
+    QCOMPARE(screens(), (QStringList{"TFAcc_code", "TFBudg_code30"}));
+
+    QTest::mouseClick(window.findChild<QPushButton*>("btnYearChange"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ResetAccYearChangeHook();
+
+    QCOMPARE(m_login->gBusi_cd + "/" + m_login->gAcc_year == before, !closed);
+    const QStringList stillOpen =
+        closed ? QStringList() : QStringList{"TFAcc_code", "TFBudg_code30"};
+    QCOMPARE(screens(), stillOpen);
+    QCOMPARE(window.mdiArea()->subWindowList().size(), closed ? 0 : 1);
+    QCOMPARE(m_ui->infos.contains("회계년도 또는 사업이 바뀌어 열려 있던 화면을 닫았습니다."),
+             closed);
+    if (change == "business")
+        QCOMPARE(window.lblBusi_nm->text(), QString("재가복지"));
+
+    // Screens opened after the switch work under the new scope and stay open.
+    window.action("N7_3")->trigger();
+    window.MainCaptionVerionUp();
+    QCOMPARE(window.mdiArea()->subWindowList().size(), closed ? 1 : 2);
+    m_ui->answers.clear();
+    for (QMdiSubWindow* sub : window.mdiArea()->subWindowList())
+        sub->close();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (QString::fromLatin1(w->metaObject()->className()) == "TFBudg_code30")
+            w->close();
+}
+
 void TestShell::serverDialogChecks_data()
 {
     QTest::addColumn<QString>("server");
@@ -558,33 +790,135 @@ void TestShell::serverDialogConnect()
     QVERIFY2(!QFile::exists(m_home->filePath("absent.db")), "a test connection creates no file");
 }
 
+void TestShell::serverDialogHintsFollowTheProvider()
+{
+    TFSetMssqlServer dialog;
+    dialog.prepare("vellum");
+    auto* hint = dialog.findChild<QLabel*>("Panel2");
+    const QString sqlServerHint = "Local 일 때는 Server Name에 컴퓨터명 입력";
+    QCOMPARE(hint->text(), sqlServerHint);
+    QVERIFY(dialog.edtServerName->toolTip().contains("Localhost"));
+    for (int provider : {int(TFSetMssqlServer::PostgreSQL), int(TFSetMssqlServer::SQLite)}) {
+        dialog.cbProvider->setCurrentIndex(provider);
+        QVERIFY2(hint->text() != sqlServerHint && !hint->text().isEmpty(),
+                 qPrintable(hint->text()));
+        QVERIFY(!dialog.edtServerName->toolTip().contains("Localhost"));
+    }
+    dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::SqlServer);
+    QCOMPARE(hint->text(), sqlServerHint);
+
+    // A missing file is reported, and the report goes once the input changes.
+    dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::SQLite);
+    dialog.edtFile->setText(m_home->filePath("later.db"));
+    QTest::mouseClick(dialog.BitBtnConnect, Qt::LeftButton);
+    QVERIFY2(dialog.StatusBar1->currentMessage().contains("파일이 없습니다"),
+             qPrintable(dialog.StatusBar1->currentMessage()));
+    dialog.edtFile->setFocus();
+    QTest::keyClick(dialog.edtFile, Qt::Key_Backspace);
+    QVERIFY(dialog.StatusBar1->currentMessage().isEmpty());
+
+    // An existing file that is not ours connects, and the status bar says what it is.
+    const QString foreign = m_home->filePath("empty.db");
+    QFile(foreign).open(QIODevice::WriteOnly);
+    dialog.edtFile->setText(foreign);
+    QTest::mouseClick(dialog.BitBtnConnect, Qt::LeftButton);
+    QCOMPARE(m_ui->lastInfo(), QString("Successful connection"));
+    QVERIFY2(dialog.StatusBar1->currentMessage().contains("누리셈 데이터베이스가 아닙니다"),
+             qPrintable(dialog.StatusBar1->currentMessage()));
+    QCOMPARE(QFileInfo(foreign).size(), qint64(0));
+}
+
+void TestShell::serverDialogStartsFromGivenText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<QStringList>("fields"); // server, port, login, password, database, file
+    QTest::addColumn<bool>("local");
+    QTest::newRow("SQL Server login")
+        << ConnectionText::sqlServer("SERVER-001", "sa", "pw1", "acc_db", false)
+        << int(TFSetMssqlServer::SqlServer)
+        << QStringList{"SERVER-001", "5432", "sa", "pw1", "acc_db", ""} << false;
+    QTest::newRow("SQL Server integrated")
+        << ConnectionText::sqlServer("SERVER-002", "", "", "acc_db", true)
+        << int(TFSetMssqlServer::SqlServer)
+        << QStringList{"SERVER-002", "5432", "", "", "acc_db", ""} << true;
+    QTest::newRow("PostgreSQL") << ConnectionText::postgreSql("db1", 5433, "nuri", "acc", "sx")
+                                << int(TFSetMssqlServer::PostgreSQL)
+                                << QStringList{"db1", "5433", "acc", "sx", "nuri", ""} << false;
+    QTest::newRow("SQLite") << ConnectionText::sqlite("/srv/nuri/acc.db")
+                            << int(TFSetMssqlServer::SQLite)
+                            << QStringList{"", "5432", "", "", "", "/srv/nuri/acc.db"} << false;
+    QTest::newRow("nothing usable") << "garbage" << int(TFSetMssqlServer::SqlServer)
+                                    << QStringList{"", "5432", "", "", "", ""} << false;
+}
+
+void TestShell::serverDialogStartsFromGivenText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, provider);
+    QFETCH(QStringList, fields);
+    QFETCH(bool, local);
+    TFSetMssqlServer dialog;
+    dialog.prepare("vellum");
+    dialog.fillFrom(text);
+    QCOMPARE(int(dialog.provider()), provider);
+    const QStringList shown{dialog.edtServerName->text(), dialog.edtPort->text(),
+                            dialog.edtLogIn->text(),      dialog.edtPass->text(),
+                            dialog.edtDB->text(),         dialog.edtFile->text()};
+    QCOMPARE(shown, fields);
+    QCOMPARE(dialog.Ch_local->isChecked(), local);
+    // What was filled in builds the same text again.
+    if (text != "garbage")
+        QCOMPARE(dialog.buildConnectionText(), text);
+}
+
 void TestShell::serverDialogCreatesFirstDatabase()
 {
-    const QString file = m_home->filePath("새 폴더/nuri.db");
-    QStringList created;
-    appHooks().executeFirstUse = [&](const QString& path) {
-        created << path;
+    const QString folder = m_home->filePath("새 폴더");
+    const QString file = folder + "/nuri.db";
+    QStringList asked;
+    appHooks().executeFirstUse = [&](const QString& path) -> std::optional<Setup::Organisation> {
+        asked << path;
         TFFirstUse dialog(path);
         dialog.edtOrgName->setText("새싹지역아동센터");
         dialog.edtAdminId->setText("boss001");
         dialog.edtAdminPw->setText("secret1");
         dialog.edtAdminPw2->setText("secret1");
-        return dialog.createDatabase();
+        QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+        if (dialog.result() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.organisation();
     };
     TFSetMssqlServer dialog;
     dialog.prepare("vellum");
     dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::SQLite);
     dialog.edtFile->setText(file);
+    // No to making a new database: the first-use dialog is not even shown.
     m_ui->answers = {false};
     QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
-    QVERIFY(created.isEmpty());
+    QVERIFY(asked.isEmpty());
     QVERIFY(dialog.gSetValue.isEmpty());
+
+    // No to the confirmation after the first-use dialog: nothing at all is written.
+    m_ui->answers = {true, false};
+    QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+    QCOMPARE(asked, QStringList{file});
+    QCOMPARE(m_ui->questions.last(), QString("Are you sure to save this infomation?"));
+    QVERIFY(dialog.gSetValue.isEmpty());
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(IniRead("company", "user").isEmpty());
+    QVERIFY(IniRead("login", "user").isEmpty());
+    QVERIFY(m_ui->infos.isEmpty());
+
     m_ui->answers = {true, true};
     QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
-    QCOMPARE(created, QStringList{file});
-    QCOMPARE(m_ui->questions.last(), QString("Are you sure to save this infomation?"));
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(m_ui->infos, QStringList{"데이터베이스를 만들었습니다."});
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.gSetValue, ConnectionText::sqlite(file));
     QCOMPARE(IniRead("company", "user"), QString("boss001"));
+    QVERIFY(dialog.StatusBar1->currentMessage().isEmpty());
 
     // The new database signs its administrator in.
     LoginContext login;
@@ -611,6 +945,7 @@ void TestShell::firstUseChecks()
     dialog.edtAdminId->setText("boss001");
     dialog.edtAdminPw->setText("pw1");
     dialog.edtAdminPw2->setText("pw1");
+    QCOMPARE(dialog.edtAdminPw->maxLength(), PasswordMaxLength);
     const Case cases[] = {
         {"edtYear", "26", "결산년도를 4자리로 입력하세요."},
         {"edtBusiCd", "A1", "사업코드는 숫자 2~3자리로 입력하세요."},
@@ -621,14 +956,28 @@ void TestShell::firstUseChecks()
         auto* box = dialog.findChild<QLineEdit*>(c.field);
         const QString kept = box->text();
         box->setText(c.value);
-        QVERIFY(!dialog.createDatabase());
+        QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
         QCOMPARE(m_ui->lastInfo(), QString::fromUtf8(c.message));
-        QVERIFY(!QFile::exists(file));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
         box->setText(kept);
     }
-    QVERIFY(dialog.createDatabase());
+    // The dialog only collects: accepting it writes nothing.
+    QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!QFile::exists(file));
+
+    QVERIFY(TFFirstUse::createDatabase(file, dialog.organisation()));
     QVERIFY(QFile::exists(file));
-    QVERIFY2(!dialog.createDatabase(), "an existing file is never overwritten");
+    QVERIFY2(!TFFirstUse::createDatabase(file, dialog.organisation()),
+             "an existing file is never overwritten");
+    QVERIFY(m_ui->lastInfo().startsWith("데이터베이스를 만들지 못했습니다."));
+
+    // A database that cannot be made leaves neither the file nor the folders made for it.
+    const QString deep = m_home->filePath("a/b/c/second.db");
+    Setup::Organisation nameless = dialog.organisation();
+    nameless.compNm.clear();
+    QVERIFY(!TFFirstUse::createDatabase(deep, nameless));
+    QVERIFY(!QFileInfo::exists(m_home->filePath("a")));
 }
 
 QTEST_MAIN(TestShell)

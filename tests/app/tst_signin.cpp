@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +29,8 @@ private slots:
     void unknownOrDisabledUsers();
     void plainPasswordIsStoredAgainAsHash();
     void keysAndRememberedId();
+    void historyThatCannotBeWritten_data();
+    void historyThatCannotBeWritten();
     void passwordChange_data();
     void passwordChange();
     void passwordChangeAcceptsLongPasswords();
@@ -34,6 +38,9 @@ private slots:
 private:
     // Types id and password into a fresh dialog and presses OK.
     bool attempt(const QString& id, const QString& password, TFIdLogIn** keep = nullptr);
+    // The server refuses one kind of write to the sign-in history: "N" or "Y" rows, or
+    // the update that resets the failure count.
+    bool refuseHistory(const QString& which);
     int failures(const QString& id) const
     {
         return m_db->count("t_login_hist", "login_id = ? and succ_yn = 'N'", {id});
@@ -202,7 +209,7 @@ void TestSignIn::keysAndRememberedId()
     IniWrite("login", "user", "admin01");
     TFIdLogIn dialog(&m_mod->dm);
     QCOMPARE(dialog.edtID->text(), QString("admin01"));
-    QCOMPARE(dialog.edtPass->maxLength(), 20);
+    QCOMPARE(dialog.edtPass->maxLength(), PasswordMaxLength);
     QCOMPARE(dialog.edtPass->echoMode(), QLineEdit::Password);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -218,6 +225,68 @@ void TestSignIn::keysAndRememberedId()
     second.edtID->setText("someone2");
     second.reject();
     QCOMPARE(IniRead("login", "user"), QString("someone2"));
+}
+
+bool TestSignIn::refuseHistory(const QString& which)
+{
+    QSqlQuery q(m_db->db());
+    const bool update = which == "reset";
+    if (m_db->backend() == Backend::SQLite) {
+        const QString when = update ? QString() : " when new.succ_yn = '" + which + "'";
+        return q.exec("create trigger refuse_hist before " + QString(update ? "update" : "insert") +
+                      " on t_login_hist" + when +
+                      " begin select raise(abort, 'history refused'); end");
+    }
+    const QString when = update ? QString() : " when (new.succ_yn = '" + which + "')";
+    return q.exec("create function refuse_hist() returns trigger language plpgsql as "
+                  "$$ begin raise exception 'history refused'; end $$") &&
+           q.exec("create trigger refuse_hist before " + QString(update ? "update" : "insert") +
+                  " on t_login_hist for each row" + when + " execute function refuse_hist()");
+}
+
+void TestSignIn::historyThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a failure") << "N"
+                               << "wrong1"
+                               << "로그인 기록을 저장하지 못해 로그인할 수 없습니다.";
+    QTest::newRow("the success") << "Y"
+                                 << "pass01"
+                                 << "로그인 기록을 저장하지 못했습니다.";
+    QTest::newRow("the reset of the count") << "reset"
+                                            << "pass01"
+                                            << "로그인 기록을 저장하지 못했습니다.";
+}
+
+void TestSignIn::historyThatCannotBeWritten()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    // One failure already stored, so that the reset has a row to refuse.
+    QVERIFY(!attempt("admin01", "wrong0"));
+    QCOMPARE(failures("admin01"), 1);
+    m_ui->infos.clear();
+    QVERIFY(refuseHistory(refused));
+
+    TFIdLogIn dialog(&m_mod->dm);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.edtID->setText("admin01");
+    dialog.edtPass->setText(password);
+    QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+    // The sign-in ends, refused, and the user is told why with the server's text.
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
+    QVERIFY(!dialog.gCheck);
+    QCOMPARE(m_ui->infos.size(), 1);
+    QVERIFY2(m_ui->infos.at(0).startsWith(message), qPrintable(m_ui->infos.at(0)));
+    QVERIFY2(m_ui->infos.at(0).contains("history refused"), qPrintable(m_ui->infos.at(0)));
+    QVERIFY(!m_mod->login.signedIn());
+    QVERIFY(m_mod->login.gEmp_nm.isEmpty());
+    // A refused success leaves the earlier failure counted.
+    QCOMPARE(failures("admin01"), 1);
 }
 
 void TestSignIn::passwordChange_data()
@@ -300,6 +369,8 @@ void TestSignIn::passwordChangeAcceptsLongPasswords()
     dialog.p1->setFocus();
     QTest::keyClicks(dialog.p1, longer);
     QCOMPARE(dialog.p1->text(), longer);
+    for (QLineEdit* box : {dialog.p1, dialog.p2, dialog.p3})
+        QCOMPARE(box->maxLength(), PasswordMaxLength);
     QTest::keyClick(dialog.p1, Qt::Key_Return);
     QVERIFY(dialog.p2->hasFocus());
     QTest::keyClicks(dialog.p2, "second-long-pass");
