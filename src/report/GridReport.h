@@ -1,0 +1,17 @@
+// A list's grid as a report: the title and subtitle once, the visible columns' titles at
+// the top of every page, a ruled row per record, the print date and "- n / N -" at the
+// bottom. Landscape when the columns are wider than a portrait A4 page; the columns are
+// scaled to the page width. No widgets.
+#pragma once
+
+#include "common/GridColumn.h"
+#include "export/GridWorkbook.h"
+#include "report/ReportLayout.h"
+
+// The text a cell prints: amounts in their display format, masked dates, other values as
+// they are.
+QString GridCellText(const GridColumn& column, const QVariant& value);
+
+ReportDocument GridReportDocument(const QString& title, const QString& subtitle,
+                                  const GridColumns& columns, GridRows& rows,
+                                  const QDate& printDate = QDate::currentDate());
