@@ -299,7 +299,9 @@ void TFAcc_main::MainCaptionVerionUp()
     lblBusi_nm->show();
     m_backdrop->adjustSize();
     placeClientArea();
-    QCoreApplication::processEvents();
+    // Painted at once, without running pending events: this is called from the handlers
+    // of screens that the scope change above may just have closed.
+    m_backdrop->repaint();
 }
 
 void TFAcc_main::closeScreens()

@@ -593,6 +593,7 @@ void TestShell::scopeChangeClosesOpenScreens_data()
     QTest::newRow("business switched") << "business" << true;
     QTest::newRow("fiscal year switched") << "year" << true;
     QTest::newRow("switch cancelled") << "cancel" << false;
+    QTest::newRow("settings screen stores another business") << "settings" << true;
 }
 
 void TestShell::scopeChangeClosesOpenScreens()
@@ -638,7 +639,18 @@ void TestShell::scopeChangeClosesOpenScreens()
     };
     QCOMPARE(screens(), (QStringList{"TFAcc_code", "TFBudg_code30"}));
 
-    QTest::mouseClick(window.findChild<QPushButton*>("btnYearChange"), Qt::LeftButton);
+    if (change == "settings") {
+        // The organisation settings screen changes the business too, and closes itself.
+        window.action("N8_2")->trigger();
+        QWidget* settings = window.mdiArea()->findChild<QWidget*>("FMy_office");
+        QVERIFY(settings);
+        auto* busi = settings->findChild<QComboBox*>("cb_busi_cd");
+        busi->setCurrentIndex(busi->findText("11", Qt::MatchStartsWith));
+        m_ui->answers = {true};
+        QTest::mouseClick(settings->findChild<QPushButton*>("BitBtnSave"), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(window.findChild<QPushButton*>("btnYearChange"), Qt::LeftButton);
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ResetAccYearChangeHook();
 
@@ -649,7 +661,7 @@ void TestShell::scopeChangeClosesOpenScreens()
     QCOMPARE(window.mdiArea()->subWindowList().size(), closed ? 0 : 1);
     QCOMPARE(m_ui->infos.contains("회계년도 또는 사업이 바뀌어 열려 있던 화면을 닫았습니다."),
              closed);
-    if (change == "business")
+    if (change == "business" || change == "settings")
         QCOMPARE(window.lblBusi_nm->text(), QString("재가복지"));
 
     // Screens opened after the switch work under the new scope and stay open.
