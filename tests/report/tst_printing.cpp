@@ -140,7 +140,7 @@ void TestPrinting::initTestCase()
     QVERIFY(db.exec(mst, {kOrg, QStringLiteral("10"), QStringLiteral("10"), kIncome,
                           QStringLiteral("10003"), QString(), QStringLiteral("20250526"),
                           QStringLiteral("20250527"), QStringLiteral("20250528"),
-                          QStringLiteral(" 2025-05-29 "), QStringLiteral("5월분 [보조금] 입금")}));
+                          QStringLiteral("2025-05-29"), QStringLiteral("5월분 [보조금] 입금")}));
     QVERIFY(db.exec(mst, {kOrg, QStringLiteral("10"), QStringLiteral("20"), kExpense,
                           QStringLiteral("20003"), QStringLiteral("001"),
                           QStringLiteral("20250526"), QStringLiteral("20250526"),
