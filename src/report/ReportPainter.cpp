@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr double kPadding = 0.8; // mm between a text and its frame
+constexpr double kPadding = 0.8;  // mm between a text and its frame, left and right
+constexpr double kVPadding = 0.6; // and above and below
 
 QPageLayout pageLayout(const ReportPageSetup& page)
 {
@@ -41,7 +42,8 @@ void paintText(QPainter& painter, const LaidItem& it, double k)
         font.setStyleStrategy(QFont::PreferAntialias);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        const QRectF inner = box.adjusted(kPadding * k, 0, -kPadding * k, 0);
+        const QRectF inner =
+            box.adjusted(kPadding * k, kVPadding * k, -kPadding * k, -kVPadding * k);
         int flags = int(it.alignment);
         if (it.wordWrap)
             flags |= Qt::TextWordWrap;
