@@ -8,6 +8,9 @@
 #include "codes/Employee.h"
 #include "codes/MyOffice.h"
 #include "data/TFDM.h"
+#include "ledgers/CashBook.h"
+#include "ledgers/GeneralLedger.h"
+#include "ledgers/KeyedLedgers.h"
 
 #include <QAction>
 
@@ -16,6 +19,10 @@ void TFAcc_main::connectScreens()
     auto open = [this](const char* item, auto makeScreen) {
         connect(action(QString::fromLatin1(item)), &QAction::triggered, this, makeScreen);
     };
+    open("N2_1", [this] { IsCreateForm<TFBudg_won01>(QStringLiteral("현금출납부")); });
+    open("N2_2", [this] { IsCreateForm<TFBudg_won02>(QStringLiteral("계정별 원장")); });
+    open("N2_3", [this] { IsCreateForm<TFBudg_won03>(QStringLiteral("총계정 원장")); });
+    open("N2_4", [this] { IsCreateForm<TFBudg_won04>(QStringLiteral("거래처 원장")); });
     open("N7_1",
          [this] { IsCreateForm<TFBusi_code>(QStringLiteral("사업명 등록"), Kind::Separate); });
     open("N7_2_1",
@@ -31,8 +38,8 @@ void TFAcc_main::connectScreens()
     open("N8_5", [this] { openYearChange(); });
 
     // Items whose screens are not built yet stay visible but cannot be chosen.
-    static const char* const pending[] = {"N1_1", "N1_2", "N2_1", "N2_2", "N2_3", "N2_4",
-                                          "N3_1", "N3_2", "N3_3", "N5_1", "N6_1"};
+    static const char* const pending[] = {"N1_1", "N1_2", "N3_1", "N3_2",
+                                          "N3_3", "N5_1", "N6_1"};
     for (const char* name : pending)
         if (QAction* a = action(QString::fromLatin1(name)))
             a->setEnabled(false);
