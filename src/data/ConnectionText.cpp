@@ -4,7 +4,8 @@
 
 namespace {
 
-// A value holding ";" or a quote is written in double quotes, quotes doubled.
+// A value holding ";", a quote or outer blanks is written in double quotes, quotes doubled;
+// any other value as it is, so the texts of plain values stay exactly as they always were.
 QString quoted(const QString& value)
 {
     if (!value.contains(u';') && !value.contains(u'"') && value.trimmed() == value)
@@ -12,6 +13,14 @@ QString quoted(const QString& value)
     QString v = value;
     v.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + v + u'"';
+}
+
+// An ODBC attribute value in braces, "}" doubled: ";", "=", braces and blanks stay part of it.
+QString odbcValue(const QString& value)
+{
+    QString v = value;
+    v.replace(QStringLiteral("}"), QStringLiteral("}}"));
+    return u'{' + v + u'}';
 }
 
 } // namespace
@@ -76,12 +85,13 @@ QString ConnectionText::sqlServer(const QString& server, const QString& login,
     if (integratedSecurity)
         return QStringLiteral("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security "
                               "Info=False;Initial Catalog=") +
-               database + QStringLiteral(";") + QStringLiteral("Data Source=") + server.trimmed() +
-               QStringLiteral(";");
-    return QStringLiteral("Provider=SQLOLEDB.1;Password=") + password.trimmed() +
+               quoted(database) + QStringLiteral(";") + QStringLiteral("Data Source=") +
+               quoted(server.trimmed()) + QStringLiteral(";");
+    return QStringLiteral("Provider=SQLOLEDB.1;Password=") + quoted(password.trimmed()) +
            QStringLiteral(";") + QStringLiteral("Persist Security Info=True;User ID=") +
-           login.trimmed() + QStringLiteral(";") + QStringLiteral("Initial Catalog=") + database +
-           QStringLiteral(";") + QStringLiteral("Data Source=") + server.trimmed();
+           quoted(login.trimmed()) + QStringLiteral(";") + QStringLiteral("Initial Catalog=") +
+           quoted(database) + QStringLiteral(";") + QStringLiteral("Data Source=") +
+           quoted(server.trimmed());
 }
 
 QString ConnectionText::postgreSql(const QString& host, int port, const QString& database,
@@ -96,6 +106,23 @@ QString ConnectionText::postgreSql(const QString& host, int port, const QString&
 QString ConnectionText::sqlite(const QString& file)
 {
     return QStringLiteral("Provider=SQLite;Data Source=") + quoted(file);
+}
+
+QString ConnectionText::odbcConnectionString() const
+{
+    if (backend() != Backend::SqlServer)
+        return QString();
+    QString odbc = QStringLiteral("DRIVER={FreeTDS};SERVER=") +
+                   odbcValue(value(QStringLiteral("Data Source"))) + QStringLiteral(";DATABASE=") +
+                   odbcValue(value(QStringLiteral("Initial Catalog"))) +
+                   QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;");
+    const bool sspi = value(QStringLiteral("Integrated Security"))
+                          .compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0;
+    if (sspi)
+        return odbc + QStringLiteral("Trusted_Connection=yes;");
+    return odbc + QStringLiteral("UID=") + odbcValue(value(QStringLiteral("User ID"))) +
+           QStringLiteral(";PWD=") + odbcValue(value(QStringLiteral("Password"))) +
+           QStringLiteral(";");
 }
 
 void ConnectionText::configure(QSqlDatabase& db) const
@@ -115,23 +142,10 @@ void ConnectionText::configure(QSqlDatabase& db) const
         db.setConnectOptions(QStringLiteral("connect_timeout=150"));
         break;
     }
-    case Backend::SqlServer: {
-        const bool sspi = value(QStringLiteral("Integrated Security"))
-                              .compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0;
-        QString odbc = QStringLiteral("DRIVER={FreeTDS};SERVER=") +
-                       value(QStringLiteral("Data Source")) + QStringLiteral(";DATABASE=") +
-                       value(QStringLiteral("Initial Catalog")) +
-                       QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;");
-        if (sspi)
-            odbc += QStringLiteral("Trusted_Connection=yes;");
-        else
-            odbc += QStringLiteral("UID={") + value(QStringLiteral("User ID")) +
-                    QStringLiteral("};PWD={") + value(QStringLiteral("Password")) +
-                    QStringLiteral("};");
-        db.setDatabaseName(odbc);
+    case Backend::SqlServer:
+        db.setDatabaseName(odbcConnectionString());
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=150"));
         break;
-    }
     case Backend::None:
         break;
     }

@@ -26,6 +26,8 @@ struct ConnectionText
     // Host, database, credentials and driver options of a connection made with the
     // backend's driver (SqlDialect::driver()).
     void configure(QSqlDatabase& db) const;
+    // The ODBC text QODBC opens for an SQLOLEDB.1 text (FreeTDS); empty for other providers.
+    QString odbcConnectionString() const;
 
     // The texts the server settings dialog builds.
     static QString sqlServer(const QString& server, const QString& login, const QString& password,
