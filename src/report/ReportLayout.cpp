@@ -256,3 +256,8 @@ QString LaidReport::dump() const
     }
     return out;
 }
+
+LaidReport LayOutReport(const ReportDocument& doc)
+{
+    return Layouter(doc).run();
+}
