@@ -60,6 +60,7 @@ TFFirstUse::TFFirstUse(const QString& file, QWidget* parent) : QDialog(parent)
     layout->addWidget(note);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    setMinimumWidth(380);
     connect(BitBtnOK, &QPushButton::clicked, this, [this] {
         if (checkFields())
             accept();

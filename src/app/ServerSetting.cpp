@@ -184,6 +184,10 @@ void TFSetMssqlServer::providerChanged()
     edtPort->setVisible(p == PostgreSQL);
     StatusBar1->clearMessage();
     showHint();
+    // The layout learns of the hidden rows only when it is activated; then the dialog
+    // shrinks to what is left instead of keeping the gap.
+    layout()->activate();
+    resize(width(), minimumSizeHint().height());
     adjustSize();
 }
 

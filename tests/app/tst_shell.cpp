@@ -818,6 +818,17 @@ void TestShell::serverDialogHintsFollowTheProvider()
     }
     dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::SqlServer);
     QCOMPARE(hint->text(), sqlServerHint);
+    {
+        // Started on the SQLite panel, the dialog is no taller than its one row needs.
+        TFSetMssqlServer onFile;
+        onFile.fillFrom(ConnectionText::sqlite(m_home->filePath("x.db")));
+        onFile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&onFile));
+        QVERIFY2(
+            onFile.height() <= onFile.minimumSizeHint().height() + 4,
+            qPrintable(
+                QString("%1 > %2").arg(onFile.height()).arg(onFile.minimumSizeHint().height())));
+    }
 
     // A missing file is reported, and the report goes once the input changes.
     dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::SQLite);
