@@ -4,6 +4,7 @@
 #include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
 #include "export/GridExcelExportWidgets.h"
+#include "report/Printing.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -217,9 +218,9 @@ void ReportScreen::SpeedButtonPrintClick()
     printRows(exportTitle(), m_subtitle + QStringLiteral(", 출력일: ") + today());
 }
 
-void ReportScreen::printRows(const QString& /*title*/, const QString& /*subtitle*/)
+void ReportScreen::printRows(const QString& title, const QString& subtitle)
 {
-    ShowInfo(QStringLiteral("인쇄 기능은 아직 사용할 수 없습니다."));
+    PrintGrid(title, subtitle, *DBGrid1, this);
 }
 
 void ReportScreen::BitBtnCloseClick()

@@ -9,6 +9,7 @@
 #include "ledgers/CashBook.h"
 #include "ledgers/GeneralLedger.h"
 #include "ledgers/KeyedLedgers.h"
+#include "report/ReportPreview.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -111,6 +112,7 @@ private slots:
     void generalLedgerGroupsAndTotal();
     void generalLedgerExport();
     void enterMovesTheFocus();
+    void printShowsTheRows();
 
 private:
     // Shows the screen and sets the range as a user picks it.
@@ -555,6 +557,30 @@ void TestLedgerScreens::enterMovesTheFocus()
     QCOMPARE(QApplication::focusWidget(), s->dtDate2);
     // Enter moved on without searching.
     QCOMPARE(s->grid()->rowCount(), 0);
+}
+
+void TestLedgerScreens::printShowsTheRows()
+{
+    QStringList titles;
+    QStringList texts;
+    const ReportPreviewHook saved = reportPreviewHook();
+    reportPreviewHook() = [&](const LaidReport& report, const QString& title, QWidget*) {
+        titles << title;
+        for (const LaidPage& p : report.pages)
+            texts += p.texts();
+    };
+    auto s = screen<TFBudg_won01>();
+    click(s.get(), "SpeedButtonPrint"); // nothing to print yet
+    QVERIFY(titles.isEmpty());
+    s->dt1->setDate(day("20250102"));
+    s->dt2->setDate(day("20250228"));
+    click(s.get(), "BitBtnSearch");
+    click(s.get(), "SpeedButtonPrint");
+    reportPreviewHook() = saved;
+    QCOMPARE(titles.size(), 1);
+    QVERIFY2(texts.contains(QStringLiteral("현금출납부")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("이월금")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("-370,000")), qPrintable(texts.join(u'|')));
 }
 
 QTEST_MAIN(TestLedgerScreens)
