@@ -1,0 +1,147 @@
+// The shape the budget and resolution entry screens share: inputs above a read-only grid
+// of the document's lines, a bottom panel with count and total, add and edit mode, the
+// keys, and a save or delete that writes header and line together.
+#pragma once
+
+#include "data/LoginScope.h"
+#include "data/NumberAllocator.h"
+#include "data/SqlStatement.h"
+
+#include <QDialog>
+#include <QList>
+
+class DataGrid;
+class QDateEdit;
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class TFDM;
+class UnitOfWork;
+
+class TEntryScreen : public QDialog
+{
+    Q_OBJECT
+public:
+    // Set by a successful save, or by a delete where the screen says so.
+    bool gSave_ok = false;
+
+    TFDM* dm() const { return m_dm; }
+    // Text of a status-bar panel (0: 입력/조회전용, 1: mode, 2: printer).
+    QString statusText(int panel) const;
+    QString documentNumber() const;
+    bool inEditMode() const;
+
+public slots:
+    void BitBtnSaveClick();
+    void BitBtnCloseClick();
+    void BitBtnCancelClick();
+    void BitBtnDeleteClick();
+    void BitBtnAddClick();
+    void DBGrid1DblClick();
+    void dtDateExit();
+    void StatusBar1DblClick();
+
+protected:
+    TEntryScreen(TFDM* dm, QWidget* parent);
+
+    // ---- what each screen says
+    virtual NumberSpec documentSpec(const QString& date) const = 0;
+    virtual NumberSpec lineSpec(const QString& accNo) const = 0;
+    virtual SqlStatement linesStatement(const QString& accNo) const = 0;
+    virtual SqlStatement totalStatement(const QString& accNo) const = 0;
+    virtual SqlStatement headerInsert(const QString& accNo, const QString& date) const = 0;
+    virtual SqlStatement lineInsert(const QString& accNo, const QString& seq) const = 0;
+    virtual SqlStatement lineUpdate() const = 0;
+    // Everything that goes with a line, and with the whole document once its last line goes.
+    virtual QList<SqlStatement> lineDelete(const QVariant& myId, const QString& seq) const = 0;
+    virtual QList<SqlStatement> documentDelete(const QString& accNo) const = 0;
+    // The amount check of Save_OK (focus and message included).
+    virtual bool amountOk() = 0;
+    virtual void clearLineBoxes() = 0;
+    virtual void loadLine(int row) = 0;
+    virtual void loadDocument() = 0; // from the first line of an opened document
+    virtual void pickAccount() = 0;
+    // After a delete: `last` when it was the document's only line.
+    virtual void lineDeleted(bool last) = 0;
+    virtual void lineSaved() {}
+    // The screen closes (any way): the result is fixed here.
+    virtual void closing() {}
+    virtual QWidget* upTarget(QWidget* from) const;
+    // Enter in w does something of its own: true when it did.
+    virtual bool enterPressed(QWidget* w);
+    // Between the header and the first line of a new document (tests end a connection here).
+    virtual void headerWritten(UnitOfWork&) {}
+    // The line number read for a save into a stored document, before anything is written.
+    virtual void lineNumberRead(const QString& accNo, const QString& seq)
+    {
+        Q_UNUSED(accNo);
+        Q_UNUSED(seq);
+    }
+
+    // ---- building
+    // A caption and a box (and what follows it on the row); the box joins the tab order.
+    QLabel* addInputRow(const QString& caption, QWidget* box, QWidget* trailing = nullptr);
+    QPushButton* addButton(const char* name, const QString& caption);
+    // Buttons, grid, bottom panel and status bar; keys and tab order. Called once by the
+    // screen's constructor after its own rows.
+    void finishLayout();
+    // Opens an existing document or starts a new one.
+    void openDocument(const QString& accNo);
+
+    void new_document();
+    void clear_line();
+    void lines_refresh();
+    QString next_acc_no();
+    QString in_date_text() const;
+    void Display_SBar(int mode);
+    void applyRights();
+    bool Save_OK();
+    void setDocumentNumber(const QString& accNo);
+    bool isExistingDocument() const { return m_existing; }
+    LoginScope scope() const;
+    static QString todayText();
+
+    TFDM* m_dm;
+    QLabel* clss_nm;
+    QLabel* acc_no;
+    QLabel* chld_cd;
+    QLabel* my_id;
+    QDateEdit* dtDate;
+    QLineEdit* edtAcc_nm;
+    QPushButton* btnAcc;
+    QLineEdit* edtSummary;
+    QPushButton* BitBtnSave;
+    QPushButton* BitBtnClose;
+    QPushButton* BitBtnCancel;
+    QPushButton* BitBtnDelete;
+    QPushButton* BitBtnAdd;
+    DataGrid* DBGrid1;
+    QFrame* Panel1; // bottom panel
+    QHBoxLayout* m_bottom;
+    QLabel* cnt1;
+    QLabel* mon1;
+    QStatusBar* StatusBar1;
+    QGridLayout* m_inputs;
+    QHBoxLayout* m_accountRow;
+
+protected:
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void saveNewLine();
+    void saveEditedLine();
+    void showFailure(const QString& serverText);
+
+    QList<QWidget*> m_tabChain;
+    QList<QPushButton*> m_extraButtons;
+    QLabel* m_panels[3] = {};
+    QString m_ownHeader; // the document whose header this screen wrote or opened
+    bool m_existing = false;
+    int m_row = 0;
+};

@@ -1,0 +1,190 @@
+#include "entry/Form01.h"
+
+#include "codes/Pickers.h"
+#include "common/CommonUtil.h"
+#include "common/DataGrid.h"
+#include "common/WidgetUtil.h"
+#include "data/TFDM.h"
+#include "entry/EntryHooks.h"
+#include "entry/sql/BudgetSql.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLineEdit* amountBox(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setFixedWidth(160);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e] { FormatAmountEdit(e); });
+    return e;
+}
+
+} // namespace
+
+TForm01::TForm01(const QString& accNo, TFDM* dm, QWidget* parent) : TEntryScreen(dm, parent)
+{
+    setObjectName(QStringLiteral("Form01"));
+    pri_mon = amountBox(this, "pri_mon");
+    addInputRow(QStringLiteral("예산액"), pri_mon);
+    in_mon = amountBox(this, "in_mon");
+    addInputRow(QStringLiteral("결산액"), in_mon);
+    BitBtnCalc = addButton("BitBtnCalc", QStringLiteral("산출내역등록"));
+    finishLayout();
+
+    setWindowTitle(QStringLiteral("예산 입력"));
+    clss_nm->setText(QStringLiteral("예산"));
+    DBGrid1->setColumns(
+        {GridColumn::text(QStringLiteral("gov_cd"), QStringLiteral("과목코드"), 72),
+         GridColumn::text(QStringLiteral("budg_nm04"), QStringLiteral("목"), 108),
+         GridColumn::text(QStringLiteral("summary"), QStringLiteral("적요"), 300),
+         GridColumn::amount(QStringLiteral("pri_mon"), QStringLiteral("예산액"), 100),
+         GridColumn::amount(QStringLiteral("in_mon"), QStringLiteral("결산액"), 100)});
+    Panel1->setStyleSheet(QStringLiteral("#Panel1 { background: #D0FDD7; }"));
+    connect(BitBtnCalc, &QPushButton::clicked, this, &TForm01::BitBtnCalcClick);
+
+    gSave_ok = false;
+    openDocument(accNo);
+}
+
+NumberSpec TForm01::documentSpec(const QString& date) const
+{
+    return BudgetSql::documentNumber(scope(), date);
+}
+
+NumberSpec TForm01::lineSpec(const QString& accNo) const
+{
+    return BudgetSql::lineNumber(scope(), accNo);
+}
+
+SqlStatement TForm01::linesStatement(const QString& accNo) const
+{
+    return BudgetSql::lines(scope(), accNo);
+}
+
+SqlStatement TForm01::totalStatement(const QString& accNo) const
+{
+    return BudgetSql::total(scope(), accNo);
+}
+
+SqlStatement TForm01::headerInsert(const QString& accNo, const QString& date) const
+{
+    return BudgetSql::insertHeader(scope(), chld_cd->text(), accNo, date, todayText());
+}
+
+namespace {
+
+BudgetSql::Line lineOf(const QLineEdit* summary, const QLineEdit* settled, const QLineEdit* budget)
+{
+    BudgetSql::Line line;
+    line.summary = summary->text();
+    line.settled = NumStrIntPart(settled->text()).toLongLong();
+    line.budget = NumStrIntPart(budget->text()).toLongLong();
+    return line;
+}
+
+} // namespace
+
+SqlStatement TForm01::lineInsert(const QString& accNo, const QString& seq) const
+{
+    return BudgetSql::insertLine(scope(), accNo, seq, lineOf(edtSummary, in_mon, pri_mon),
+                                 todayText());
+}
+
+SqlStatement TForm01::lineUpdate() const
+{
+    return BudgetSql::updateLine(scope(), my_id->text(), lineOf(edtSummary, in_mon, pri_mon));
+}
+
+QList<SqlStatement> TForm01::lineDelete(const QVariant& myId, const QString& seq) const
+{
+    // A line's calculation details go with it.
+    return {BudgetSql::deleteCalcOf(scope(), acc_no->text(), seq),
+            BudgetSql::deleteLine(scope(), myId)};
+}
+
+QList<SqlStatement> TForm01::documentDelete(const QString& accNo) const
+{
+    return {BudgetSql::deleteCalcOf(scope(), accNo), BudgetSql::deleteHeader(scope(), accNo)};
+}
+
+bool TForm01::amountOk()
+{
+    if (NumStrToInt64(in_mon->text()) == 0) {
+        ShowInfo(QStringLiteral("금액을 입력하세요."));
+        in_mon->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TForm01::clearLineBoxes()
+{
+    pri_mon->clear();
+    in_mon->clear();
+}
+
+void TForm01::loadLine(int row)
+{
+    in_mon->setText(FormatAmountText(DBGrid1->value(row, QStringLiteral("in_mon")).toString()));
+    pri_mon->setText(FormatAmountText(DBGrid1->value(row, QStringLiteral("pri_mon")).toString()));
+}
+
+void TForm01::loadDocument()
+{
+    edtAcc_nm->setText(DBGrid1->value(0, QStringLiteral("budg_nm04")).toString());
+}
+
+void TForm01::pickAccount()
+{
+    if (!edtAcc_nm->isEnabled())
+        return;
+    const QString picked = SelectChldCd(QStringLiteral("10"), edtAcc_nm->text(), m_dm);
+    if (picked.isEmpty())
+        return;
+    chld_cd->setText(GetToken(1, u'|', picked));
+    edtAcc_nm->setText(GetToken(2, u'|', picked));
+    edtSummary->setText(edtAcc_nm->text());
+    edtSummary->setFocus();
+}
+
+void TForm01::lineDeleted(bool last)
+{
+    if (!last)
+        return;
+    setDocumentNumber(QStringLiteral("DEL"));
+    gSave_ok = true;
+}
+
+void TForm01::closing()
+{
+    if (!gSave_ok)
+        setDocumentNumber(QStringLiteral("CNL"));
+}
+
+QWidget* TForm01::upTarget(QWidget* from) const
+{
+    if (from == pri_mon)
+        return edtSummary;
+    if (from == in_mon)
+        return pri_mon;
+    return TEntryScreen::upTarget(from);
+}
+
+void TForm01::BitBtnCalcClick()
+{
+    if (DBGrid1->isEmpty())
+        return;
+    const int row = DBGrid1->currentRow();
+    const QString seq = DBGrid1->value(row, QStringLiteral("seq_no")).toString();
+    const QString id = DBGrid1->value(row, QStringLiteral("my_id")).toString();
+    if (ShowBudgA01Calc(acc_no->text(), seq, m_dm)) {
+        lines_refresh();
+        DBGrid1->locate(QStringLiteral("my_id"), id);
+    }
+}

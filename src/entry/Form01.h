@@ -1,0 +1,39 @@
+// Budget entry (예산 입력): a document of one revenue item (목) in t_budg_mst and its lines
+// in t_budg_dtl, each with a budget and a settled amount.
+#pragma once
+
+#include "entry/EntryScreen.h"
+
+class TForm01 : public TEntryScreen
+{
+    Q_OBJECT
+public:
+    TForm01(const QString& accNo, TFDM* dm, QWidget* parent = nullptr);
+
+public slots:
+    void BitBtnCalcClick();
+
+protected:
+    NumberSpec documentSpec(const QString& date) const override;
+    NumberSpec lineSpec(const QString& accNo) const override;
+    SqlStatement linesStatement(const QString& accNo) const override;
+    SqlStatement totalStatement(const QString& accNo) const override;
+    SqlStatement headerInsert(const QString& accNo, const QString& date) const override;
+    SqlStatement lineInsert(const QString& accNo, const QString& seq) const override;
+    SqlStatement lineUpdate() const override;
+    QList<SqlStatement> lineDelete(const QVariant& myId, const QString& seq) const override;
+    QList<SqlStatement> documentDelete(const QString& accNo) const override;
+    bool amountOk() override;
+    void clearLineBoxes() override;
+    void loadLine(int row) override;
+    void loadDocument() override;
+    void pickAccount() override;
+    void lineDeleted(bool last) override;
+    void closing() override;
+    QWidget* upTarget(QWidget* from) const override;
+
+private:
+    QLineEdit* pri_mon;
+    QLineEdit* in_mon;
+    QPushButton* BitBtnCalc;
+};

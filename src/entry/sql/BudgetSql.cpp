@@ -1,0 +1,269 @@
+#include "entry/sql/BudgetSql.h"
+
+#include "data/SqlDialect.h"
+#include "entry/sql/ResolutionSql.h"
+
+namespace BudgetSql {
+
+namespace {
+
+SqlStatement scoped(const LoginScope& scope, const QString& sql)
+{
+    SqlStatement st(sql);
+    scope.bind(st);
+    return st;
+}
+
+QList<std::pair<QString, QVariant>> orgAndBusiness(const LoginScope& scope)
+{
+    return {{QStringLiteral("gb_comp_no"), scope.comp}, {QStringLiteral("busi_cd"), scope.busi}};
+}
+
+const QString kLevels =
+    QStringLiteral(" left join t_budg_mst B on(B.acc_no = A.acc_no and B.busi_cd = A.busi_cd \n"
+                   " and B.gb_comp_no = A.gb_comp_no) \n"
+                   " left join t_budg_code C on(C.lvl_cd = '4' and C.chld_cd = B.chld_cd \n"
+                   " and C.busi_cd = B.busi_cd and C.gb_comp_no = B.gb_comp_no) \n"
+                   " left join t_budg_code D on(D.lvl_cd = '3' and D.chld_cd = C.prts_cd \n"
+                   " and D.busi_cd = C.busi_cd and D.gb_comp_no = C.gb_comp_no) \n"
+                   " left join t_budg_code E on(E.lvl_cd = '2' and E.chld_cd = D.prts_cd \n"
+                   " and E.busi_cd = D.busi_cd and E.gb_comp_no = D.gb_comp_no) \n");
+
+} // namespace
+
+NumberSpec documentNumber(const LoginScope& scope, const QString& date)
+{
+    NumberSpec spec;
+    spec.table = QStringLiteral("t_budg_mst");
+    spec.column = QStringLiteral("acc_no");
+    spec.scope = orgAndBusiness(scope);
+    spec.prefix = date;
+    spec.width = 4;
+    spec.label = QStringLiteral("전표번호");
+    return spec;
+}
+
+NumberSpec lineNumber(const LoginScope& scope, const QString& accNo)
+{
+    NumberSpec spec;
+    spec.table = QStringLiteral("t_budg_dtl");
+    spec.column = QStringLiteral("seq_no");
+    spec.scope = orgAndBusiness(scope);
+    spec.scope.append({QStringLiteral("acc_no"), accNo});
+    spec.width = 2;
+    spec.label = QStringLiteral("줄번호");
+    return spec;
+}
+
+NumberSpec calcNumber(const LoginScope& scope, const QString& accNo, const QString& seq)
+{
+    NumberSpec spec;
+    spec.table = QStringLiteral("t_budg_calc");
+    spec.column = QStringLiteral("calc_no");
+    spec.scope = orgAndBusiness(scope);
+    spec.scope.append({QStringLiteral("acc_no"), accNo});
+    spec.scope.append({QStringLiteral("seq_no"), seq});
+    spec.width = 3;
+    spec.label = QStringLiteral("산출내역 번호");
+    return spec;
+}
+
+SqlStatement lines(const LoginScope& scope, const QString& accNo)
+{
+    SqlStatement st = scoped(
+        scope, QStringLiteral(" select A.my_id, \n"
+                              "        E.chld_cd as chld_cd02, E.budg_nm as budg_nm02, \n"
+                              "        D.chld_cd as chld_cd03, D.budg_nm as budg_nm03, \n"
+                              "        C.chld_cd as chld_cd04, C.budg_nm as budg_nm04, \n"
+                              "        C.gov_cd, B.chld_cd, A.acc_no, A.seq_no, A.summary, \n"
+                              "        A.in_mon, A.pri_mon, B.in_date \n"
+                              " from t_budg_dtl A \n") +
+                   kLevels + QStringLiteral(" where A.acc_no = :acc_no ") +
+                   scope.clause(QStringLiteral("A")) + QStringLiteral(" \n order by A.seq_no \n"));
+    return st.bind(QStringLiteral(":acc_no"), accNo);
+}
+
+SqlStatement total(const LoginScope& scope, const QString& accNo)
+{
+    SqlStatement st = scoped(scope, QStringLiteral(" select sum(coalesce(in_mon, 0)) as in_mon "
+                                                   " from t_budg_dtl where acc_no = :acc_no ") +
+                                        scope.clause());
+    return st.bind(QStringLiteral(":acc_no"), accNo);
+}
+
+SqlStatement insertHeader(const LoginScope& scope, const QString& chldCd, const QString& accNo,
+                          const QString& date, const QString& today)
+{
+    SqlStatement st =
+        scoped(scope, QStringLiteral(
+                          " insert into t_budg_mst \n"
+                          " (gb_comp_no, busi_cd, chld_cd, acc_no, in_date, emp_no, reg_date) \n"
+                          " values(:comp, :busi, :chld_cd, :acc_no, :date, '', :today) \n"));
+    return st.bind(QStringLiteral(":chld_cd"), chldCd)
+        .bind(QStringLiteral(":acc_no"), accNo)
+        .bind(QStringLiteral(":date"), date)
+        .bind(QStringLiteral(":today"), today);
+}
+
+SqlStatement insertLine(const LoginScope& scope, const QString& accNo, const QString& seq,
+                        const Line& line, const QString& today)
+{
+    SqlStatement st = scoped(
+        scope, QStringLiteral(
+                   " insert into t_budg_dtl(gb_comp_no, busi_cd, acc_no, seq_no, summary, "
+                   "in_mon, pri_mon, reg_date) \n"
+                   " values(:comp, :busi, :acc_no, :seq, :summary, :settled, :budget, :today) \n"));
+    return st.bind(QStringLiteral(":acc_no"), accNo)
+        .bind(QStringLiteral(":seq"), seq)
+        .bind(QStringLiteral(":summary"), line.summary)
+        .bind(QStringLiteral(":settled"), line.settled)
+        .bind(QStringLiteral(":budget"), line.budget)
+        .bind(QStringLiteral(":today"), today);
+}
+
+SqlStatement updateLine(const LoginScope& scope, const QVariant& myId, const Line& line)
+{
+    SqlStatement st = scoped(scope, QStringLiteral(" update t_budg_dtl set summary = :summary, "
+                                                   " in_mon = :settled, pri_mon = :budget "
+                                                   " where my_id = :my_id ") +
+                                        scope.clause());
+    return st.bind(QStringLiteral(":summary"), line.summary)
+        .bind(QStringLiteral(":settled"), line.settled)
+        .bind(QStringLiteral(":budget"), line.budget)
+        .bind(QStringLiteral(":my_id"), myId);
+}
+
+SqlStatement deleteLine(const LoginScope& scope, const QVariant& myId)
+{
+    SqlStatement st = scoped(
+        scope, QStringLiteral(" delete from t_budg_dtl where my_id = :my_id ") + scope.clause());
+    return st.bind(QStringLiteral(":my_id"), myId);
+}
+
+SqlStatement deleteHeader(const LoginScope& scope, const QString& accNo)
+{
+    SqlStatement st = scoped(
+        scope, QStringLiteral(" delete from t_budg_mst where acc_no = :acc_no ") + scope.clause());
+    return st.bind(QStringLiteral(":acc_no"), accNo);
+}
+
+SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QString& from,
+                  const QString& to, const QString& summary)
+{
+    const bool filtered = !summary.trimmed().isEmpty();
+    QString sql = QStringLiteral(" select A.my_id, \n"
+                                 "        E.chld_cd as chld_cd02, E.budg_nm as budg_nm02, \n"
+                                 "        D.chld_cd as chld_cd03, D.budg_nm as budg_nm03, \n"
+                                 "        C.chld_cd as chld_cd04, C.budg_nm as budg_nm04, \n"
+                                 "        C.gov_cd, B.chld_cd, A.acc_no, A.seq_no, A.summary, \n"
+                                 "        A.in_mon, A.pri_mon, B.in_date, ") +
+                  dialect.substr(QStringLiteral("A.acc_no"), 9, 4) +
+                  QStringLiteral(" as ord_no \n from t_budg_dtl A \n") + kLevels +
+                  QStringLiteral(" where 1=1 ");
+    if (filtered)
+        sql += QStringLiteral(" and A.summary like :summary escape '!' ");
+    sql += QStringLiteral("\n and B.in_date between :from and :to \n") +
+           scope.clause(QStringLiteral("A")) + QStringLiteral(" \n order by A.acc_no, A.seq_no \n");
+    SqlStatement st = scoped(scope, sql);
+    st.bind(QStringLiteral(":from"), from).bind(QStringLiteral(":to"), to);
+    if (filtered)
+        st.bind(QStringLiteral(":summary"), ResolutionSql::likeContains(summary));
+    return st;
+}
+
+SqlStatement lineInfo(const LoginScope& scope, const QString& accNo, const QString& seq)
+{
+    SqlStatement st = scoped(scope, QStringLiteral(" select C.gov_cd, C.budg_nm as budg_nm04, "
+                                                   "A.summary, A.pri_mon, A.in_mon \n"
+                                                   " from t_budg_dtl A \n") +
+                                        kLevels +
+                                        QStringLiteral(" where A.acc_no = :acc_no "
+                                                       " and A.seq_no = :seq ") +
+                                        scope.clause(QStringLiteral("A")));
+    return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":seq"), seq);
+}
+
+SqlStatement calcRows(const LoginScope& scope, const QString& accNo, const QString& seq)
+{
+    SqlStatement st = scoped(scope, QStringLiteral(" select my_id, calc_no, calc_text, unit_mon, "
+                                                   "qty, in_mon, remarks \n"
+                                                   " from t_budg_calc \n"
+                                                   " where acc_no = :acc_no and seq_no = :seq ") +
+                                        scope.clause() + QStringLiteral(" order by calc_no "));
+    return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":seq"), seq);
+}
+
+SqlStatement calcSum(const LoginScope& scope, const QString& accNo, const QString& seq)
+{
+    SqlStatement st = scoped(scope, QStringLiteral(" select sum(coalesce(in_mon, 0)) as in_mon, "
+                                                   " count(*) as cnt from t_budg_calc "
+                                                   " where acc_no = :acc_no and seq_no = :seq ") +
+                                        scope.clause());
+    return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":seq"), seq);
+}
+
+SqlStatement insertCalc(const LoginScope& scope, const QString& accNo, const QString& seq,
+                        const QString& calcNo, const Calc& calc, const QString& today)
+{
+    SqlStatement st = scoped(
+        scope, QStringLiteral(" insert into t_budg_calc(gb_comp_no, busi_cd, acc_no, seq_no, "
+                              "calc_no, calc_text, unit_mon, qty, in_mon, remarks, reg_date) \n"
+                              " values(:comp, :busi, :acc_no, :seq, :calc_no, :text, :unit, :qty, "
+                              ":amount, :remarks, :today) \n"));
+    return st.bind(QStringLiteral(":acc_no"), accNo)
+        .bind(QStringLiteral(":seq"), seq)
+        .bind(QStringLiteral(":calc_no"), calcNo)
+        .bind(QStringLiteral(":text"), calc.text)
+        .bind(QStringLiteral(":unit"), calc.unit)
+        .bind(QStringLiteral(":qty"), calc.qty)
+        .bind(QStringLiteral(":amount"), calc.amount)
+        .bind(QStringLiteral(":remarks"), calc.remarks)
+        .bind(QStringLiteral(":today"), today);
+}
+
+SqlStatement updateCalc(const LoginScope& scope, const QVariant& myId, const Calc& calc)
+{
+    SqlStatement st = scoped(scope, QStringLiteral(" update t_budg_calc set calc_text = :text, "
+                                                   " unit_mon = :unit, qty = :qty, "
+                                                   " in_mon = :amount, remarks = :remarks "
+                                                   " where my_id = :my_id ") +
+                                        scope.clause());
+    return st.bind(QStringLiteral(":text"), calc.text)
+        .bind(QStringLiteral(":unit"), calc.unit)
+        .bind(QStringLiteral(":qty"), calc.qty)
+        .bind(QStringLiteral(":amount"), calc.amount)
+        .bind(QStringLiteral(":remarks"), calc.remarks)
+        .bind(QStringLiteral(":my_id"), myId);
+}
+
+SqlStatement deleteCalc(const LoginScope& scope, const QVariant& myId)
+{
+    SqlStatement st = scoped(
+        scope, QStringLiteral(" delete from t_budg_calc where my_id = :my_id ") + scope.clause());
+    return st.bind(QStringLiteral(":my_id"), myId);
+}
+
+SqlStatement deleteCalcOf(const LoginScope& scope, const QString& accNo, const QString& seq)
+{
+    QString sql = QStringLiteral(" delete from t_budg_calc where acc_no = :acc_no ");
+    if (!seq.isEmpty())
+        sql += QStringLiteral(" and seq_no = :seq ");
+    SqlStatement st = scoped(scope, sql + scope.clause());
+    st.bind(QStringLiteral(":acc_no"), accNo);
+    if (!seq.isEmpty())
+        st.bind(QStringLiteral(":seq"), seq);
+    return st;
+}
+
+SqlStatement updateLineBudget(const LoginScope& scope, const QString& accNo, const QString& seq,
+                              qint64 budget)
+{
+    SqlStatement st = scoped(scope, QStringLiteral(" update t_budg_dtl set pri_mon = :budget "
+                                                   " where acc_no = :acc_no and seq_no = :seq ") +
+                                        scope.clause());
+    return st.bind(QStringLiteral(":budget"), budget)
+        .bind(QStringLiteral(":acc_no"), accNo)
+        .bind(QStringLiteral(":seq"), seq);
+}
+
+} // namespace BudgetSql
