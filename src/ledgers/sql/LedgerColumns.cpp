@@ -24,7 +24,9 @@ GridColumn dateColumn(const QString& field, const QString& title, int width)
 
 GridColumns cashBook()
 {
-    return {dateColumn(QStringLiteral("acc_date"), QStringLiteral("입력일"), 70),
+    // The date and document-number columns are a little wider than the classic layout so
+    // that "2025/01/31" and twelve digits fit in the program's font.
+    return {dateColumn(QStringLiteral("acc_date"), QStringLiteral("입력일"), 78),
             GridColumn::text(QStringLiteral("gpm_no"), QStringLiteral("번호"), 70),
             GridColumn::text(QStringLiteral("acc_code"), QStringLiteral("코드"), 55),
             GridColumn::text(QStringLiteral("acc_name"), QStringLiteral("구분"), 33),
@@ -42,7 +44,7 @@ GridColumns ledger(const QString& balanceFormat)
 {
     return {
         dateColumn(QStringLiteral("in_date"), QStringLiteral("입력일"), 78),
-        GridColumn::text(QStringLiteral("acc_no"), QStringLiteral("번호"), 87),
+        GridColumn::text(QStringLiteral("acc_no"), QStringLiteral("번호"), 104),
         hidden(GridColumn::text(QStringLiteral("seq_no"), QStringLiteral("순번"), 33)),
         GridColumn::text(QStringLiteral("budg_nm"), QStringLiteral("목"), 146),
         GridColumn::text(QStringLiteral("acc_nm"), QStringLiteral("계정명"), 120),
