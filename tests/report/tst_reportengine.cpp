@@ -2,7 +2,9 @@
 // document, the resolution's total and approval texts, and PDF output read back by poppler.
 #include "Golden.h"
 #include "PdfText.h"
+#include "common/CommonUtil.h"
 #include "report/GridReport.h"
+#include "report/ReportFiles.h"
 #include "report/ReportPainter.h"
 #include "report/ReportTemplate.h"
 #include "report/ResolutionReport.h"
@@ -108,6 +110,7 @@ private slots:
     void templateErrors();
     void templateFileErrorsNameTheFile();
     void resolutionTemplateReads();
+    void templateSearch();
     void paging_data();
     void paging();
     void textsAndFields();
@@ -230,6 +233,33 @@ void TestReportEngine::resolutionTemplateReads()
                            ->rect.united(tpl.findObject(QStringLiteral("fmApprLine3"))->rect);
     QCOMPARE(box.width(), 59.0);
     QCOMPARE(box.right(), 190.0);
+}
+
+void TestReportEngine::templateSearch()
+{
+    // The build puts the form beside the program.
+    QVERIFY(QFile::exists(QStringLiteral(NURISEM_BUILD_ROOT "/") +
+                          QLatin1String(kResolutionTemplateFile)));
+    SetReportSearchDirs({});
+    const QStringList dirs = ReportSearchDirs();
+    QCOMPARE(dirs.first(), QDir::fromNativeSeparators(ProgramDir()));
+    QVERIFY(dirs.size() >= 2);
+
+    // The first directory that holds the file wins; none gives the empty text.
+    QTemporaryDir first, second;
+    QFile a(second.filePath(QStringLiteral("x.xml")));
+    QVERIFY(a.open(QIODevice::WriteOnly));
+    a.close();
+    SetReportSearchDirs({first.path(), second.path()});
+    QCOMPARE(FindReportTemplate(QStringLiteral("x.xml")),
+             QFileInfo(second.filePath(QStringLiteral("x.xml"))).absoluteFilePath());
+    QFile b(first.filePath(QStringLiteral("x.xml")));
+    QVERIFY(b.open(QIODevice::WriteOnly));
+    b.close();
+    QCOMPARE(FindReportTemplate(QStringLiteral("x.xml")),
+             QFileInfo(first.filePath(QStringLiteral("x.xml"))).absoluteFilePath());
+    QCOMPARE(FindReportTemplate(QStringLiteral("y.xml")), QString());
+    SetReportSearchDirs({});
 }
 
 void TestReportEngine::paging_data()
