@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -289,6 +290,167 @@ DemoSignIn demoSignIn()
             QStringLiteral("demo1234"), QStringLiteral("행복나눔종합사회복지관")};
 }
 
+namespace {
+
+// A year of the demo's business "10" up to today: January's budget documents of the revenue
+// items (one line with its calculation details) and each month's income and expense
+// resolutions, numbered as the entry screens number them (date + running number per date).
+bool addDemoDocuments(QSqlDatabase& db, const QString& c, int year, QString* error)
+{
+    const QDate now = QDate::currentDate();
+    const int lastMonth = year < now.year() ? 12 : (year == now.year() ? now.month() : 0);
+    const QString busi = QStringLiteral("10");
+    const QString reg = today();
+    // Budget documents and resolutions are numbered apart.
+    QHash<QString, int> budgetNumbers, resolutionNumbers;
+    auto nextNo = [](QHash<QString, int>& numbers, const QString& date) {
+        return date + QString::number(++numbers[date]).rightJustified(4, u'0');
+    };
+    auto day = [&](int month, int d) {
+        return QDate(year, month, std::min(d, QDate(year, month, 1).daysInMonth()))
+            .toString(QStringLiteral("yyyyMMdd"));
+    };
+
+    // Budget documents: {item, summary, budget, settled}
+    struct BudgetLine
+    {
+        const char* chld;
+        const char* summary;
+        qint64 budget;
+        qint64 settled;
+    };
+    static const BudgetLine budget[] = {
+        {"00003", "인건비 경상보조금", 126000000, 124800000},
+        {"00003", "운영비 경상보조금", 24000000, 24000000},
+        {"00006", "결연 지정후원금", 18000000, 16350000},
+        {"00007", "일반 비지정후원금", 6000000, 7120000},
+    };
+    if (lastMonth >= 1) {
+        QHash<QString, QString> docOf;
+        QHash<QString, int> seqOf;
+        for (const BudgetLine& b : budget) {
+            const QString chld = QString::fromUtf8(b.chld);
+            if (!docOf.contains(chld)) {
+                docOf[chld] = nextNo(budgetNumbers, day(1, 2));
+                if (!insert(db, QStringLiteral("t_budg_mst"),
+                            {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                             QStringLiteral("chld_cd"), QStringLiteral("acc_no"),
+                             QStringLiteral("in_date"), QStringLiteral("emp_no"),
+                             QStringLiteral("reg_date")},
+                            {c, busi, chld, docOf[chld], day(1, 2), QString(), reg}, error))
+                    return false;
+            }
+            const QString seq = QString::number(++seqOf[chld]).rightJustified(2, u'0');
+            if (!insert(db, QStringLiteral("t_budg_dtl"),
+                        {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                         QStringLiteral("acc_no"), QStringLiteral("seq_no"),
+                         QStringLiteral("summary"), QStringLiteral("pri_mon"),
+                         QStringLiteral("in_mon"), QStringLiteral("reg_date")},
+                        {c, busi, docOf[chld], seq, QString::fromUtf8(b.summary), b.budget,
+                         b.settled, reg},
+                        error))
+                return false;
+        }
+        // How the first line's budget was reckoned.
+        struct Calc
+        {
+            const char* text;
+            qint64 unit;
+            double qty;
+            const char* remarks;
+        };
+        static const Calc calc[] = {
+            {"사회복지사 4명 x 12개월", 2200000, 48, "호봉 기준"},
+            {"관리직 1명 x 12개월", 3500000, 12, ""},
+            {"명절휴가비 5명 x 2회", 1200000, 10, "설, 추석"},
+        };
+        int no = 0;
+        for (const Calc& k : calc) {
+            const qint64 amount = qint64(double(k.unit) * k.qty);
+            if (!insert(db, QStringLiteral("t_budg_calc"),
+                        {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                         QStringLiteral("acc_no"), QStringLiteral("seq_no"),
+                         QStringLiteral("calc_no"), QStringLiteral("calc_text"),
+                         QStringLiteral("unit_mon"), QStringLiteral("qty"),
+                         QStringLiteral("in_mon"), QStringLiteral("remarks"),
+                         QStringLiteral("reg_date")},
+                        {c, busi, docOf[QStringLiteral("00003")], QStringLiteral("01"),
+                         QString::number(++no).rightJustified(3, u'0'), QString::fromUtf8(k.text),
+                         k.unit, k.qty, amount, QString::fromUtf8(k.remarks), reg},
+                        error))
+                return false;
+        }
+    }
+
+    // Resolutions: {class, item, account, day of month, months ("" every month), summary
+    // ("%1" = month), amount, partner}
+    struct Resolution
+    {
+        const char* clss;
+        const char* chld;
+        const char* acc;
+        int day;
+        const char* months;
+        const char* summary;
+        qint64 amount;
+        const char* partner;
+    };
+    static const Resolution resolutions[] = {
+        {"10", "00010", "00010", 5, "", "%1월 인건비 보조금 입금", 10500000, ""},
+        {"10", "00013", "00013", 5, "", "%1월 운영비 보조금 입금", 2000000, ""},
+        {"10", "00016", "00016", 8, "3,6,9,12", "%1월 프로그램 후원금 입금", 1800000, ""},
+        {"20", "00010", "0001", 25, "", "%1월 직원 급여", 9850000, ""},
+        {"20", "00011", "0002", 25, "", "%1월 시간외수당", 420000, ""},
+        {"20", "00011", "0003", 20, "2,9", "%1월 명절휴가비", 3000000, ""},
+        {"20", "00013", "0004", 15, "", "%1월 운영위원회 다과", 86000, "000002"},
+        {"20", "00016", "0005", 12, "1,3,5,7,9,11", "%1월 프로그램 재료 구입", 345000, "000001"},
+        {"20", "00016", "0005", 18, "4,10", "%1월 소식지 인쇄", 520000, "000003"},
+    };
+    static const char* const partnerNames[] = {"(주)한빛문구", "나눔식자재마트", "푸른인쇄소"};
+    for (int month = 1; month <= lastMonth; ++month) {
+        for (const Resolution& r : resolutions) {
+            const QString months = QString::fromUtf8(r.months);
+            if (!months.isEmpty() && !months.split(u',').contains(QString::number(month)))
+                continue;
+            const QString date = day(month, r.day);
+            if (date > now.toString(QStringLiteral("yyyyMMdd")))
+                continue;
+            const QString no = nextNo(resolutionNumbers, date);
+            const QString clss = QString::fromUtf8(r.clss);
+            if (!insert(db, QStringLiteral("t_acc_mst"),
+                        {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                         QStringLiteral("clss_cd"), QStringLiteral("acc_no"),
+                         QStringLiteral("chld_cd"), QStringLiteral("acc_cd"),
+                         QStringLiteral("in_date"), QStringLiteral("appr_date"),
+                         QStringLiteral("cash_date"), QStringLiteral("incm_date"),
+                         QStringLiteral("emp_no"), QStringLiteral("prn_yn"),
+                         QStringLiteral("remarks"), QStringLiteral("reg_date")},
+                        {c, busi, clss, no, QString::fromUtf8(r.chld), QString::fromUtf8(r.acc),
+                         date, date, date, date, QString(),
+                         month < lastMonth ? QStringLiteral("P") : QString(), QString(), reg},
+                        error))
+                return false;
+            const QString partner = QString::fromUtf8(r.partner);
+            const QString partnerName = partner.isEmpty()
+                                            ? QString()
+                                            : QString::fromUtf8(partnerNames[partner.toInt() - 1]);
+            if (!insert(
+                    db, QStringLiteral("t_acc_dtl"),
+                    {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                     QStringLiteral("clss_cd"), QStringLiteral("acc_no"), QStringLiteral("seq_no"),
+                     QStringLiteral("summary"), QStringLiteral("in_mon"), QStringLiteral("comp_no"),
+                     QStringLiteral("comp_nm"), QStringLiteral("reg_date")},
+                    {c, busi, clss, no, QStringLiteral("01"),
+                     QString::fromUtf8(r.summary).arg(month), r.amount, partner, partnerName, reg},
+                    error))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool addDemo(QSqlDatabase& db, QString* error)
 {
     const DemoSignIn demo = demoSignIn();
@@ -422,6 +584,8 @@ bool addDemo(QSqlDatabase& db, QString* error)
                     error))
             return false;
     }
+    if (!addDemoDocuments(db, c, org.accYear.toInt(), error))
+        return false;
     return tx.commit(error);
 }
 
