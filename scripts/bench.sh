@@ -25,3 +25,8 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNURISEM_BENCH=ON -DBUILD_TESTING=OFF
 cmake --build "$build" -j "${NURISEM_JOBS:-$(nproc)}" --target bench_export
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_export" "${args[@]}"
+
+# The ledgers against sqlite3 (and psql when NURISEM_PG_* name a server, e.g. after
+# eval "$(bash scripts/test-servers.sh env)"); the generated database is kept in $build.
+cmake --build "$build" -j "${NURISEM_JOBS:-$(nproc)}" --target bench_ledgers
+(cd "$build" && "$build/bench/bench_ledgers")

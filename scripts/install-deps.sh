@@ -15,6 +15,8 @@ packages=(
     postgresql mariadb-server mariadb-client
     # workbooks, password hashes, benchmarks
     libxlsxwriter-dev libzip-dev libfreexl-dev libsodium-dev libbenchmark-dev
+    # the command-line client the ledger benchmark compares with
+    sqlite3
     # Korean fonts, a display for the demo without a desktop, report checks
     fonts-nanum xvfb xauth poppler-utils imagemagick
 )
