@@ -243,7 +243,7 @@ void TestReportEngine::templateSearch()
     SetReportSearchDirs({});
     const QStringList dirs = ReportSearchDirs();
     QCOMPARE(dirs.first(), QDir::fromNativeSeparators(ProgramDir()));
-    QVERIFY(dirs.size() >= 2);
+    QCOMPARE(dirs.last(), QStringLiteral(NURISEM_INSTALLED_TEMPLATES));
 
     // The first directory that holds the file wins; none gives the empty text.
     QTemporaryDir first, second;
