@@ -333,7 +333,7 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
 }
 
 bool WritePlainWorkbook(const QString& path, const QList<PlainLine>& lines, int titleLines,
-                        QString* error)
+                        QString* error, const QString& sheetName)
 {
     if (lines.size() > kExcelMaxRows)
         return fail(error, QStringLiteral("행이 너무 많습니다: %1 (엑셀은 %2 행까지)")
@@ -342,9 +342,18 @@ bool WritePlainWorkbook(const QString& path, const QList<PlainLine>& lines, int 
     WorkbookPtr wb = newWorkbook(path, error);
     if (!wb)
         return false;
-    lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
+    const QByteArray name = sheetName.toUtf8();
+    lxw_worksheet* ws =
+        workbook_add_worksheet(wb.get(), sheetName.isEmpty() ? nullptr : name.constData());
+    if (!ws)
+        return fail(error, QStringLiteral("시트 이름을 쓸 수 없습니다: ") + sheetName);
     lxw_format* fNumber = workbook_add_format(wb.get());
     format_set_num_format(fNumber, "#,##0");
+    lxw_format* fBold = workbook_add_format(wb.get());
+    format_set_bold(fBold);
+    lxw_format* fBoldNumber = workbook_add_format(wb.get());
+    format_set_bold(fBoldNumber);
+    format_set_num_format(fBoldNumber, "#,##0");
 
     QList<int> widths;
     lxw_error e = LXW_NO_ERROR;
@@ -357,11 +366,13 @@ bool WritePlainWorkbook(const QString& path, const QList<PlainLine>& lines, int 
             const PlainCell& cell = line.at(c);
             double number = 0;
             if (cell.number && ExportNumber(cell.text, &number)) {
-                e = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), number, fNumber);
+                e = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), number,
+                                           cell.bold ? fBoldNumber : fNumber);
                 widths[c] = qMax(widths[c], numberWidth(number));
             } else if (!cell.text.isEmpty()) {
                 e = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c),
-                                           cellUtf8(cell.text).constData(), nullptr);
+                                           cellUtf8(cell.text).constData(),
+                                           cell.bold ? fBold : nullptr);
                 if (r >= titleLines)
                     widths[c] = qMax(widths[c], DisplayWidth(cell.text));
             }

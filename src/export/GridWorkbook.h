@@ -77,12 +77,14 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
 
 // A plain sheet of lines, as a paste of tab-separated text would fill it: line k is row k,
 // cell j column j. A number cell holds a number shown as "#,##0". Widths are fitted to
-// the lines after the first titleLines (a title may run over its neighbours).
+// the lines after the first titleLines (a title may run over its neighbours). The sheet
+// takes sheetName when one is given.
 struct PlainCell
 {
     QString text;
     bool number = false;
+    bool bold = false;
 };
 using PlainLine = QList<PlainCell>;
 bool WritePlainWorkbook(const QString& path, const QList<PlainLine>& lines, int titleLines,
-                        QString* error);
+                        QString* error, const QString& sheetName = QString());

@@ -1,0 +1,151 @@
+#include "payroll/AllowanceSheet.h"
+
+#include "export/GridWorkbook.h"
+#include "export/WorkbookReader.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kShownProblems = 20;
+// Larger amounts do not fit the payroll database's columns (15 digits).
+constexpr double kMaxAmount = 999999999999999.0;
+
+bool rowIsEmpty(const WorkbookSheet& sheet, int row)
+{
+    for (int c = 1; c <= sheet.columnCount(); ++c)
+        if (!sheet.text(row, c).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+// 번호 as the export wrote it: a whole number, as text or as a number cell.
+bool parseSuppid(const WorkbookCell& cell, qint64* suppid)
+{
+    if (cell.type == WorkbookCell::Type::Number) {
+        if (cell.number != std::floor(cell.number) || std::fabs(cell.number) > kMaxAmount)
+            return false;
+        *suppid = qint64(cell.number);
+        return true;
+    }
+    bool ok = false;
+    *suppid = cell.text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+QString AllowanceSheet::problemText() const
+{
+    QStringList lines = problems.mid(0, kShownProblems);
+    if (problems.size() > kShownProblems)
+        lines << QStringLiteral("… 외 %1건").arg(problems.size() - kShownProblems);
+    return QStringLiteral("엑셀 자료를 확인하세요. 아무것도 저장하지 않았습니다.\n\n") +
+           lines.join(u'\n');
+}
+
+namespace AllowanceForm {
+
+bool write(const QString& path, const GridColumns& columns, GridRows& rows,
+           const std::function<void(int done)>& progress, QString* error)
+{
+    QList<PlainLine> lines;
+    PlainLine titles;
+    for (const GridColumn& c : columns)
+        titles << PlainCell{c.title, false, true};
+    lines << titles;
+    const int count = rows.count();
+    for (int r = 0; r < count; ++r) {
+        if (!rows.seek(r)) {
+            if (error)
+                *error = QStringLiteral("%1번째 행을 읽지 못했습니다.").arg(r + 1);
+            return false;
+        }
+        PlainLine line;
+        for (int c = 0; c < columns.size(); ++c)
+            line << PlainCell{ExportCellText(rows.value(c)), columns.at(c).isNumber()};
+        lines << line;
+        if (progress)
+            progress(r + 1);
+    }
+    return WritePlainWorkbook(path, lines, 0, error, sheetName());
+}
+
+bool parseAmount(const QString& text, qint64* amount)
+{
+    QString s;
+    for (QChar c : text)
+        if (c != u',' && !c.isSpace())
+            s += c;
+    if (s.isEmpty()) {
+        *amount = 0;
+        return true;
+    }
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    if (!number.match(s).hasMatch())
+        return false;
+    const qsizetype dot = s.indexOf(u'.');
+    QString whole = dot < 0 ? s : s.left(dot);
+    if (whole.isEmpty() || whole == QLatin1String("-") || whole == QLatin1String("+"))
+        whole = QStringLiteral("0");
+    bool ok = false;
+    const qint64 v = whole.toLongLong(&ok);
+    if (!ok || v > qint64(kMaxAmount) || v < -qint64(kMaxAmount))
+        return false;
+    *amount = v;
+    return true;
+}
+
+AllowanceSheet read(const WorkbookReader& workbook, const QSet<qint64>& listed)
+{
+    AllowanceSheet result;
+    const int colNumber = FindExcelHeaderCol(workbook, numberTitle());
+    const int colBase = FindExcelHeaderCol(workbook, baseTitle());
+    const int colInput = FindExcelHeaderCol(workbook, inputTitle());
+    if (colNumber == 0 || colBase == 0 || colInput == 0)
+        return result;
+    result.formatOk = true;
+
+    const WorkbookSheet& sheet = workbook.firstSheet();
+    QHash<qint64, int> seenAt; // 번호 → first sheet row
+    for (int r = 2; r <= sheet.rowCount() && !rowIsEmpty(sheet, r); ++r) {
+        const WorkbookCell number = sheet.cell(r, colNumber);
+        const QString numberText = number.text.trimmed();
+        const QString inputText = sheet.text(r, colInput);
+        AllowanceInput in;
+        in.sheetRow = r;
+        bool rowOk = true;
+        if (!parseAmount(inputText, &in.amount)) {
+            result.problems << QStringLiteral("%1행: 입력 \"%2\"은(는) 숫자가 아닙니다.")
+                                   .arg(r)
+                                   .arg(inputText.trimmed());
+            rowOk = false;
+        }
+        if (numberText.isEmpty()) {
+            result.problems << QStringLiteral("%1행: 번호가 비어 있습니다.").arg(r);
+            continue;
+        }
+        if (!parseSuppid(number, &in.suppid) || !listed.contains(in.suppid)) {
+            result.problems << QStringLiteral("%1행: 번호 %2은(는) 조회한 자료에 없습니다.")
+                                   .arg(r)
+                                   .arg(numberText);
+            continue;
+        }
+        if (seenAt.contains(in.suppid)) {
+            result.problems << QStringLiteral("%1행: 번호 %2이(가) %3행에도 있습니다.")
+                                   .arg(r)
+                                   .arg(in.suppid)
+                                   .arg(seenAt.value(in.suppid));
+            continue;
+        }
+        seenAt.insert(in.suppid, r);
+        if (rowOk)
+            result.inputs << in;
+    }
+    return result;
+}
+
+} // namespace AllowanceForm

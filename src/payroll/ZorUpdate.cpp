@@ -1,0 +1,370 @@
+#include "payroll/ZorUpdate.h"
+
+#include "common/CommonUtil.h"
+#include "common/DataGrid.h"
+#include "common/UiHooks.h"
+#include "data/UnitOfWork.h"
+#include "export/GridExcelExport.h"
+#include "export/WorkbookReader.h"
+#include "payroll/AllowanceImport.h"
+#include "payroll/AllowanceSheet.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kIniSection = QStringLiteral("ZOR_UPDATE");
+const QString kIniKey = QStringLiteral("file");
+
+QString countText(int n)
+{
+    return QString::number(n) + QStringLiteral("   건");
+}
+
+QString emptyCountText()
+{
+    return QStringLiteral("0  건");
+}
+
+QString listFirstMessage()
+{
+    return QStringLiteral("조회버튼을 클릭하세요.");
+}
+
+QString closedMessage()
+{
+    return QStringLiteral("마감된 자료입니다.");
+}
+
+// Amounts the payroll system left empty still read as 0.
+class AmountDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        const QString text = QStyledItemDelegate::displayText(value, locale);
+        return text.isEmpty() ? QStringLiteral("0") : text;
+    }
+};
+
+// The grid's rows as the form writer reads them: each field's stored value.
+class ListedRows : public GridRows
+{
+public:
+    explicit ListedRows(const DataGrid& grid) : m_grid(grid) {}
+    int count() override { return m_grid.rowCount(); }
+    bool seek(int row) override
+    {
+        m_row = row;
+        return row >= 0 && row < m_grid.rowCount();
+    }
+    QVariant value(int column) const override
+    {
+        return m_grid.value(m_row, m_grid.columns().at(column).field);
+    }
+
+private:
+    const DataGrid& m_grid;
+    int m_row = -1;
+};
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text,
+                        QStyle::StandardPixmap icon)
+{
+    auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumWidth(76);
+    return b;
+}
+
+} // namespace
+
+GridColumns TFZor_update01::columns()
+{
+    auto text = [](const char* field, const char* title, int width) {
+        return GridColumn::text(QString::fromUtf8(field), QString::fromUtf8(title), width);
+    };
+    auto amount = [](const char* field, const char* title, int width) {
+        return GridColumn::amount(QString::fromUtf8(field), QString::fromUtf8(title), width,
+                                  QStringLiteral("#,##0"));
+    };
+    return {text("smyear", "년도", 50),        text("smmonth", "월", 36),
+            text("suppid", "번호", 60),        text("suppnm", "이름", 90),
+            text("perno", "생년월일", 90),     amount("paytotmon", "급여총액", 100),
+            amount("origmon", "수당기본", 90), amount("paymon", "수당가감", 90),
+            amount("inputValue", "입력", 90)};
+}
+
+TFZor_update01::TFZor_update01(TFDM* dm, QWidget* parent) : QWidget(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("FZor_update01"));
+    setWindowTitle(caption());
+    auto* root = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("년도"), this));
+    edtYear = new QLineEdit(this);
+    edtYear->setObjectName(QStringLiteral("edtYear"));
+    edtYear->setReadOnly(true);
+    edtYear->setFixedWidth(60);
+    top->addWidget(edtYear);
+    cb_month = new QComboBox(this);
+    cb_month->setObjectName(QStringLiteral("cb_month"));
+    for (int m = 1; m <= 12; ++m)
+        cb_month->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+    cb_month->setMaxVisibleItems(12);
+    top->addWidget(cb_month);
+    top->addWidget(new QLabel(QStringLiteral("월"), this));
+    lblHint = new QLabel(QStringLiteral("법정제수당 가감 후 급여총액만 반영됩니다"), this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    lblHint->setStyleSheet(QStringLiteral("color: #b00000;"));
+    top->addSpacing(12);
+    top->addWidget(lblHint);
+    top->addStretch(1);
+    BitBtnSearch =
+        makeButton(this, "BitBtnSearch", QStringLiteral("조회"), QStyle::SP_FileDialogContentsView);
+    BitBtnExcel =
+        makeButton(this, "BitBtnExcel", QStringLiteral("양식다운"), QStyle::SP_DialogSaveButton);
+    BitBtnPrint =
+        makeButton(this, "BitBtnPrint", QStringLiteral("인쇄"), QStyle::SP_FileDialogDetailedView);
+    top->addWidget(BitBtnSearch);
+    top->addWidget(BitBtnExcel);
+    top->addWidget(BitBtnPrint);
+    root->addLayout(top);
+
+    DBGrid1 = new DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns(columns());
+    auto* amounts = new AmountDelegate(DBGrid1);
+    for (int c = 5; c < 9; ++c)
+        DBGrid1->setItemDelegateForColumn(c, amounts);
+    root->addWidget(DBGrid1, 1);
+    t_cnt = new QLabel(emptyCountText(), this);
+    t_cnt->setObjectName(QStringLiteral("t_cnt"));
+    root->addWidget(t_cnt);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("파일명"), this));
+    edtFile = new QLineEdit(this);
+    edtFile->setObjectName(QStringLiteral("edtFile"));
+    edtFile->setReadOnly(true);
+    bottom->addWidget(edtFile, 1);
+    BitBtnFile = makeButton(this, "BitBtnFile", QStringLiteral("파일찾기"), QStyle::SP_DirOpenIcon);
+    BitBtnSave =
+        makeButton(this, "BitBtnSave", QStringLiteral("저장"), QStyle::SP_DialogApplyButton);
+    BitBtnClose =
+        makeButton(this, "BitBtnClose", QStringLiteral("종료"), QStyle::SP_DialogCloseButton);
+    bottom->addWidget(BitBtnFile);
+    bottom->addWidget(BitBtnSave);
+    bottom->addWidget(BitBtnClose);
+    root->addLayout(bottom);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    root->addWidget(StatusBar1);
+    if (!m_dm->canWrite()) {
+        // A view-only account may list and export, never write.
+        BitBtnSave->setEnabled(false);
+        StatusBar1->showMessage(QStringLiteral("조회전용"));
+    }
+
+    connect(cb_month, &QComboBox::currentIndexChanged, this, &TFZor_update01::cb_monthChange);
+    connect(BitBtnSearch, &QPushButton::clicked, this, &TFZor_update01::BitBtnSearchClick);
+    connect(BitBtnExcel, &QPushButton::clicked, this, &TFZor_update01::BitBtnExcelClick);
+    connect(BitBtnFile, &QPushButton::clicked, this, &TFZor_update01::BitBtnFileClick);
+    connect(BitBtnSave, &QPushButton::clicked, this, &TFZor_update01::BitBtnSaveClick);
+    connect(BitBtnClose, &QPushButton::clicked, this, &TFZor_update01::BitBtnCloseClick);
+    resize(820, 560);
+}
+
+void TFZor_update01::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFZor_update01::FormShow()
+{
+    edtYear->setText(m_dm->get_year());
+    cb_month->setCurrentIndex(QDate::currentDate().month() - 1);
+    resetView();
+    if (payrollReachable())
+        setWindowTitle(caption() + QStringLiteral(" - [") +
+                       m_dm->getUniConnCompany(m_dm->login().gZr_comp_cd) + u']');
+    edtFile->setText(IniRead(kIniSection, kIniKey));
+}
+
+bool TFZor_update01::payrollReachable()
+{
+    // A unit of work opens the payroll connection without reporting a failure itself.
+    UnitOfWork probe(*m_dm, UnitOfWork::Target::Payroll);
+    m_reachable = probe.isOpen();
+    if (!m_reachable)
+        ShowInfo(QStringLiteral("급여 데이터베이스에 연결할 수 없습니다.\n") + probe.lastError());
+    return m_reachable;
+}
+
+PayMonth TFZor_update01::payMonth() const
+{
+    return {edtYear->text(), cb_month->currentText(), m_dm->login().gZr_comp_cd};
+}
+
+void TFZor_update01::clearGrid()
+{
+    DBGrid1->clearRows();
+    t_cnt->setText(emptyCountText());
+}
+
+void TFZor_update01::resetView()
+{
+    edtFile->clear();
+    clearGrid();
+}
+
+void TFZor_update01::cb_monthChange()
+{
+    resetView();
+}
+
+bool TFZor_update01::loadMonth()
+{
+    QSqlQuery q = m_dm->Open_UniQuery(AllowanceSql::records(m_dm->payrollDialect(), payMonth()));
+    if (!q.isActive()) {
+        clearGrid(); // the data module has reported why
+        return false;
+    }
+    t_cnt->setText(countText(DBGrid1->setRows(std::move(q))));
+    return true;
+}
+
+void TFZor_update01::BitBtnSearchClick()
+{
+    if (!m_reachable && !payrollReachable())
+        return;
+    QSqlQuery& q = m_dm->Open_UniQuery(AllowanceSql::closing(payMonth()));
+    if (!q.isActive()) {
+        clearGrid();
+        return;
+    }
+    if (q.next() && q.value(0).toString() == QLatin1String("Y")) {
+        clearGrid();
+        ShowInfo(closedMessage());
+        return;
+    }
+    loadMonth();
+}
+
+void TFZor_update01::BitBtnExcelClick()
+{
+    if (DBGrid1->isEmpty() || !AskYesNo(QStringLiteral("엑셀로 자료를 보내시겠습니까?")))
+        return;
+    const int count = DBGrid1->rowCount();
+    TGridExcelExport::WriteAndOpen(
+        AllowanceForm::sheetName(), [&](const QString& path, QString* error) {
+            ListedRows rows(*DBGrid1);
+            ExportGauge gauge(count + 1, caption());
+            return AllowanceForm::write(
+                path, DBGrid1->columns(), rows, [&gauge](int done) { gauge.step(done); }, error);
+        });
+}
+
+void TFZor_update01::BitBtnFileClick()
+{
+    if (DBGrid1->isEmpty()) {
+        ShowInfo(listFirstMessage());
+        return;
+    }
+    const QString current = edtFile->text();
+    const QString dir =
+        current.isEmpty() ? TGridExcelExport::ExportDir() : QFileInfo(current).absolutePath();
+    const QString chosen = uiHooks().openFileName(QStringLiteral("파일찾기"), dir,
+                                                  QStringLiteral("Excel 파일 (*.xlsx *.xls)"));
+    if (!chosen.isEmpty())
+        edtFile->setText(chosen);
+}
+
+void TFZor_update01::BitBtnSaveClick()
+{
+    if (DBGrid1->isEmpty()) {
+        ShowInfo(listFirstMessage());
+        return;
+    }
+    const QString path = edtFile->text();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        ShowInfo(QStringLiteral("파일을 선택하세요"));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("저장하시겠습니까?")))
+        return;
+
+    WorkbookReader workbook;
+    if (!workbook.open(path)) {
+        ShowInfo(QStringLiteral("Error: ") + workbook.errorString());
+        return;
+    }
+    QSet<qint64> listed;
+    for (int r = 0; r < DBGrid1->rowCount(); ++r)
+        listed.insert(DBGrid1->value(r, QStringLiteral("suppid")).toLongLong());
+    const AllowanceSheet sheet = AllowanceForm::read(workbook, listed);
+    if (!sheet.formatOk) {
+        ShowInfo(QStringLiteral("엑셀형식을 확인하세요"));
+        return;
+    }
+    if (!sheet.problems.isEmpty()) {
+        ShowInfo(sheet.problemText());
+        return;
+    }
+
+    const int total = int(sheet.inputs.size()) + 1;
+    GaugeShow(0, total, caption());
+    const AllowanceImportResult result = ImportAllowances(
+        *m_dm, payMonth(), sheet.inputs, [total](int done) { GaugeShow(done, total, caption()); });
+    GaugeShow(0, 0, QString());
+
+    if (result.closed) {
+        clearGrid();
+        ShowInfo(closedMessage());
+        return;
+    }
+    if (!result.ok) {
+        ShowInfo(QStringLiteral("Error: ") + result.error +
+                 QStringLiteral("\n\n아무것도 저장하지 않았습니다."));
+        return;
+    }
+    // The grid shows what was stored, not what the sheet said.
+    loadMonth();
+    ShowInfo(QStringLiteral("저장완료\n%1명의 급여총액과 실지급액을 다시 계산했습니다.")
+                 .arg(result.changed));
+}
+
+void TFZor_update01::BitBtnCloseClick()
+{
+    // Inside the main window the sub-window owns the screen; closing it closes both.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void TFZor_update01::closeEvent(QCloseEvent* event)
+{
+    IniWrite(kIniSection, kIniKey, edtFile->text());
+    QWidget::closeEvent(event);
+}
