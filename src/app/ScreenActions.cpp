@@ -11,6 +11,7 @@
 #include "ledgers/CashBook.h"
 #include "ledgers/GeneralLedger.h"
 #include "ledgers/KeyedLedgers.h"
+#include "payroll/ZorUpdate.h"
 
 #include <QAction>
 
@@ -36,10 +37,11 @@ void TFAcc_main::connectScreens()
     open("N8_2", [this] { IsCreateForm<TFMy_office>(QStringLiteral("환 경 설 정")); });
     open("N8_3", [this] { IsCreateForm<TFEmployee>(QStringLiteral("사원정보 등록")); });
     open("N8_5", [this] { openYearChange(); });
+    open("N6_1", [this] { IsCreateForm<TFZor_update01>(TFZor_update01::caption()); });
 
     // Items whose screens are not built yet stay visible but cannot be chosen.
     static const char* const pending[] = {"N1_1", "N1_2", "N3_1", "N3_2",
-                                          "N3_3", "N5_1", "N6_1"};
+                                          "N3_3", "N5_1"};
     for (const char* name : pending)
         if (QAction* a = action(QString::fromLatin1(name)))
             a->setEnabled(false);
