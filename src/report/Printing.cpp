@@ -60,8 +60,10 @@ bool print_resolution(const QString& clss, const QString& accNo, QWidget* parent
 {
     if (!dm)
         dm = FDM();
+    if (!dm)
+        return false;
     const QString path = FindReportTemplate(QString::fromLatin1(kResolutionTemplateFile));
-    if (path.isEmpty() || !dm) {
+    if (path.isEmpty()) {
         ShowInfo(QStringLiteral("\"거래명세표\" 파일이 없습니다."));
         return false;
     }

@@ -63,6 +63,22 @@ public:
             m_error = QStringLiteral("%1번째 줄: %2").arg(m_xml.lineNumber()).arg(what);
     }
 
+    // A misspelt attribute would silently fall back to its default: refuse it.
+    bool onlyAttributes(std::initializer_list<const char*> allowed)
+    {
+        for (const QXmlStreamAttribute& a : m_xml.attributes()) {
+            const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* n) {
+                return a.name() == QLatin1String(n);
+            });
+            if (!known) {
+                fail(QStringLiteral("<%1>에 알 수 없는 속성 %2")
+                         .arg(m_xml.name().toString(), a.name().toString()));
+                return false;
+            }
+        }
+        return true;
+    }
+
     QString text(const char* name, const QString& fallback = QString())
     {
         const auto a = m_xml.attributes();
@@ -162,6 +178,14 @@ struct FontDefaults
 bool readObject(Reader& r, const FontDefaults& font, const ReportBand& band, ReportObject* o)
 {
     const QStringView tag = r.xml().name();
+    const bool known =
+        tag == QLatin1String("line") ? r.onlyAttributes({"name", "x1", "y1", "x2", "y2", "width"})
+        : tag == QLatin1String("rect")
+            ? r.onlyAttributes({"name", "x", "y", "w", "h", "width"})
+            : r.onlyAttributes({"name", "x", "y", "w", "h", "font", "size", "bold", "align",
+                                "valign", "wrap", "format", "frame", "frameWidth"});
+    if (!known)
+        return false;
     o->name = r.text("name").trimmed();
     if (tag == QLatin1String("line")) {
         o->kind = ReportObject::Kind::Line;
@@ -215,6 +239,8 @@ bool readObject(Reader& r, const FontDefaults& font, const ReportBand& band, Rep
 
 bool readBand(Reader& r, const FontDefaults& font, ReportTemplate* tpl)
 {
+    if (!r.onlyAttributes({"type", "height"}))
+        return false;
     const QString type = r.text("type");
     ReportBand band;
     bool known = false;
@@ -288,11 +314,14 @@ bool ParseReportTemplate(const QByteArray& xml, ReportTemplate* out, QString* er
     if (!r.xml().readNextStartElement() || r.xml().name() != QLatin1String("report")) {
         if (!r.xml().hasError())
             r.fail(QStringLiteral("최상위 요소가 <report>가 아닙니다"));
-    } else {
+    } else if (r.onlyAttributes({"name", "version"})) {
         tpl.name = r.text("name");
         while (!r.failed() && r.xml().readNextStartElement()) {
             const QStringView tag = r.xml().name();
             if (tag == QLatin1String("page")) {
+                if (!r.onlyAttributes(
+                        {"width", "height", "orientation", "left", "top", "right", "bottom"}))
+                    break;
                 ReportPageSetup& p = tpl.page;
                 p.size = QSizeF(r.number("width", 210, true), r.number("height", 297, true));
                 const QString o = r.text("orientation", QStringLiteral("portrait"));
@@ -310,6 +339,8 @@ bool ParseReportTemplate(const QByteArray& xml, ReportTemplate* out, QString* er
                 sawPage = true;
                 r.xml().skipCurrentElement();
             } else if (tag == QLatin1String("font")) {
+                if (!r.onlyAttributes({"family", "size"}))
+                    break;
                 font.family = r.text("family");
                 font.size = r.number("size", 10, false);
                 r.xml().skipCurrentElement();

@@ -4,6 +4,8 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace {
 
 const QString kLineAccName = QStringLiteral("fmLineAcc_nm");

@@ -160,6 +160,13 @@ void TestReportEngine::templateErrors_data()
         << wrap("<band type=\"title\" height=\"9\"><text x=\"0\" y=\"0\" w=\"5\" h=\"4\" "
                 "align=\"middle\"/></band>")
         << QStringLiteral("align");
+    QTest::newRow("misspelt attribute")
+        << wrap("<band type=\"title\" height=\"9\"><text x=\"0\" y=\"0\" w=\"5\" h=\"4\" "
+                "algin=\"center\"/></band>")
+        << QStringLiteral("알 수 없는 속성 algin");
+    QTest::newRow("misspelt page attribute")
+        << QByteArray("<report><page width=\"210\" hieght=\"297\"/></report>")
+        << QStringLiteral("hieght");
     QTest::newRow("frame side")
         << wrap("<band type=\"title\" height=\"9\"><text x=\"0\" y=\"0\" w=\"5\" h=\"4\" "
                 "frame=\"left up\"/></band>")
