@@ -3,6 +3,7 @@
 #include "LedgerFixture.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "app/MainWindow.h"
 #include "codes/Pickers.h"
 #include "common/DataGrid.h"
 #include "export/WorkbookReader.h"
@@ -15,6 +16,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -92,6 +95,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void menuOpensTheLedgers();
     void cashBookShowsNothingUntilSearched();
     void cashBookSearch_data();
     void cashBookSearch();
@@ -185,6 +189,39 @@ QString TestLedgerScreens::exportedFile(QWidget* s)
         QStringLiteral("엑셀로 자료를 보내시겠습니까?"))
         return QString();
     return m_ui->opened.size() == before + 1 ? m_ui->opened.last() : QString();
+}
+
+void TestLedgerScreens::menuOpensTheLedgers()
+{
+    TFAcc_main window(&m_mod->dm);
+    window.autoStart = false;
+    window.resize(1350, 900);
+    window.show();
+    const struct
+    {
+        const char* item;
+        const char* form;
+        const char* caption;
+    } items[] = {{"N2_1", "FBudg_won01", "현금출납부"},
+                 {"N2_2", "FBudg_won02", "계정별 원장"},
+                 {"N2_3", "FBudg_won03", "총계정 원장"},
+                 {"N2_4", "FBudg_won04", "거래처 원장"}};
+    for (const auto& i : items) {
+        QVERIFY(window.action(i.item)->isEnabled());
+        window.action(i.item)->trigger();
+        QMdiSubWindow* sub = window.mdiArea()->subWindowList().last();
+        QCOMPARE(sub->widget()->objectName(), QString(i.form));
+        QCOMPARE(sub->windowTitle(), QString(i.caption));
+    }
+    // The tool button opens another cash book; the 매출원장 button stays disabled.
+    QTest::mouseClick(window.findChild<QPushButton*>("btnCashBook"), Qt::LeftButton);
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 5);
+    QCOMPARE(window.mdiArea()->subWindowList().last()->widget()->objectName(),
+             QString("FBudg_won01"));
+    QVERIFY(!window.findChild<QPushButton*>("btnSalesLedger")->isEnabled());
+    // 종료 closes its own window only.
+    click(window.mdiArea()->subWindowList().last()->widget(), "BitBtnClose");
+    QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 4);
 }
 
 // ---------------------------------------------------------------- cash book
