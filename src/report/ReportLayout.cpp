@@ -2,6 +2,8 @@
 
 #include "common/CommonUtil.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace {
@@ -46,6 +48,28 @@ QString expand(const QString& text, const QVariantMap& row, const Vars& vars, co
     return out;
 }
 
+// Height in mm that a wrapped text needs in its object's width, frame padding included.
+double wrappedHeight(const ReportObject& o, const QString& text)
+{
+    constexpr double dpi = 600;
+    constexpr double k = dpi / 25.4;
+    static QImage probe = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(k * 1000));
+        image.setDotsPerMeterY(qRound(k * 1000));
+        return image;
+    }();
+    QFont font(ReportFontFamily(o.fontFamily));
+    font.setPointSizeF(o.fontSize);
+    font.setBold(o.bold);
+    const QFontMetricsF metrics(font, &probe);
+    const double width = (o.rect.width() - 2 * kReportTextPaddingH) * k;
+    const QRectF needed = metrics.boundingRect(QRectF(0, 0, qMax(width, 1.0), 1e7),
+                                               int(o.alignment) | Qt::TextWordWrap, text);
+    // A little slack: the device the page is painted on may hint the glyphs differently.
+    return needed.height() / k + 2 * kReportTextPaddingV + 0.3;
+}
+
 bool isBuiltIn(const QString& name)
 {
     return name == QLatin1String("Line#") || name == QLatin1String("Page#") ||
@@ -70,11 +94,12 @@ public:
         startPage(true);
         if (data) {
             for (int i = 0; i < m_doc.rows.size(); ++i) {
-                if (!fits(data->height) && m_rowsOnPage > 0) {
+                const double height = heightOf(*data, i);
+                if (!fits(height) && m_rowsOnPage > 0) {
                     finishPage();
                     startPage(false);
                 }
-                place(*data, i);
+                place(*data, i, height);
                 ++m_rowsOnPage;
             }
         }
@@ -115,15 +140,47 @@ private:
         }
     }
 
-    void place(const ReportBand& band, int row)
+    const QVariantMap& values(int row) const
+    {
+        static const QVariantMap none;
+        return row >= 0 ? m_doc.rows.at(row) : (m_doc.rows.isEmpty() ? none : m_doc.rows.first());
+    }
+
+    QString textOf(const ReportObject& o, int row) const
+    {
+        return o.literal ? o.text
+                         : expand(o.text, values(row), Vars{row + 1, m_doc.printDate}, o.format);
+    }
+
+    // The band's height for this row: its own, or more when it grows for a wrapped text. A
+    // band never grows past what a page can hold under its header.
+    double heightOf(const ReportBand& band, int row) const
+    {
+        double height = band.height;
+        if (!band.grow)
+            return height;
+        for (const ReportObject& o : band.objects)
+            if (o.kind == ReportObject::Kind::Text && o.wordWrap && reachesBottom(o, band))
+                height = qMax(height, o.rect.top() + wrappedHeight(o, textOf(o, row)));
+        double room = m_limit - m_body.top();
+        if (const ReportBand* h = m_doc.tpl.band(BandKind::PageHeader))
+            room -= h->height;
+        return qMin(height, qMax(room, band.height));
+    }
+
+    static bool reachesBottom(const ReportObject& o, const ReportBand& band)
+    {
+        return qAbs(o.rect.bottom() - band.height) < 0.05;
+    }
+
+    void place(const ReportBand& band, int row) { place(band, row, band.height); }
+
+    void place(const ReportBand& band, int row, double height)
     {
         LaidPage& page = m_out.pages.last();
         page.bands << PlacedBand{band.kind, m_y, row, int(page.items.size()),
                                  int(band.objects.size())};
-        static const QVariantMap none;
-        const QVariantMap& values =
-            row >= 0 ? m_doc.rows.at(row) : (m_doc.rows.isEmpty() ? none : m_doc.rows.first());
-        const Vars vars{row + 1, m_doc.printDate};
+        const double extra = height - band.height;
         const QPointF origin(m_body.left(), m_y);
         for (const ReportObject& o : band.objects) {
             LaidItem it;
@@ -131,9 +188,11 @@ private:
             it.band = band.kind;
             it.name = o.name;
             it.rect = o.rect.translated(origin);
+            if (extra > 0 && o.kind != ReportObject::Kind::Line && reachesBottom(o, band))
+                it.rect.setHeight(it.rect.height() + extra);
             it.lineWidth = o.lineWidth;
             if (o.kind == ReportObject::Kind::Text) {
-                it.text = o.literal ? o.text : expand(o.text, values, vars, o.format);
+                it.text = textOf(o, row);
                 it.fontFamily = ReportFontFamily(o.fontFamily);
                 it.fontSize = o.fontSize;
                 it.bold = o.bold;
@@ -143,7 +202,7 @@ private:
             }
             page.items << it;
         }
-        m_y += band.height;
+        m_y += height;
     }
 
     void numberPages()

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double kPadding = 0.8;  // mm between a text and its frame, left and right
-constexpr double kVPadding = 0.6; // and above and below
+constexpr double kPadding = kReportTextPaddingH;
+constexpr double kVPadding = kReportTextPaddingV;
 
 QPageLayout pageLayout(const ReportPageSetup& page)
 {

@@ -239,7 +239,7 @@ bool readObject(Reader& r, const FontDefaults& font, const ReportBand& band, Rep
 
 bool readBand(Reader& r, const FontDefaults& font, ReportTemplate* tpl)
 {
-    if (!r.onlyAttributes({"type", "height"}))
+    if (!r.onlyAttributes({"type", "height", "grow"}))
         return false;
     const QString type = r.text("type");
     ReportBand band;
@@ -258,6 +258,7 @@ bool readBand(Reader& r, const FontDefaults& font, ReportTemplate* tpl)
         return false;
     }
     band.height = r.number("height", 0, true);
+    band.grow = r.flag("grow", false);
     if (r.failed())
         return false;
     if (band.kind == BandKind::MasterData && band.height <= 0) {

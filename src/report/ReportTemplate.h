@@ -53,10 +53,17 @@ struct ReportObject
     double lineWidth = 0.2; // lines and rectangles, mm
 };
 
+// Room between a text and its frame, in mm.
+constexpr double kReportTextPaddingH = 0.8;
+constexpr double kReportTextPaddingV = 0.6;
+
 struct ReportBand
 {
     BandKind kind = BandKind::MasterData;
     double height = 0; // mm
+    // The band grows when a wrapped text needs more height; the objects that reach its
+    // bottom grow with it, so the ruled cells stay aligned.
+    bool grow = false;
     QList<ReportObject> objects;
 };
 

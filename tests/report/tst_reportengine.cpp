@@ -113,6 +113,7 @@ private slots:
     void templateSearch();
     void paging_data();
     void paging();
+    void growingRows();
     void textsAndFields();
     void fontRule();
     void totalText_data();
@@ -235,6 +236,7 @@ void TestReportEngine::resolutionTemplateReads()
         QVERIFY(tpl.band(kind));
         QCOMPARE(tpl.band(kind)->height, height);
     }
+    QVERIFY(tpl.band(BandKind::MasterData)->grow); // a long summary is never cut
     // The approval box is 59 by 19 mm at the right edge of the band.
     const QRectF box = tpl.findObject(QStringLiteral("fmApprLine1"))
                            ->rect.united(tpl.findObject(QStringLiteral("fmApprLine3"))->rect);
@@ -315,6 +317,54 @@ void TestReportEngine::paging()
             }
     }
     QCOMPARE(line, rows);
+}
+
+void TestReportEngine::growingRows()
+{
+    // Two ruled cells: the wrapped one decides the height, the other follows it.
+    const QByteArray xml =
+        wrap("<band type=\"pageHeader\" height=\"10\"/>"
+             "<band type=\"masterData\" height=\"8\" grow=\"true\">"
+             "<text name=\"no\" x=\"0\" y=\"0\" w=\"10\" h=\"8\" frame=\"all\">[Line#]</text>"
+             "<text name=\"memo\" x=\"10\" y=\"0\" w=\"40\" h=\"8\" wrap=\"true\" "
+             "frame=\"all\">[memo]</text>"
+             "<text name=\"note\" x=\"50\" y=\"0\" w=\"20\" h=\"4\" wrap=\"true\">[memo]</text>"
+             "</band>");
+    ReportDocument doc;
+    QString error;
+    QVERIFY2(ParseReportTemplate(xml, &doc.tpl, &error), qPrintable(error));
+    const QString longText = QStringLiteral("복사용지와 토너, 사무용 책상과 의자, 회의실 탁자를 "
+                                            "한꺼번에 구입하고 남은 금액은 다음 달로 넘김");
+    for (const QString& memo : {QStringLiteral("짧음"), longText, QStringLiteral("짧음")})
+        doc.rows << QVariantMap{{QStringLiteral("memo"), memo}};
+    LaidReport laid = LayOutReport(doc);
+    const LaidPage& page = laid.pages.first();
+    QList<double> tops;
+    QList<QRectF> numbers, memos, notes;
+    for (const PlacedBand& b : page.bands)
+        if (b.kind == BandKind::MasterData)
+            tops << b.top;
+    for (const LaidItem& it : page.items) {
+        if (it.name == QLatin1String("no"))
+            numbers << it.rect;
+        if (it.name == QLatin1String("memo"))
+            memos << it.rect;
+        if (it.name == QLatin1String("note"))
+            notes << it.rect;
+    }
+    QCOMPARE(tops.size(), 3);
+    QCOMPARE(tops.at(1) - tops.at(0), 8.0);       // a short text keeps the band's height
+    const double grown = tops.at(2) - tops.at(1); // the long one needs several lines
+    QVERIFY2(grown > 12, qPrintable(QString::number(grown)));
+    QCOMPARE(memos.at(1).height(), grown);
+    QCOMPARE(numbers.at(1).height(), grown); // the ruled neighbour follows
+    QCOMPARE(notes.at(1).height(), 4.0);     // an object above the bottom keeps its size
+    QCOMPARE(memos.at(2).height(), 8.0);
+
+    // Without grow the band keeps its height and the text is cut at the frame.
+    doc.tpl.bands[1].grow = false;
+    laid = LayOutReport(doc);
+    QCOMPARE(laid.pages.first().bands.at(3).top - laid.pages.first().bands.at(2).top, 8.0);
 }
 
 void TestReportEngine::textsAndFields()
