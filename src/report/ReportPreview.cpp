@@ -123,6 +123,14 @@ void TFReportPreview::render()
     m_view->resize(pixmap.deviceIndependentSize().toSize());
 }
 
+void TFReportPreview::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // "폭 맞춤" follows the window's width.
+    if (m_zoom->currentData().toDouble() <= 0)
+        render();
+}
+
 void TFReportPreview::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {

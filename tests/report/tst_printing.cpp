@@ -453,6 +453,15 @@ void TestPrinting::previewWindow()
     const int width100 = view->pixmap().width();
     zoom->setCurrentIndex(zoom->findText(QStringLiteral("200%")));
     QVERIFY(qAbs(view->pixmap().width() - 2 * width100) <= 2);
+    // Fit to width follows the window.
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("폭 맞춤")));
+    preview.resize(600, 700);
+    QApplication::processEvents();
+    const int narrow = view->pixmap().width();
+    preview.resize(1200, 700);
+    QApplication::processEvents();
+    QVERIFY2(view->pixmap().width() > narrow + 400,
+             qPrintable(QStringLiteral("%1 %2").arg(narrow).arg(view->pixmap().width())));
 
     const QString pdf = m_dir.filePath(QStringLiteral("saved"));
     m_ui->files << pdf;
