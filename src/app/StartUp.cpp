@@ -2,6 +2,7 @@
 #include "app/AppHooks.h"
 #include "app/MainWindow.h"
 #include "common/CommonUtil.h"
+#include "common/WidgetUtil.h"
 #include "data/ConnectionText.h"
 #include "data/DatabaseCheck.h"
 #include "data/TFDM.h"

@@ -2,6 +2,8 @@
 
 #include "codes/BudgetLevelCombos.h"
 #include "common/CommonUtil.h"
+#include "common/WidgetUtil.h"
+#include "export/GridExcelExport.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -445,7 +447,7 @@ void TFAcc_code_list_show::BitBtnExcelClick()
     QSqlQuery& rows = m_dm->Open_QueryExcel(st.sql, st.binds);
     if (!rows.isActive())
         return;
-    m_dm->DBGridStrToExcel(windowTitle(), DBGrid1->columns(), rows);
+    TGridExcelExport::DBGridStrToExcel(windowTitle(), DBGrid1->columns(), rows);
 }
 
 std::function<void(TFAcc_code_list_show&)>& TFAcc_code_list_show::execHook()

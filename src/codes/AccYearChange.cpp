@@ -2,6 +2,7 @@
 
 #include "codes/MyOffice.h"
 #include "common/CommonUtil.h"
+#include "ui/BusiCombo.h"
 #include "common/EnterMovesFocus.h"
 #include "common/UiHooks.h"
 
@@ -40,7 +41,7 @@ TFAcc_year_change::TFAcc_year_change(const QString& storedYear, TFDM* dm, QWidge
     cb_busi_cd = new QComboBox(this);
     cb_busi_cd->setObjectName(QStringLiteral("cb_busi_cd"));
     cb_busi_cd->setMinimumWidth(220);
-    m_dm->SetBusiCdToComboBox(cb_busi_cd);
+    SetBusiCdToComboBox(*m_dm, cb_busi_cd);
     SelectBusiItem(cb_busi_cd, m_dm->login().gBusi_cd);
 
     BitBtnOk = new QPushButton(QStringLiteral("OK"), this);

@@ -2,6 +2,7 @@
 
 #include "codes/BudgetLevelCombos.h"
 #include "common/CommonUtil.h"
+#include "common/WidgetUtil.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,7 @@
 #include "codes/BusiCode.h"
 
 #include "common/CommonUtil.h"
+#include "common/WidgetUtil.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,6 +2,7 @@
 
 #include "codes/MyOffice.h"
 #include "common/CommonUtil.h"
+#include "common/WidgetUtil.h"
 #include "data/PasswordHash.h"
 
 #include <QAction>

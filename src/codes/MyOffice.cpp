@@ -2,6 +2,7 @@
 
 #include "codes/CodeListScreen.h"
 #include "common/CommonUtil.h"
+#include "ui/BusiCombo.h"
 #include "common/EnterMovesFocus.h"
 #include "common/UiHooks.h"
 
@@ -141,7 +142,7 @@ void TFMy_office::showEvent(QShowEvent* event)
 
 void TFMy_office::FormShow()
 {
-    m_dm->SetBusiCdToComboBox(cb_busi_cd);
+    SetBusiCdToComboBox(*m_dm, cb_busi_cd);
     const LoginContext& login = m_dm->login();
     QSqlQuery q = m_dm->runQuery(
         QStringLiteral(" select * from t_my_office  where gb_comp_no = ? "), {login.gComp_no});

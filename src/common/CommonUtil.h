@@ -6,10 +6,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class QComboBox;
-class QLineEdit;
-class QWidget;
-
 // ---- messages (through the replaceable UI hooks of UiHooks.h) ----
 void ShowInfo(const QString& text);
 bool AskYesNo(const QString& text);
@@ -26,8 +22,7 @@ QString FormatNumFloat(int decimals, double value);
 // Thousands separators for whole won, exact for any 64-bit amount.
 QString FormatAmount(qint64 value);
 QString IncZeroPad(int width, qint64 increment, const QString& text);
-void FormatAmountEdit(QLineEdit* edit);
-// The text FormatAmountEdit puts into the box for a typed text (exposed for tests).
+// The text an amount box shows for a typed text (WidgetUtil's FormatAmountEdit).
 QString FormatAmountText(const QString& typed);
 
 // ---- texts ----
@@ -35,7 +30,6 @@ QString DigitsOnly(const QString& text);
 QString GetToken(int n, QChar delimiter, const QString& text);
 int CountChar(QChar c, const QString& text);
 QString ReplaceTrim(const QString& oldText, const QString& newText, const QString& text);
-void SelectComboItem(QComboBox* combo, const QString& text);
 
 // ---- dates ----
 QString DigitsToDashedDate(const QString& text);
@@ -43,8 +37,6 @@ QDate DigitsToDate(const QString& text);
 
 // ---- environment ----
 QString ProgramDir();
-QString GetDefaultPrinter();
-void SetHangulMode(QWidget* window);
 QString AmountToKorean(qint64 value);
 
 // ---- settings file and ini file ----

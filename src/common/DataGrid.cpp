@@ -1,6 +1,7 @@
 #include "common/DataGrid.h"
 
 #include "common/CommonUtil.h"
+#include "common/DisplayFormat.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -71,20 +72,7 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 QString GridModel::displayText(const GridColumn& column, const QVariant& value)
 {
-    if (value.isNull())
-        return QString();
-    const QString text = value.toString();
-    if (column.isNumber() && !column.displayFormat.isEmpty()) {
-        // "#,#0;" leaves zero empty; "#,##0" shows it.
-        const qint64 v = NumStrToInt64(text);
-        if (v == 0 && column.displayFormat.endsWith(u';'))
-            return QString();
-        return FormatAmount(v);
-    }
-    if (column.mask.startsWith(QLatin1String("9999/99/")) && text.size() == 8 &&
-        DigitsOnly(text) == text)
-        return text.left(4) + u'/' + text.mid(4, 2) + u'/' + text.mid(6, 2);
-    return text;
+    return DisplayText(column, value);
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const

@@ -1,6 +1,7 @@
 #include "common/MyGauge.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,7 +56,7 @@ void TFMyGauge::show(int nPos, int nMax, const QString& sMsg)
         Numb2->setText(QStringLiteral("/ ") + QString::number(nMax));
         PBar1->setMaximum(nMax);
         PBar1->setValue(0);
-        QCoreApplication::processEvents();
+        paintNow();
         return;
     }
     if (nPos < nMax) {
@@ -63,7 +64,14 @@ void TFMyGauge::show(int nPos, int nMax, const QString& sMsg)
         Numb1->setText(QString::number(nPos));
         LblName->setText(sMsg);
     }
-    QCoreApplication::processEvents();
+    paintNow();
+}
+
+void TFMyGauge::paintNow()
+{
+    // Paint only: a click or key taken now would run another screen's query over the rows
+    // the long job is still reading.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TFMyGauge::keyPressEvent(QKeyEvent* event)

@@ -160,6 +160,8 @@ QString BackendName(Backend backend)
         return QStringLiteral("PostgreSQL");
     case Backend::SQLite:
         return QStringLiteral("SQLite");
+    case Backend::MariaDB:
+        return QStringLiteral("MariaDB");
     case Backend::None:
         break;
     }

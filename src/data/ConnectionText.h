@@ -12,7 +12,8 @@ enum class Backend
     None,
     SqlServer,
     PostgreSQL,
-    SQLite
+    SQLite,
+    MariaDB // the payroll database only; no connection text names it
 };
 
 struct ConnectionText

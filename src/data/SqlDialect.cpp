@@ -1,14 +1,34 @@
 #include "data/SqlDialect.h"
 
+#include <QSqlError>
+
 QString SqlDialect::concat(const QStringList& parts) const
 {
-    return parts.join(m_backend == Backend::SqlServer ? QStringLiteral(" + ")
-                                                      : QStringLiteral(" || "));
+    switch (m_backend) {
+    case Backend::SqlServer:
+        return parts.join(QStringLiteral(" + "));
+    case Backend::MariaDB:
+        return QStringLiteral("concat(") + parts.join(QStringLiteral(", ")) + u')';
+    default:
+        return parts.join(QStringLiteral(" || "));
+    }
 }
 
 QString SqlDialect::substr(const QString& expr, int start, int length) const
 {
     return QStringLiteral("substring(%1, %2, %3)").arg(expr).arg(start).arg(length);
+}
+
+QString SqlDialect::length(const QString& expr) const
+{
+    switch (m_backend) {
+    case Backend::SqlServer:
+        return QStringLiteral("len(%1)").arg(expr);
+    case Backend::MariaDB:
+        return QStringLiteral("char_length(%1)").arg(expr);
+    default:
+        return QStringLiteral("length(%1)").arg(expr);
+    }
 }
 
 QString SqlDialect::formatN0(const QString& expr) const
@@ -18,6 +38,8 @@ QString SqlDialect::formatN0(const QString& expr) const
         return QStringLiteral("FORMAT(%1, 'N0')").arg(expr);
     case Backend::PostgreSQL:
         return QStringLiteral("trim(to_char(%1, 'FM999,999,999,999,999,990'))").arg(expr);
+    case Backend::MariaDB:
+        return QStringLiteral("format(%1, 0)").arg(expr);
     default:
         return QStringLiteral("printf('%,d', %1)").arg(expr);
     }
@@ -30,6 +52,8 @@ QString SqlDialect::toText(const QString& expr) const
         return QStringLiteral("CONVERT(nvarchar, %1)").arg(expr);
     case Backend::PostgreSQL:
         return QStringLiteral("CAST(%1 AS varchar)").arg(expr);
+    case Backend::MariaDB:
+        return QStringLiteral("CAST(%1 AS CHAR)").arg(expr);
     default:
         return QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
     }
@@ -38,6 +62,16 @@ QString SqlDialect::toText(const QString& expr) const
 QString SqlDialect::nullsFirst() const
 {
     return m_backend == Backend::PostgreSQL ? QStringLiteral(" NULLS FIRST") : QString();
+}
+
+QString SqlDialect::top(int n) const
+{
+    return m_backend == Backend::SqlServer ? QStringLiteral(" top %1 ").arg(n) : QString();
+}
+
+QString SqlDialect::limit(int n) const
+{
+    return m_backend == Backend::SqlServer ? QString() : QStringLiteral(" limit %1 ").arg(n);
 }
 
 QString SqlDialect::driver() const
@@ -49,8 +83,97 @@ QString SqlDialect::driver() const
         return QStringLiteral("QPSQL");
     case Backend::SQLite:
         return QStringLiteral("QSQLITE");
+    case Backend::MariaDB:
+        return QStringLiteral("QMYSQL");
     case Backend::None:
         break;
     }
     return QString();
+}
+
+QString SqlDialect::savepoint(const QString& name) const
+{
+    return m_backend == Backend::SqlServer ? QStringLiteral("SAVE TRANSACTION ") + name
+                                           : QStringLiteral("SAVEPOINT ") + name;
+}
+
+QString SqlDialect::releaseSavepoint(const QString& name) const
+{
+    return m_backend == Backend::SqlServer ? QString() : QStringLiteral("RELEASE SAVEPOINT ") + name;
+}
+
+QString SqlDialect::rollbackToSavepoint(const QString& name) const
+{
+    return m_backend == Backend::SqlServer ? QStringLiteral("ROLLBACK TRANSACTION ") + name
+                                           : QStringLiteral("ROLLBACK TO SAVEPOINT ") + name;
+}
+
+namespace {
+
+bool codeIn(const QString& code, std::initializer_list<const char*> codes)
+{
+    for (const char* c : codes)
+        if (code == QLatin1String(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool SqlDialect::isUniqueViolation(const QSqlError& error) const
+{
+    const QString code = error.nativeErrorCode().trimmed();
+    const QString text = error.databaseText() + u' ' + error.driverText();
+    switch (m_backend) {
+    case Backend::PostgreSQL:
+        return code == QLatin1String("23505");
+    case Backend::SQLite:
+        // 2067 and 1555 are the extended codes; older drivers report 19 with the text.
+        return codeIn(code, {"2067", "1555"}) ||
+               text.contains(QLatin1String("UNIQUE constraint failed")) ||
+               text.contains(QLatin1String("PRIMARY KEY must be unique")) ||
+               text.contains(QLatin1String("is not unique"));
+    case Backend::MariaDB:
+        return codeIn(code, {"1062", "1586"});
+    case Backend::SqlServer:
+        // Native numbers, or the ODBC state of an integrity violation with the number in it.
+        return codeIn(code, {"2627", "2601"}) || text.contains(QLatin1String("2627")) ||
+               text.contains(QLatin1String("2601")) ||
+               (code == QLatin1String("23000") &&
+                (text.contains(QLatin1String("UNIQUE KEY")) ||
+                 text.contains(QLatin1String("PRIMARY KEY")) ||
+                 text.contains(QLatin1String("duplicate key"))));
+    case Backend::None:
+        break;
+    }
+    return false;
+}
+
+bool SqlDialect::isConnectionLost(const QSqlError& error) const
+{
+    // The SQLite driver files every failed step (a key clash too) as a connection error; a
+    // database file has no connection to lose.
+    if (error.type() == QSqlError::ConnectionError && m_backend != Backend::SQLite)
+        return true;
+    const QString code = error.nativeErrorCode().trimmed();
+    const QString text = error.databaseText() + u' ' + error.driverText();
+    switch (m_backend) {
+    case Backend::PostgreSQL:
+        // Class 08 (connection), 57P01..57P03 (server shutting down or terminated).
+        return code.startsWith(QLatin1String("08")) || codeIn(code, {"57P01", "57P02", "57P03"}) ||
+               text.contains(QLatin1String("server closed the connection")) ||
+               text.contains(QLatin1String("terminating connection")) ||
+               text.contains(QLatin1String("no connection to the server"));
+    case Backend::MariaDB:
+        // Client errors "server has gone away", "lost connection", and the killed session.
+        return codeIn(code, {"2002", "2003", "2006", "2013", "2055", "1927", "1053", "4031"});
+    case Backend::SqlServer:
+        // ODBC states of class 08 (communication link failure and friends).
+        return code.startsWith(QLatin1String("08")) ||
+               text.contains(QLatin1String("Communication link failure"));
+    case Backend::SQLite:
+    case Backend::None:
+        break;
+    }
+    return false;
 }

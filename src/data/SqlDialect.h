@@ -1,4 +1,6 @@
-// The few fragments of SQL that differ between the backends.
+// The few fragments of SQL that differ between the backends, and how each backend's driver
+// reports a key clash or a lost connection. One object per connection: the payroll
+// connection speaks MariaDB's dialect whatever the main database is.
 #pragma once
 
 #include "data/ConnectionText.h"
@@ -6,24 +8,41 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlError;
+
 class SqlDialect
 {
 public:
     explicit SqlDialect(Backend backend = Backend::SQLite) : m_backend(backend) {}
     Backend backend() const { return m_backend; }
 
-    // a + b + c  (SQL Server)  /  a || b || c
+    // a + b + c  (SQL Server)  /  concat(a, b, c)  (MariaDB)  /  a || b || c
     QString concat(const QStringList& parts) const;
     // substring(expr, start, length), 1-based
     QString substr(const QString& expr, int start, int length) const;
-    // Whole number with thousands separators, as text.
+    // Character length of a text.
+    QString length(const QString& expr) const;
+    // Whole number with thousands separators and no decimals, as text, alike everywhere.
     QString formatN0(const QString& expr) const;
     // Any value as text.
     QString toText(const QString& expr) const;
     // Appended to an ascending ORDER BY term so NULL sorts first on every backend.
     QString nullsFirst() const;
+    // "select" + top(n) + ... + limit(n): one of the two is empty.
+    QString top(int n) const;
+    QString limit(int n) const;
     // Qt driver name.
     QString driver() const;
+
+    // Savepoints inside an open transaction (SQL Server has no release).
+    QString savepoint(const QString& name) const;
+    QString releaseSavepoint(const QString& name) const; // empty when there is none
+    QString rollbackToSavepoint(const QString& name) const;
+
+    // A unique or primary key refused the row.
+    bool isUniqueViolation(const QSqlError& error) const;
+    // The session is gone (server stopped, session ended, network): reconnect, not retry.
+    bool isConnectionLost(const QSqlError& error) const;
 
 private:
     Backend m_backend;

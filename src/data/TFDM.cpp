@@ -1,9 +1,11 @@
 #include "data/TFDM.h"
 
 #include "common/CommonUtil.h"
+#include "data/UnitOfWork.h"
 
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -38,24 +40,6 @@ QVariant bindable(const QVariant& v)
     if (v.typeId() == QMetaType::QString && v.toString().isNull())
         return QVariant(QStringLiteral(""));
     return v;
-}
-
-QString errorText(const QSqlError& e)
-{
-    QString t = e.databaseText().trimmed();
-    const QString d = e.driverText().trimmed();
-    if (t.isEmpty())
-        return d;
-    if (!d.isEmpty() && !t.contains(d))
-        t = d + QStringLiteral(": ") + t;
-    return t;
-}
-
-// A failure that means the server is gone, not that the statement was refused.
-bool isConnectionLost(const QSqlDatabase& db, const QSqlError& e)
-{
-    return e.type() == QSqlError::ConnectionError || !db.isOpen() ||
-           (db.driver() && db.driver()->isOpenError());
 }
 
 } // namespace
@@ -108,10 +92,8 @@ TFDM::TFDM(LoginContext& login, QObject* parent) : QObject(parent), m_login(logi
 
 TFDM::~TFDM()
 {
-    m_mt.reset();
-    m_tmp.reset();
-    m_excel.reset();
-    m_uni.reset();
+    for (QSqlQuery* q : {&m_mt, &m_tmp, &m_excel, &m_uni})
+        *q = QSqlQuery();
     for (const QString& name : {m_readName, m_writeName, m_payReadName, m_payWriteName}) {
         if (QSqlDatabase::contains(name)) {
             QSqlDatabase::database(name, false).close();
@@ -130,6 +112,40 @@ TFDM* TFDM::instance()
 void TFDM::setInstance(TFDM* dm)
 {
     g_instance = dm;
+}
+
+QString TFDM::errorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    const QString d = e.driverText().trimmed();
+    if (t.isEmpty())
+        return d;
+    if (!d.isEmpty() && !t.contains(d))
+        t = d + QStringLiteral(": ") + t;
+    return t;
+}
+
+void TFDM::bindValues(QSqlQuery& q, const SqlStatement& st)
+{
+    if (st.named.isEmpty()) {
+        for (const QVariant& v : st.binds)
+            q.addBindValue(bindable(v));
+        return;
+    }
+    // Only the names the text uses: a builder may offer more (the scope's :busi, say).
+    for (auto it = st.named.cbegin(); it != st.named.cend(); ++it) {
+        const QString name = it.key().startsWith(u':') ? it.key() : u':' + it.key();
+        static const QRegularExpression wordEnd(QStringLiteral("[A-Za-z0-9_]"));
+        qsizetype at = st.sql.indexOf(name);
+        bool used = false;
+        while (at >= 0 && !used) {
+            const qsizetype end = at + name.size();
+            used = end >= st.sql.size() || !wordEnd.match(QString(st.sql.at(end))).hasMatch();
+            at = st.sql.indexOf(name, end);
+        }
+        if (used)
+            q.bindValue(name, bindable(it.value()));
+    }
 }
 
 bool TFDM::setConnectionText(const QString& text)
@@ -164,8 +180,9 @@ bool TFDM::isMainConnectionOpen() const
 
 void TFDM::closeConnections()
 {
-    for (auto* q : {&m_mt, &m_tmp, &m_excel})
-        q->reset();
+    // The shared objects stay (callers may hold them); only their rows go.
+    for (QSqlQuery* q : {&m_mt, &m_tmp, &m_excel})
+        *q = QSqlQuery();
     for (const QString& name : {m_readName, m_writeName})
         if (QSqlDatabase::contains(name))
             QSqlDatabase::database(name, false).close();
@@ -197,6 +214,12 @@ bool TFDM::openDatabase(QSqlDatabase& db, const QString& name)
     return true;
 }
 
+bool TFDM::openConnection(QSqlDatabase& db, const QString& name)
+{
+    return (name == m_payReadName || name == m_payWriteName) ? openPayroll(db, name)
+                                                             : openDatabase(db, name);
+}
+
 bool TFDM::openMain()
 {
     QSqlDatabase db;
@@ -210,30 +233,51 @@ QSqlDatabase TFDM::readDatabase()
     return db;
 }
 
+QString TFDM::readConnectionName(bool payroll) const
+{
+    if (payroll)
+        return m_payWork ? m_payWriteName : m_payReadName;
+    return m_work ? m_writeName : m_readName;
+}
+
 void TFDM::fail(const QString& message)
 {
     m_lastError = message;
     emit queryFailed(message);
 }
 
-bool TFDM::readOn(QSqlDatabase& db, QSqlQuery& q, const QString& sql, const QVariantList& binds)
+void TFDM::dropIfLost(QSqlDatabase& db, const SqlDialect& dialect, const QSqlError& error)
+{
+    if (!db.isOpen())
+        return;
+    if (dialect.isConnectionLost(error) || (db.driver() && db.driver()->isOpenError()))
+        db.close(); // the next statement reconnects
+}
+
+bool TFDM::readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q,
+                  const SqlStatement& st)
 {
     q.setForwardOnly(false);
-    bool ok = q.prepare(sql);
+    bool ok = q.prepare(st.sql);
     if (ok) {
-        for (const QVariant& v : binds)
-            q.addBindValue(bindable(v));
+        bindValues(q, st);
         ok = q.exec();
     }
     if (!ok) {
-        if (isConnectionLost(db, q.lastError()))
-            db.close(); // the next read reconnects
-        fail(errorText(q.lastError()));
+        const QSqlError error = q.lastError();
+        // A failed read inside a unit of work may have cost it its transaction.
+        UnitOfWork* work = db.connectionName() == m_writeName      ? m_work
+                           : db.connectionName() == m_payWriteName ? m_payWork
+                                                                   : nullptr;
+        if (work)
+            work->spoil(errorText(error));
+        dropIfLost(db, dialect, error);
+        fail(errorText(error));
         return false;
     }
     // SQLite keeps a read snapshot while a statement is unfinished: read every row now,
     // so the next query of this connection sees what the write connection committed.
-    if (backend() == Backend::SQLite && q.isSelect()) {
+    if (dialect.backend() == Backend::SQLite && q.isSelect()) {
         while (q.next()) {
         }
         q.seek(-1);
@@ -241,47 +285,64 @@ bool TFDM::readOn(QSqlDatabase& db, QSqlQuery& q, const QString& sql, const QVar
     return true;
 }
 
-QSqlQuery& TFDM::openShared(std::unique_ptr<QSqlQuery>& query, const QString& connection,
-                            const QString& sql, const QVariantList& binds)
+QSqlQuery& TFDM::openShared(QSqlQuery& query, bool payroll, const SqlStatement& st)
 {
+    const QString connection = readConnectionName(payroll);
     QSqlDatabase db;
-    const bool opened = connection == m_payReadName ? openPayroll(db, connection)
-                                                    : openDatabase(db, connection);
-    if (!opened) {
-        query = std::make_unique<QSqlQuery>();
+    if (!openConnection(db, connection)) {
+        query = QSqlQuery();
         fail(m_lastError);
-        return *query;
+        return query;
     }
-    if (!query || query->driver() != db.driver())
-        query = std::make_unique<QSqlQuery>(db);
-    query->finish();
-    readOn(db, *query, sql, binds);
-    return *query;
+    // A fresh result every time: a copy a caller keeps (an export's snapshot) stays intact.
+    query = QSqlQuery(db);
+    readOn(db, payroll ? m_payDialect : m_dialect, query, st);
+    return query;
 }
 
 QSqlQuery& TFDM::Open_Query(const QString& sql, const QVariantList& binds)
 {
-    return openShared(m_mt, m_readName, sql, binds);
+    return openShared(m_mt, false, SqlStatement(sql, binds));
+}
+
+QSqlQuery& TFDM::Open_Query(const SqlStatement& st)
+{
+    return openShared(m_mt, false, st);
 }
 
 QSqlQuery& TFDM::Open_QueryTmp(const QString& sql, const QVariantList& binds)
 {
-    return openShared(m_tmp, m_readName, sql, binds);
+    return openShared(m_tmp, false, SqlStatement(sql, binds));
+}
+
+QSqlQuery& TFDM::Open_QueryTmp(const SqlStatement& st)
+{
+    return openShared(m_tmp, false, st);
 }
 
 QSqlQuery& TFDM::Open_QueryExcel(const QString& sql, const QVariantList& binds)
 {
-    return openShared(m_excel, m_readName, sql, binds);
+    return openShared(m_excel, false, SqlStatement(sql, binds));
+}
+
+QSqlQuery& TFDM::Open_QueryExcel(const SqlStatement& st)
+{
+    return openShared(m_excel, false, st);
 }
 
 QSqlQuery TFDM::runQuery(const QString& sql, const QVariantList& binds, bool* ok)
 {
+    return runQuery(SqlStatement(sql, binds), ok);
+}
+
+QSqlQuery TFDM::runQuery(const SqlStatement& st, bool* ok)
+{
     QSqlDatabase db;
     QSqlQuery q;
-    bool done = openDatabase(db, m_readName);
+    bool done = openDatabase(db, readConnectionName(false));
     if (done) {
         q = QSqlQuery(db);
-        done = readOn(db, q, sql, binds);
+        done = readOn(db, m_dialect, q, st);
     } else {
         fail(m_lastError);
     }
@@ -292,29 +353,52 @@ QSqlQuery TFDM::runQuery(const QString& sql, const QVariantList& binds, bool* ok
 
 QString TFDM::lookup(const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery& q = Open_QueryTmp(sql, binds);
+    return lookup(SqlStatement(sql, binds));
+}
+
+QString TFDM::lookup(const SqlStatement& st, bool* ok)
+{
+    QSqlQuery& q = Open_QueryTmp(st);
     QString value;
     if (q.isActive() && q.next())
         value = q.value(0).toString();
+    if (ok)
+        *ok = q.isActive();
     return value;
 }
 
-bool TFDM::execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+QString TFDM::viewOnlyMessage()
 {
+    return QStringLiteral("조회전용 사용자는 자료를 저장하거나 삭제할 수 없습니다.");
+}
+
+QString TFDM::writeRefusal() const
+{
+    if (!m_login.signedIn() || m_ownAccount)
+        return QString();
+    if (m_login.gAdmin_cd == QLatin1String("10") || m_login.gAdmin_cd == QLatin1String("20"))
+        return QString();
+    return viewOnlyMessage();
+}
+
+bool TFDM::execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement& st,
+                  int* rowsAffected)
+{
+    m_lastKeyClash = false;
     if (!db.transaction()) {
-        m_lastError = errorText(db.lastError());
-        if (isConnectionLost(db, db.lastError()))
-            db.close();
+        const QSqlError error = db.lastError();
+        m_lastError = errorText(error);
+        dropIfLost(db, dialect, error);
         return false;
     }
     QSqlQuery q(db);
-    bool ok = q.prepare(sql);
+    bool ok = q.prepare(st.sql);
     if (ok) {
-        for (const QVariant& v : binds)
-            q.addBindValue(bindable(v));
+        bindValues(q, st);
         ok = q.exec();
     }
     QSqlError error = q.lastError();
+    const int rows = ok ? q.numRowsAffected() : 0;
     q.finish();
     if (ok && !db.commit()) {
         ok = false;
@@ -322,21 +406,40 @@ bool TFDM::execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds
     }
     if (!ok) {
         m_lastError = errorText(error);
+        m_lastKeyClash = dialect.isUniqueViolation(error);
         db.rollback();
-        if (isConnectionLost(db, error))
-            db.close();
+        dropIfLost(db, dialect, error);
         return false;
     }
+    if (rowsAffected)
+        *rowsAffected = rows;
     m_lastError.clear();
     return true;
 }
 
 bool TFDM::ExecSQL_Query(const QString& sql, const QVariantList& binds)
 {
+    return ExecSQL_Query(SqlStatement(sql, binds));
+}
+
+bool TFDM::ExecSQL_Query(const SqlStatement& st, int* rowsAffected)
+{
+    const QString refused = writeRefusal();
+    if (!refused.isEmpty()) {
+        m_lastError = refused;
+        m_lastKeyClash = false;
+        return false;
+    }
+    if (m_work) {
+        const bool ok = m_work->exec(st, rowsAffected);
+        m_lastError = m_work->lastError();
+        m_lastKeyClash = m_work->lastWasKeyClash();
+        return ok;
+    }
     QSqlDatabase db;
     if (!openDatabase(db, m_writeName))
         return false;
-    return execOn(db, sql, binds);
+    return execOn(db, m_dialect, st, rowsAffected);
 }
 
 // ------------------------------------------------------------------ lookups
@@ -477,7 +580,7 @@ QString TFDM::BusiCodeToComboBox()
 void TFDM::setPayrollSettings(const PayrollSettings& settings)
 {
     m_payroll = settings;
-    m_uni.reset();
+    m_uni = QSqlQuery();
     for (const QString& name : {m_payReadName, m_payWriteName})
         if (QSqlDatabase::contains(name)) {
             QSqlDatabase::database(name, false).close();
@@ -509,15 +612,31 @@ bool TFDM::openPayroll(QSqlDatabase& db, const QString& name)
 
 bool TFDM::ExecSQL_UniQuery(const QString& sql, const QVariantList& binds)
 {
+    return ExecSQL_UniQuery(SqlStatement(sql, binds));
+}
+
+bool TFDM::ExecSQL_UniQuery(const SqlStatement& st, int* rowsAffected)
+{
+    if (m_payWork) {
+        const bool ok = m_payWork->exec(st, rowsAffected);
+        m_lastError = m_payWork->lastError();
+        m_lastKeyClash = m_payWork->lastWasKeyClash();
+        return ok;
+    }
     QSqlDatabase db;
     if (!openPayroll(db, m_payWriteName))
         return false;
-    return execOn(db, sql, binds);
+    return execOn(db, m_payDialect, st, rowsAffected);
 }
 
 QSqlQuery& TFDM::Open_UniQuery(const QString& sql, const QVariantList& binds)
 {
-    return openShared(m_uni, m_payReadName, sql, binds);
+    return openShared(m_uni, true, SqlStatement(sql, binds));
+}
+
+QSqlQuery& TFDM::Open_UniQuery(const SqlStatement& st)
+{
+    return openShared(m_uni, true, st);
 }
 
 QString TFDM::getUniConnCompany(const QString& sCode)

@@ -1,26 +1,21 @@
 // The data module: the one way every screen reaches the accounting database and the
-// payroll database. Statements are built by the callers with "?" placeholders; values are
-// always bound, never spliced into the text.
+// payroll database. Statements come from the builders with "?" or ":name" placeholders;
+// values are always bound, never spliced into the text. Several writes that belong
+// together go through a UnitOfWork (data/UnitOfWork.h).
 #pragma once
 
-#include "common/GridColumn.h"
 #include "data/ConnectionText.h"
 #include "data/LoginContext.h"
 #include "data/SqlDialect.h"
+#include "data/SqlStatement.h"
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
-#include <memory>
 
-class QComboBox;
-
-struct SqlStatement
-{
-    QString sql;
-    QVariantList binds;
-};
+class UnitOfWork;
 
 // Where the payroll database lives; kept in the ini file, section "ZOR_DB".
 struct PayrollSettings
@@ -62,20 +57,53 @@ public:
     QSqlDatabase readDatabase();
     QString lastError() const { return m_lastError; }
 
+    // The dialect of the payroll connection (MariaDB), whatever the main database is.
+    const SqlDialect& payrollDialect() const { return m_payDialect; }
+
     // ---- statements
-    // One statement in a transaction of its own on the write connection.
+    // One statement in a transaction of its own on the write connection; inside an open
+    // unit of work it joins that one instead.
     bool ExecSQL_Query(const QString& sql, const QVariantList& binds = {});
-    bool ExecSQL_Query(const SqlStatement& st) { return ExecSQL_Query(st.sql, st.binds); }
-    // Shared query objects: the rows stay valid until the next call on the same object.
-    // A failed query comes back inactive; queryFailed() has been emitted.
+    bool ExecSQL_Query(const SqlStatement& st, int* rowsAffected = nullptr);
+    // The last failed write was refused by a unique key (another workstation took the number).
+    bool lastErrorWasKeyClash() const { return m_lastKeyClash; }
+    // Shared query objects: the rows stay valid until the next call on the same object; the
+    // objects themselves live as long as the module. A failed query comes back inactive;
+    // queryFailed() has been emitted. Inside a unit of work they read on its connection.
     QSqlQuery& Open_Query(const QString& sql, const QVariantList& binds = {});
-    QSqlQuery& Open_Query(const SqlStatement& st) { return Open_Query(st.sql, st.binds); }
+    QSqlQuery& Open_Query(const SqlStatement& st);
     QSqlQuery& Open_QueryTmp(const QString& sql, const QVariantList& binds = {});
+    QSqlQuery& Open_QueryTmp(const SqlStatement& st);
     QSqlQuery& Open_QueryExcel(const QString& sql, const QVariantList& binds = {});
-    // A query of the caller's own (a screen's grid), executed on the read connection.
+    QSqlQuery& Open_QueryExcel(const SqlStatement& st);
+    // A query of the caller's own (a screen's grid), executed on the read connection (on the
+    // unit of work's inside one).
     QSqlQuery runQuery(const QString& sql, const QVariantList& binds = {}, bool* ok = nullptr);
+    QSqlQuery runQuery(const SqlStatement& st, bool* ok = nullptr);
     // First column of the first row through the tmp query, empty when there is none.
     QString lookup(const QString& sql, const QVariantList& binds = {});
+    QString lookup(const SqlStatement& st, bool* ok = nullptr);
+
+    // ---- who may write
+    // Empty when the signed-in account may write; else the message that refuses it. Writes
+    // of a view-only account are refused here whatever a screen does.
+    QString writeRefusal() const;
+    bool canWrite() const { return writeRefusal().isEmpty(); }
+    static QString viewOnlyMessage();
+    // While one lives, an account of any role may write its own sign-in history and password.
+    class OwnAccountWrite
+    {
+    public:
+        explicit OwnAccountWrite(TFDM& dm) : m_dm(dm), m_was(dm.m_ownAccount)
+        {
+            dm.m_ownAccount = true;
+        }
+        ~OwnAccountWrite() { m_dm.m_ownAccount = m_was; }
+
+    private:
+        TFDM& m_dm;
+        bool m_was;
+    };
 
     // ---- lookups, scoped by the login context
     QString get_year();
@@ -89,22 +117,17 @@ public:
                             const QString& sAcc_cd, const QString& sAcc_no, const QString& sIn_date,
                             const QString& sEmp_no);
 
-    // ---- business combos ("code) name")
+    // ---- business combos ("code) name"); ui/BusiCombo.h fills a combo box with them
     QStringList busiComboItems(bool byCode = false);
-    void SetBusiCdToComboBox(QComboBox* cbCombBox); // defined with the widgets
     QString BusiCodeToComboBox();
-
-    // ---- exports of a grid's rows (built with the workbook export)
-    // Tab-separated lines on the clipboard and in a workbook that is opened.
-    void DBGridStrToExcel(const QString& name, const GridColumns& columns, QSqlQuery& rows);
-    void GridToExcel(const QString& title, const QString& period, QSqlQuery& rows,
-                     const GridColumns& columns);
 
     // ---- payroll database
     void setPayrollSettings(const PayrollSettings& settings);
     PayrollSettings payrollSettings() const { return m_payroll; }
     bool ExecSQL_UniQuery(const QString& sql, const QVariantList& binds = {});
+    bool ExecSQL_UniQuery(const SqlStatement& st, int* rowsAffected = nullptr);
     QSqlQuery& Open_UniQuery(const QString& sql, const QVariantList& binds = {});
+    QSqlQuery& Open_UniQuery(const SqlStatement& st);
     QString getUniConnCompany(const QString& sCode);
 
     static bool isOfficeColumn(const QString& field);
@@ -113,19 +136,37 @@ signals:
     // A read failed: the program shows it in its error box.
     void queryFailed(const QString& message);
 
+public:
+    // Binds a statement's values to a prepared query ("?" in order, or ":name").
+    static void bindValues(QSqlQuery& q, const SqlStatement& st);
+    // The server's text of a failed statement, as screens show it.
+    static QString errorText(const QSqlError& e);
+
 private:
+    friend class UnitOfWork;
     bool openDatabase(QSqlDatabase& db, const QString& name);
     bool openPayroll(QSqlDatabase& db, const QString& name);
-    // A shared query run again on the named connection (read or payroll read).
-    QSqlQuery& openShared(std::unique_ptr<QSqlQuery>& query, const QString& connection,
-                          const QString& sql, const QVariantList& binds);
-    bool execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds);
+    // Where reads go: the write connection while a unit of work is open on it.
+    QString readConnectionName(bool payroll) const;
+    bool openConnection(QSqlDatabase& db, const QString& name);
+    // A shared query run again on the read connection (or the payroll read connection).
+    QSqlQuery& openShared(QSqlQuery& query, bool payroll, const SqlStatement& st);
+    bool execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement& st,
+                int* rowsAffected);
     // Runs a read; a failure is reported (queryFailed) and a lost connection closed.
-    bool readOn(QSqlDatabase& db, QSqlQuery& q, const QString& sql, const QVariantList& binds);
+    bool readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q,
+                const SqlStatement& st);
     void fail(const QString& message);
+    // Closes a connection whose session is gone so that the next statement reconnects.
+    void dropIfLost(QSqlDatabase& db, const SqlDialect& dialect, const QSqlError& error);
 
     LoginContext& m_login;
     SqlDialect m_dialect;
+    SqlDialect m_payDialect{Backend::MariaDB};
+    UnitOfWork* m_work = nullptr;    // open on the main write connection
+    UnitOfWork* m_payWork = nullptr; // open on the payroll write connection
+    bool m_ownAccount = false;
+    bool m_lastKeyClash = false;
     QString m_connectionText;
     QString m_readName;
     QString m_writeName;
@@ -133,10 +174,10 @@ private:
     QString m_payWriteName;
     QString m_lastError;
     PayrollSettings m_payroll;
-    std::unique_ptr<QSqlQuery> m_mt;
-    std::unique_ptr<QSqlQuery> m_tmp;
-    std::unique_ptr<QSqlQuery> m_excel;
-    std::unique_ptr<QSqlQuery> m_uni;
+    QSqlQuery m_mt;
+    QSqlQuery m_tmp;
+    QSqlQuery m_excel;
+    QSqlQuery m_uni;
 };
 
 // The program's data module.

@@ -9,8 +9,6 @@
 #include <QSqlQuery>
 #include <QString>
 
-class DataGrid;
-
 class TGridExcelExport
 {
 public:
@@ -19,9 +17,6 @@ public:
     // written, empty when none was.
     static QString DBGridToExcel2(const QString& title, const QString& subtitle, QSqlQuery& rows,
                                   const GridColumns& columns);
-    // The same from a grid's own columns and rows.
-    static QString DBGridToExcel2(const QString& title, const QString& subtitle,
-                                  const DataGrid& grid);
     static QString DBGridToExcel2(const QString& title, const QString& subtitle, GridRows& rows,
                                   const GridColumns& columns);
 
@@ -29,6 +24,13 @@ public:
     // row, tab-separated, on the clipboard; the same cells in a workbook that is opened.
     static QString DBGridToExcel(const QString& title, const QString& period, QSqlQuery& rows,
                                  const GridColumns& columns);
+
+    // A record's columns as tab-separated lines (a wide record split after its 13th
+    // column) on the clipboard and in a workbook that is opened.
+    static QString DBGridStrToExcel(const QString& name, const GridColumns& columns,
+                                    QSqlQuery& rows);
+    static QString GridToExcel(const QString& title, const QString& period, QSqlQuery& rows,
+                               const GridColumns& columns);
 
     static QString getCharE(int column) { return ::getCharE(column); }
 

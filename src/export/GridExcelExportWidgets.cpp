@@ -1,4 +1,6 @@
 // The export straight from a screen's grid.
+#include "export/GridExcelExportWidgets.h"
+
 #include "common/DataGrid.h"
 #include "export/GridExcelExport.h"
 
@@ -38,9 +40,8 @@ private:
 
 } // namespace
 
-QString TGridExcelExport::DBGridToExcel2(const QString& title, const QString& subtitle,
-                                         const DataGrid& grid)
+QString DBGridToExcel2(const QString& title, const QString& subtitle, const DataGrid& grid)
 {
     GridModelRows rows(*grid.gridModel());
-    return DBGridToExcel2(title, subtitle, rows, grid.columns());
+    return TGridExcelExport::DBGridToExcel2(title, subtitle, rows, grid.columns());
 }

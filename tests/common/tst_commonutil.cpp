@@ -1,5 +1,6 @@
 #include "ScriptedUi.h"
 #include "common/CommonUtil.h"
+#include "common/WidgetUtil.h"
 #include "common/MyGauge.h"
 
 #include <QComboBox>

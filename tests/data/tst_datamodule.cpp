@@ -1,3 +1,4 @@
+#include "ui/BusiCombo.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "common/CommonUtil.h"
@@ -220,7 +221,7 @@ void TestDataModule::businessCombos()
                        "('000001', '11', '먼저보일사업', 0)"));
     QComboBox combo;
     combo.addItem("지울 항목");
-    dm().SetBusiCdToComboBox(&combo);
+    SetBusiCdToComboBox(dm(), &combo);
     QCOMPARE(combo.count(), 2);
     QCOMPARE(combo.itemText(0), QString("11) 먼저보일사업"));
     QCOMPARE(combo.itemText(1), QString("10) 일반사업"));

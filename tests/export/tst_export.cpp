@@ -4,6 +4,7 @@
 #include "common/DataGrid.h"
 #include "common/UiHooks.h"
 #include "export/GridExcelExport.h"
+#include "export/GridExcelExportWidgets.h"
 #include "export/WorkbookReader.h"
 
 #include <QDir>
@@ -218,7 +219,7 @@ void TestExport::gridOverloadMatchesQuery()
                                        "reg_date from t_budg_dtl where gb_comp_no = ? "
                                        "order by acc_no, seq_no",
                                        {"000001"})) == 3);
-    const QString fromGrid = TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, grid);
+    const QString fromGrid = DBGridToExcel2(kTitle, kSubtitle, grid);
     const QString fromQuery =
         TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(), budgetColumns());
     QVERIFY(!fromGrid.isEmpty());
@@ -384,7 +385,7 @@ void TestExport::clipboardLayouts()
     QSqlQuery& rows =
         dm().Open_QueryExcel("select * from (select " + first.join(", ") + " union all select " +
                              second.join(", ") + ") t order by c1");
-    dm().DBGridStrToExcel("계정과목", grid, rows);
+    TGridExcelExport::DBGridStrToExcel("계정과목", grid, rows);
     QCOMPARE(m_ui->clipboard, clipboard);
 
     // The workbook holds the same lines, the formatted amounts as numbers.
@@ -410,7 +411,7 @@ void TestExport::gridToExcelLines()
     GridColumns columns{GridColumn::text("acc_no", "문서번호", 90),
                         GridColumn::text("summary", "적요", 200),
                         GridColumn::amount("pri_mon", "예산액", 90)};
-    dm().GridToExcel("예산 목록", "2025-03-01~2025-03-31", budgetRows(), columns);
+    TGridExcelExport::GridToExcel("예산 목록", "2025-03-01~2025-03-31", budgetRows(), columns);
     QCOMPARE(m_ui->clipboard, "예산 목록\n"
                               "2025-03-01~2025-03-31\n"
                               "문서번호\t적요\t예산액\t\n"

@@ -1,4 +1,5 @@
-// The CommonUtil functions that work on widgets (built into the screens' library).
+#include "common/WidgetUtil.h"
+
 #include "common/CommonUtil.h"
 
 #include <QComboBox>

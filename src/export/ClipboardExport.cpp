@@ -1,7 +1,6 @@
-// The data module's clipboard exports: a grid's rows as tab-separated lines on the
-// clipboard, and the same cells in a workbook that is opened.
+// Clipboard exports: a grid's rows as tab-separated lines on the clipboard, and the same
+// cells in a workbook that is opened.
 #include "common/CommonUtil.h"
-#include "data/TFDM.h"
 #include "export/GridExcelExport.h"
 
 namespace {
@@ -14,7 +13,7 @@ bool formattedColumn(int index)
 
 } // namespace
 
-void TFDM::DBGridStrToExcel(const QString& name, const GridColumns& columns, QSqlQuery& rows)
+QString TGridExcelExport::DBGridStrToExcel(const QString& name, const GridColumns& columns, QSqlQuery& rows)
 {
     const int n = int(columns.size());
     // A wide record is split after its 13th column into a second line.
@@ -62,11 +61,11 @@ void TFDM::DBGridStrToExcel(const QString& name, const GridColumns& columns, QSq
         gauge.step(r + 1);
     }
     gauge.close();
-    TGridExcelExport::LinesToExcel(name, text, cells, 1);
+    return LinesToExcel(name, text, cells, 1);
 }
 
-void TFDM::GridToExcel(const QString& title, const QString& period, QSqlQuery& rows,
-                       const GridColumns& columns)
+QString TGridExcelExport::GridToExcel(const QString& title, const QString& period,
+                                      QSqlQuery& rows, const GridColumns& columns)
 {
-    TGridExcelExport::DBGridToExcel(title, period, rows, columns);
+    return DBGridToExcel(title, period, rows, columns);
 }

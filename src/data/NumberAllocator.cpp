@@ -1,0 +1,168 @@
+#include "data/NumberAllocator.h"
+
+#include "data/TFDM.h"
+#include "data/UnitOfWork.h"
+
+#include <QSqlQuery>
+
+QString NumberSpec::format(qint64 n) const
+{
+    const QString digits = QString::number(n);
+    return prefix + (padded ? digits.rightJustified(width, u'0') : digits);
+}
+
+qint64 NumberSpec::last() const
+{
+    qint64 n = 0;
+    for (int i = 0; i < width && i < 18; ++i)
+        n = n * 10 + 9;
+    return n;
+}
+
+std::optional<qint64> NumberSpec::parse(const QString& text) const
+{
+    if (!text.startsWith(prefix))
+        return std::nullopt;
+    const QString digits = text.mid(prefix.size());
+    if (digits.isEmpty() || digits.size() > width || (padded && digits.size() != width))
+        return std::nullopt;
+    for (QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return digits.toLongLong();
+}
+
+QString NumberAllocator::exhaustedMessage(const NumberSpec& spec)
+{
+    const QString what = spec.label.isEmpty() ? QStringLiteral("번호") : spec.label;
+    return QStringLiteral("%1를 더 만들 수 없습니다. %2까지 모두 사용되었습니다.")
+        .arg(what, spec.format(spec.last()));
+}
+
+std::optional<qint64> NumberAllocator::greatest(const NumberSpec& spec)
+{
+    const SqlDialect& d = m_dm.dialect();
+    // Longest first, then greatest text: "100" comes before "99". Only numbers of this
+    // spec's shape count, so a hand-typed code of another shape cannot stop the sequence.
+    QString sql = QStringLiteral("select ") + d.top(20) + spec.column + QStringLiteral(" from ") +
+                  spec.table + QStringLiteral(" where ") + spec.column + QStringLiteral(" like ?");
+    SqlStatement st(QString(), {QString(spec.prefix).replace(u'!', QStringLiteral("!!"))
+                                        .replace(u'%', QStringLiteral("!%"))
+                                        .replace(u'_', QStringLiteral("!_")) +
+                                    u'%'});
+    sql += QStringLiteral(" escape '!'");
+    for (const auto& [column, value] : spec.scope) {
+        sql += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
+        st.binds << value;
+    }
+    sql += QStringLiteral(" and ") + d.length(spec.column) + QStringLiteral(" <= ?");
+    st.binds << int(spec.prefix.size() + spec.width);
+    sql += QStringLiteral(" order by ") + d.length(spec.column) + QStringLiteral(" desc, ") +
+           spec.column + QStringLiteral(" desc") + d.limit(20);
+    st.sql = sql;
+
+    bool ok = false;
+    QSqlQuery q = m_work ? m_work->query(st, &ok) : m_dm.runQuery(st, &ok);
+    if (!ok) {
+        m_error = m_work ? m_work->lastError() : m_dm.lastError();
+        return std::nullopt;
+    }
+    qint64 best = spec.first - 1;
+    while (q.next()) {
+        if (const auto n = spec.parse(q.value(0).toString().trimmed())) {
+            best = std::max(best, *n);
+            break; // ordered: the first of the right shape is the greatest
+        }
+    }
+    return best;
+}
+
+std::optional<QString> NumberAllocator::propose(const NumberSpec& spec)
+{
+    m_error.clear();
+    const auto max = greatest(spec);
+    if (!max)
+        return std::nullopt;
+    const qint64 next = std::max(*max + 1, spec.first);
+    if (next > spec.last()) {
+        m_error = exhaustedMessage(spec);
+        return std::nullopt;
+    }
+    return spec.format(next);
+}
+
+std::optional<bool> NumberAllocator::taken(const NumberSpec& spec, const QString& number)
+{
+    QString sql = QStringLiteral("select count(*) from ") + spec.table + QStringLiteral(" where ") +
+                  spec.column + QStringLiteral(" = ?");
+    SqlStatement st(QString(), {number});
+    for (const auto& [column, value] : spec.scope) {
+        sql += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
+        st.binds << value;
+    }
+    st.sql = sql;
+    bool ok = false;
+    const QString n = m_work ? m_work->lookup(st, &ok) : m_dm.lookup(st, &ok);
+    if (!ok) {
+        m_error = m_work ? m_work->lastError() : m_dm.lastError();
+        return std::nullopt;
+    }
+    return n.toLongLong() > 0;
+}
+
+bool NumberAllocator::lastWriteClashed() const
+{
+    return m_work ? m_work->lastWasKeyClash() : m_dm.lastErrorWasKeyClash();
+}
+
+QString NumberAllocator::lastWriteError() const
+{
+    return m_work ? m_work->lastError() : m_dm.lastError();
+}
+
+NumberAllocator::Result NumberAllocator::allocate(const NumberSpec& spec,
+                                                  const std::function<bool(const QString&)>& write,
+                                                  const QString& first)
+{
+    Result result;
+    QString candidate = first;
+    if (candidate.isEmpty() || !spec.parse(candidate)) {
+        const auto proposed = propose(spec);
+        if (!proposed) {
+            result.error = m_error;
+            return result;
+        }
+        candidate = *proposed;
+    }
+    for (;;) {
+        if (write(candidate)) {
+            result.ok = true;
+            result.number = candidate;
+            return result;
+        }
+        const QString why = lastWriteError();
+        // Only a clash on this very number is ours to move past; any other refusal
+        // (another key, a lost connection, a closed month) goes back to the caller.
+        if (!lastWriteClashed()) {
+            result.error = why;
+            return result;
+        }
+        const auto isTaken = taken(spec, candidate);
+        if (!isTaken || !*isTaken) {
+            result.error = isTaken ? why : m_error;
+            return result;
+        }
+        const auto max = greatest(spec);
+        if (!max) {
+            result.error = m_error;
+            return result;
+        }
+        const qint64 next = std::max(*max, *spec.parse(candidate)) + 1;
+        if (next > spec.last()) {
+            result.error = exhaustedMessage(spec);
+            return result;
+        }
+        candidate = spec.format(next);
+        result.moved = true;
+    }
+}

@@ -1,0 +1,206 @@
+#include "data/UnitOfWork.h"
+
+#include "data/TFDM.h"
+
+#include <QSqlError>
+
+UnitOfWork::UnitOfWork(TFDM& dm, Target target) : m_dm(dm), m_target(target)
+{
+    UnitOfWork*& open = target == Target::Main ? dm.m_work : dm.m_payWork;
+    if (open) {
+        // Joins the unit of work already open; that one commits or rolls back.
+        m_outer = open;
+        m_db = open->m_db;
+        m_state = open->m_state == State::Open ? State::Open : State::Failed;
+        return;
+    }
+    if (target == Target::Main) {
+        const QString refused = dm.writeRefusal();
+        if (!refused.isEmpty()) {
+            m_lastError = refused;
+            return;
+        }
+    }
+    const QString name = target == Target::Main ? dm.m_writeName : dm.m_payWriteName;
+    if (!dm.openConnection(m_db, name)) {
+        m_lastError = dm.lastError();
+        return;
+    }
+    if (!m_db.transaction()) {
+        const QSqlError error = m_db.lastError();
+        m_lastError = TFDM::errorText(error);
+        m_lost = true;
+        dm.dropIfLost(m_db, target == Target::Main ? dm.m_dialect : dm.m_payDialect, error);
+        return;
+    }
+    m_state = State::Open;
+    open = this;
+}
+
+UnitOfWork::~UnitOfWork()
+{
+    if (m_outer) {
+        // An inner unit given up spoils the outer one.
+        if (m_state == State::Open)
+            m_outer->m_innerRolledBack = true;
+        return;
+    }
+    if (m_state == State::Open)
+        rollback();
+}
+
+bool UnitOfWork::fail(const QString& text)
+{
+    m_lastError = text;
+    return false;
+}
+
+bool UnitOfWork::run(const QString& sql)
+{
+    if (sql.isEmpty())
+        return true;
+    QSqlQuery q(m_db);
+    if (q.exec(sql))
+        return true;
+    m_lastError = TFDM::errorText(q.lastError());
+    return false;
+}
+
+void UnitOfWork::spoil(const QString& text)
+{
+    UnitOfWork& root = m_outer ? *m_outer : *this;
+    root.m_lastError = m_lastError = text;
+    root.m_state = m_state = State::Failed;
+}
+
+bool UnitOfWork::exec(const SqlStatement& st, int* rowsAffected)
+{
+    const bool ok = execStatement(st, rowsAffected);
+    // The module tells the same as the unit, whichever of the two a caller asks.
+    m_dm.m_lastError = ok ? QString() : m_lastError;
+    m_dm.m_lastKeyClash = !ok && m_keyClash;
+    return ok;
+}
+
+bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
+{
+    m_keyClash = false;
+    if (m_outer && m_outer->m_state != State::Open)
+        m_state = State::Failed;
+    if (m_state != State::Open)
+        return fail(m_lastError.isEmpty() ? QStringLiteral("저장 작업이 열려 있지 않습니다.")
+                                          : m_lastError);
+    if (m_target == Target::Main) {
+        const QString refused = m_dm.writeRefusal();
+        if (!refused.isEmpty())
+            return fail(refused);
+    }
+    const SqlDialect& dialect = m_target == Target::Main ? m_dm.m_dialect : m_dm.m_payDialect;
+    UnitOfWork& root = m_outer ? *m_outer : *this;
+    if (!m_db.isOpen()) {
+        spoil(QStringLiteral("서버와의 연결이 끊어졌습니다."));
+        m_lost = true;
+        return false;
+    }
+    const QString savepoint = QStringLiteral("nurisem_sp%1").arg(++root.m_savepoints);
+    if (!run(dialect.savepoint(savepoint))) {
+        m_lost = true;
+        m_state = State::Failed;
+        return false;
+    }
+    QSqlQuery q(m_db);
+    bool ok = q.prepare(st.sql);
+    if (ok) {
+        TFDM::bindValues(q, st);
+        ok = q.exec();
+    }
+    if (ok) {
+        if (rowsAffected)
+            *rowsAffected = q.numRowsAffected();
+        q.finish();
+        return run(dialect.releaseSavepoint(savepoint)) || fail(m_lastError);
+    }
+    const QSqlError error = q.lastError();
+    q.finish();
+    m_lastError = TFDM::errorText(error);
+    m_keyClash = dialect.isUniqueViolation(error);
+    if (dialect.isConnectionLost(error) || !run(dialect.rollbackToSavepoint(savepoint))) {
+        // Nothing of this unit can be kept: the server has rolled it back or is gone.
+        m_lost = dialect.isConnectionLost(error);
+        m_lastError = TFDM::errorText(error);
+        m_state = State::Failed;
+        root.m_state = State::Failed;
+        if (m_lost)
+            m_dm.dropIfLost(m_db, dialect, error);
+    }
+    return false;
+}
+
+QSqlQuery UnitOfWork::query(const SqlStatement& st, bool* ok)
+{
+    QSqlQuery q(m_db);
+    bool done = false;
+    if (m_state == State::Open) {
+        const SqlDialect& dialect =
+            m_target == Target::Main ? m_dm.m_dialect : m_dm.m_payDialect;
+        done = m_dm.readOn(m_db, dialect, q, st);
+        if (!done)
+            m_lastError = m_dm.lastError();
+    }
+    if (ok)
+        *ok = done;
+    return q;
+}
+
+QString UnitOfWork::lookup(const SqlStatement& st, bool* ok)
+{
+    bool done = false;
+    QSqlQuery q = query(st, &done);
+    if (ok)
+        *ok = done;
+    return done && q.next() ? q.value(0).toString() : QString();
+}
+
+bool UnitOfWork::commit()
+{
+    if (m_outer)
+        return m_state == State::Open && m_outer->m_state == State::Open;
+    if (m_state != State::Open)
+        return fail(m_lastError.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : m_lastError);
+    UnitOfWork*& open = m_target == Target::Main ? m_dm.m_work : m_dm.m_payWork;
+    open = nullptr;
+    if (m_innerRolledBack) {
+        m_db.rollback();
+        m_state = State::Failed;
+        return fail(m_lastError.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : m_lastError);
+    }
+    if (!m_db.commit()) {
+        const QSqlError error = m_db.lastError();
+        m_lastError = TFDM::errorText(error);
+        m_db.rollback();
+        m_state = State::Failed;
+        const SqlDialect& dialect =
+            m_target == Target::Main ? m_dm.m_dialect : m_dm.m_payDialect;
+        m_lost = dialect.isConnectionLost(error);
+        m_dm.dropIfLost(m_db, dialect, error);
+        return false;
+    }
+    m_state = State::Done;
+    return true;
+}
+
+void UnitOfWork::rollback()
+{
+    if (m_outer) {
+        if (m_state == State::Open)
+            m_outer->m_innerRolledBack = true;
+        m_state = State::Failed;
+        return;
+    }
+    UnitOfWork*& open = m_target == Target::Main ? m_dm.m_work : m_dm.m_payWork;
+    if (open == this)
+        open = nullptr;
+    if (m_state == State::Open)
+        m_db.rollback();
+    m_state = State::Failed;
+}
