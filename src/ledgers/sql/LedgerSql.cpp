@@ -251,34 +251,40 @@ SqlStatement partnerLedger(const LoginScope& scope, const SqlDialect& /*dialect*
 SqlStatement generalLedger(const LoginScope& scope, const SqlDialect& dialect, const QString& from,
                            const QString& to)
 {
-    const QString lines = ledgerLinesSql(scope, QString());
+    // The lines with their item and account are read once (L) and listed, summed by item
+    // and summed in all.
     const QString sums =
-        QStringLiteral("        sum(A.in_mon) as in_mon, sum(A.out_mon) as out_mon, \n"
-                       "        sum(A.out_mon - A.in_mon) as blnc_mon, '' as "
-                       "remarks \n");
+        QStringLiteral("        sum(L.in_mon) as in_mon, sum(L.out_mon) as out_mon, \n"
+                       "        sum(L.out_mon - L.in_mon) as blnc_mon, '' as remarks \n"
+                       " from L \n");
     const QString blank = QStringLiteral("        '' as chld_cd, '' as budg_nm, '' as acc_cd, '' "
                                          "as acc_nm, \n"
                                          "        '' as acc_no, '' as seq_no, '' as summary, \n");
-    const QString source =
-        QStringLiteral(" from ( \n") + lines + QStringLiteral(" ) A \n") + kItemJoins;
     // Lines whose item is not an expenditure level-4 item have no code and form the first
     // group (SQL Server and SQLite sort NULL first; PostgreSQL is told to).
     SqlStatement st = scoped(
-        scope, QStringLiteral(" select B.gov_cd, '11' as ord_no, \n"
-                              "        A.in_date, A.chld_cd, B.budg_nm, A.acc_cd, C.acc_nm, \n"
-                              "        A.acc_no, A.seq_no, A.summary, A.in_mon, A.out_mon, \n"
-                              "        0 as blnc_mon, '' as remarks \n") +
-                   source +
-                   QStringLiteral(" union all \n"
-                                  " select B.gov_cd, '12' as ord_no, \n"
-                                  "        '소계' as in_date, \n") +
-                   blank + sums + source +
-                   QStringLiteral(" group by B.gov_cd \n"
-                                  " union all \n"
-                                  " select '999999' as gov_cd, '13' as ord_no, \n"
-                                  "        '합계' as in_date, \n") +
-                   blank + sums + source + QStringLiteral(" order by gov_cd") +
-                   dialect.nullsFirst() + QStringLiteral(", ord_no, acc_no, seq_no \n"));
+        scope,
+        QStringLiteral(" with L as ( \n"
+                       " select B.gov_cd, A.in_date, A.chld_cd, B.budg_nm, A.acc_cd, C.acc_nm, \n"
+                       "        A.acc_no, A.seq_no, A.summary, A.in_mon, A.out_mon \n"
+                       " from ( \n") +
+            ledgerLinesSql(scope, QString()) + QStringLiteral(" ) A \n") + kItemJoins +
+            QStringLiteral(" ) \n"
+                           " select L.gov_cd, '11' as ord_no, \n"
+                           "        L.in_date, L.chld_cd, L.budg_nm, L.acc_cd, L.acc_nm, \n"
+                           "        L.acc_no, L.seq_no, L.summary, L.in_mon, L.out_mon, \n"
+                           "        0 as blnc_mon, '' as remarks \n"
+                           " from L \n"
+                           " union all \n"
+                           " select L.gov_cd, '12' as ord_no, \n"
+                           "        '소계' as in_date, \n") +
+            blank + sums +
+            QStringLiteral(" group by L.gov_cd \n"
+                           " union all \n"
+                           " select '999999' as gov_cd, '13' as ord_no, \n"
+                           "        '합계' as in_date, \n") +
+            blank + sums + QStringLiteral(" order by gov_cd") + dialect.nullsFirst() +
+            QStringLiteral(", ord_no, acc_no, seq_no \n"));
     st.bind(QStringLiteral(":from"), from);
     st.bind(QStringLiteral(":to"), to);
     return st;
