@@ -175,7 +175,8 @@ struct FontDefaults
     double size = 10;
 };
 
-bool readObject(Reader& r, const FontDefaults& font, const ReportBand& band, ReportObject* o)
+bool readObject(Reader& r, const FontDefaults& font, const ReportBand& band, double width,
+                ReportObject* o)
 {
     const QStringView tag = r.xml().name();
     const bool known =
@@ -226,11 +227,12 @@ bool readObject(Reader& r, const FontDefaults& font, const ReportBand& band, Rep
         return false;
     const QRectF box = o->rect.normalized();
     constexpr double slack = 0.05; // rounding in hand-written coordinates
-    if (box.right() > 1000 || box.bottom() > band.height + slack) {
-        r.fail(QStringLiteral("개체 %1이(가) 띠(%2, 높이 %3mm) 밖으로 나갑니다")
+    if (box.right() > width + slack || box.bottom() > band.height + slack) {
+        r.fail(QStringLiteral("개체 %1이(가) 띠(%2, %3 x %4mm) 밖으로 나갑니다")
                    .arg(o->name.isEmpty() ? QStringLiteral("<%1>").arg(tag.toString())
                                           : QStringLiteral("\"%1\"").arg(o->name),
                         BandKindName(band.kind))
+                   .arg(width)
                    .arg(band.height));
         return false;
     }
@@ -273,7 +275,7 @@ bool readBand(Reader& r, const FontDefaults& font, ReportTemplate* tpl)
             return false;
         }
         ReportObject o;
-        if (!readObject(r, font, band, &o))
+        if (!readObject(r, font, band, tpl->page.body().width(), &o))
             return false;
         const bool inBand = std::any_of(band.objects.cbegin(), band.objects.cend(),
                                         [&](const ReportObject& x) { return x.name == o.name; });
@@ -346,7 +348,10 @@ bool ParseReportTemplate(const QByteArray& xml, ReportTemplate* out, QString* er
                 font.size = r.number("size", 10, false);
                 r.xml().skipCurrentElement();
             } else if (tag == QLatin1String("band")) {
-                readBand(r, font, &tpl);
+                if (sawPage)
+                    readBand(r, font, &tpl);
+                else
+                    r.fail(QStringLiteral("<page>가 띠보다 먼저 와야 합니다"));
             } else {
                 r.fail(QStringLiteral("알 수 없는 요소 <%1>").arg(tag.toString()));
             }

@@ -152,6 +152,14 @@ void TestReportEngine::templateErrors_data()
         << wrap("<band type=\"title\" height=\"5\"><text name=\"fmX\" x=\"0\" y=\"2\" w=\"5\" "
                 "h=\"5\"/></band>")
         << QStringLiteral("\"fmX\"");
+    QTest::newRow("object right of the page body")
+        << wrap("<band type=\"title\" height=\"5\"><line name=\"rule\" x1=\"0\" y1=\"1\" "
+                "x2=\"200\" y2=\"1\"/></band>")
+        << QStringLiteral("\"rule\"");
+    QTest::newRow("band before the page")
+        << QByteArray("<report><band type=\"title\" height=\"5\"/><page width=\"210\" "
+                      "height=\"297\"/></report>")
+        << QStringLiteral("<page>");
     QTest::newRow("name twice")
         << wrap("<band type=\"title\" height=\"9\"><text name=\"fmX\" x=\"0\" y=\"0\" w=\"5\" "
                 "h=\"4\"/></band><band type=\"summary\" height=\"9\"><text name=\"fmX\" x=\"0\" "
