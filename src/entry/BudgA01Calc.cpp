@@ -231,7 +231,7 @@ void TFBudgA01Calc::DBGrid1DblClick()
     edtCalc_text->setText(DBGrid1->value(r, QStringLiteral("calc_text")).toString());
     edtUnit->setText(
         FormatAmount(NumStrToInt64(DBGrid1->value(r, QStringLiteral("unit_mon")).toString())));
-    edtQty->setText(quantityText(DBGrid1->value(r, QStringLiteral("qty")).toDouble()));
+    edtQty->setText(quantityText(quantityOf(DBGrid1->value(r, QStringLiteral("qty")).toString())));
     edtAmount->setText(
         FormatAmount(NumStrToInt64(DBGrid1->value(r, QStringLiteral("in_mon")).toString())));
     edtRemarks->setText(DBGrid1->value(r, QStringLiteral("remarks")).toString());

@@ -24,7 +24,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    // Enter on a focused button presses it (the Enter chain ends on 저장).
+    b->setAutoDefault(true);
     b->setMinimumWidth(84);
     return b;
 }

@@ -71,6 +71,7 @@ TForm02::TForm02(const QString& clss, const QString& accNo, TFDM* dm, QWidget* p
     lbSumm = new QLabel(Panel1);
     lbSumm->setObjectName(QStringLiteral("lbSumm"));
     lbSumm->setToolTip(QStringLiteral("이전 입력 계정"));
+    m_bottom->addSpacing(24);
     m_bottom->addWidget(lbSumm);
     finishLayout();
 

@@ -23,6 +23,7 @@ class TListScreen : public QWidget
     Q_OBJECT
 public:
     TFDM* dm() const { return m_dm; }
+    QSize sizeHint() const override { return {1150, 620}; }
 
 public slots:
     void Query_refresh();

@@ -185,11 +185,13 @@ SqlStatement lineInfo(const LoginScope& scope, const QString& accNo, const QStri
 
 SqlStatement calcRows(const LoginScope& scope, const QString& accNo, const QString& seq)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" select my_id, calc_no, calc_text, unit_mon, "
-                                                   "qty, in_mon, remarks \n"
-                                                   " from t_budg_calc \n"
-                                                   " where acc_no = :acc_no and seq_no = :seq ") +
-                                        scope.clause() + QStringLiteral(" order by calc_no "));
+    // The quantity as text: whole-number reading of numeric columns would drop its fraction.
+    SqlStatement st =
+        scoped(scope, QStringLiteral(" select my_id, calc_no, calc_text, unit_mon, "
+                                     "cast(qty as varchar(20)) as qty, in_mon, remarks \n"
+                                     " from t_budg_calc \n"
+                                     " where acc_no = :acc_no and seq_no = :seq ") +
+                          scope.clause() + QStringLiteral(" order by calc_no "));
     return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":seq"), seq);
 }
 
