@@ -360,9 +360,8 @@ bool addDemoDocuments(QSqlDatabase& db, const QString& c, int year, QString* err
             const char* remarks;
         };
         static const Calc calc[] = {
-            {"사회복지사 4명 x 12개월", 2200000, 48, "호봉 기준"},
-            {"관리직 1명 x 12개월", 3500000, 12, ""},
-            {"명절휴가비 5명 x 2회", 1200000, 10, "설, 추석"},
+            {"사회복지사 4명 x 12개월", 2000000, 48, "호봉 기준"},
+            {"관리직 1명 x 12개월", 2500000, 12, ""},
         };
         int no = 0;
         for (const Calc& k : calc) {
