@@ -8,6 +8,8 @@
 #include "codes/Employee.h"
 #include "codes/MyOffice.h"
 #include "data/TFDM.h"
+#include "entry/Form11.h"
+#include "entry/Form21.h"
 #include "ledgers/CashBook.h"
 #include "ledgers/GeneralLedger.h"
 #include "ledgers/KeyedLedgers.h"
@@ -20,6 +22,8 @@ void TFAcc_main::connectScreens()
     auto open = [this](const char* item, auto makeScreen) {
         connect(action(QString::fromLatin1(item)), &QAction::triggered, this, makeScreen);
     };
+    open("N1_1", [this] { IsCreateForm<TForm11>(QStringLiteral("예산액 목록")); });
+    open("N1_2", [this] { IsCreateForm<TForm21>(QStringLiteral("결의서(수입,지출) 조회")); });
     open("N2_1", [this] { IsCreateForm<TFBudg_won01>(QStringLiteral("현금출납부")); });
     open("N2_2", [this] { IsCreateForm<TFBudg_won02>(QStringLiteral("계정별 원장")); });
     open("N2_3", [this] { IsCreateForm<TFBudg_won03>(QStringLiteral("총계정 원장")); });
@@ -40,7 +44,7 @@ void TFAcc_main::connectScreens()
     open("N6_1", [this] { IsCreateForm<TFZor_update01>(TFZor_update01::caption()); });
 
     // Items whose screens are not built yet stay visible but cannot be chosen.
-    static const char* const pending[] = {"N1_1", "N1_2", "N3_1", "N3_2",
+    static const char* const pending[] = {"N3_1", "N3_2",
                                           "N3_3", "N5_1"};
     for (const char* name : pending)
         if (QAction* a = action(QString::fromLatin1(name)))
