@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyle>
 
 // ------------------------------------------------------------------ model
 
@@ -140,14 +141,22 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new GridModel(
     setStyle(style);
 }
 
+int DataGrid::titleWidth(const QString& title) const
+{
+    const QHeaderView* header = horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return header->fontMetrics().horizontalAdvance(title) + 2 * margin + 2;
+}
+
 void DataGrid::setColumns(const GridColumns& columns)
 {
     m_model->setColumns(columns);
     for (int i = 0; i < columns.size(); ++i) {
         const GridColumn& c = columns.at(i);
         setColumnHidden(i, c.hidden || c.width <= 0);
+        // Widths were laid out for another font: a title is never clipped.
         if (c.width > 0)
-            setColumnWidth(i, c.width);
+            setColumnWidth(i, qMax(c.width, titleWidth(c.title)));
     }
 }
 

@@ -48,8 +48,11 @@ class DataGrid : public QTableView
 public:
     explicit DataGrid(QWidget* parent = nullptr);
 
+    // A column is as wide as declared, or as its title's text when that is wider.
     void setColumns(const GridColumns& columns);
     const GridColumns& columns() const { return m_model->columns(); }
+    // The width a column needs to show its title unclipped.
+    int titleWidth(const QString& title) const;
     int setRows(QSqlQuery&& query);
     void clearRows() { m_model->clear(); }
     GridModel* gridModel() const { return m_model; }

@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "codes/AccCode.h"
 
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,6 +34,7 @@ private slots:
     void overviewNotShownWithoutMok();
     void organisationsStayApart();
     void worksAsChildWindow();
+    void codeTitleIsNotClipped();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -420,6 +422,19 @@ void TestAccCode::worksAsChildWindow()
     QTest::mouseClick(button(s, "BitBtnClose"), Qt::LeftButton);
     QTRY_VERIFY(alive.isNull());
     QVERIFY(area->subWindowList().isEmpty());
+}
+
+void TestAccCode::codeTitleIsNotClipped()
+{
+    // "세목코드" is declared 40 pixels wide, narrower than its title.
+    TFAcc_code s(&m_mod->dm);
+    QVERIFY(open(&s));
+    DataGrid* g = grid(&s);
+    const QFontMetrics fm = g->horizontalHeader()->fontMetrics();
+    QCOMPARE(g->columns().at(1).title, QString("세목코드"));
+    QVERIFY(g->columnWidth(1) > fm.horizontalAdvance("세목코드"));
+    // A column wider than its title keeps its width.
+    QCOMPARE(g->columnWidth(0), 200);
 }
 
 QTEST_MAIN(TestAccCode)

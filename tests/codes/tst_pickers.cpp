@@ -9,6 +9,7 @@
 #include "common/DataGrid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -39,6 +40,7 @@ private slots:
     void entryFunctionsRunTheModalWindow();
     void codePickersWithoutRowsShowNothing();
     void hooksReplaceThePickers();
+    void columnTitlesAreNotClipped();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -323,6 +325,25 @@ void TestPickers::hooksReplaceThePickers()
              QStringLiteral("00003|급여|01101|"));
     QCOMPARE(SelectCompany(QStringLiteral("나눔"), dm()), QString());
     QCOMPARE(calls, (QStringList{QStringLiteral("20/급/dm"), QStringLiteral("나눔")}));
+}
+
+void TestPickers::columnTitlesAreNotClipped()
+{
+    // The declared widths were laid out for another font: a title wider than its width
+    // ("코드", "과목코드", "계정코드" here) widens its column.
+    TFChld_cd_show chld(dm());
+    TFAcc_cd_show accounts(dm());
+    TFComp_show partners(dm());
+    for (TFPickerWindow* w : std::initializer_list<TFPickerWindow*>{&chld, &accounts, &partners}) {
+        DataGrid* g = w->grid();
+        const QFontMetrics fm = g->horizontalHeader()->fontMetrics();
+        for (int c = 0; c < g->columns().size(); ++c) {
+            const QString title = g->columns().at(c).title;
+            QVERIFY2(g->columnWidth(c) > fm.horizontalAdvance(title),
+                     qPrintable(w->objectName() + u' ' + title));
+            QVERIFY(g->columnWidth(c) >= g->columns().at(c).width);
+        }
+    }
 }
 
 QTEST_MAIN(TestPickers)
