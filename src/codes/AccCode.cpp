@@ -1,6 +1,7 @@
 #include "codes/AccCode.h"
 
 #include "codes/BudgetLevelCombos.h"
+#include "codes/sql/AccCodeSql.h"
 #include "common/CommonUtil.h"
 #include "common/WidgetUtil.h"
 #include "export/GridExcelExport.h"
@@ -105,52 +106,24 @@ QString TFAcc_code::chldKey() const
     return m_levels->key(4);
 }
 
+LoginScope TFAcc_code::scope() const
+{
+    return LoginScope::of(m_dm->login());
+}
+
 SqlStatement TFAcc_code::listStatement() const
 {
-    const LoginContext& lc = m_dm->login();
-    // The order column is qualified: the 목's table has one of the same name.
-    return {
-        QStringLiteral(" select A.my_id \n"
-                       "\t  ,A.gb_comp_no \n"
-                       "\t  ,A.clss_cd \n"
-                       "\t  ,A.gov_cd \n"
-                       "\t  ,A.chld_cd \n"
-                       "\t  ,") +
-            m_dm->dialect().concat(
-                {QStringLiteral("B.gov_cd"), QStringLiteral("')'"), QStringLiteral("B.budg_nm")}) +
-            QStringLiteral(" as budg_nm \n"
-                           "\t  ,A.acc_cd \n"
-                           "\t  ,A.acc_nm \n"
-                           "\t  ,A.sort_no \n"
-                           "\t  ,A.use_yn \n"
-                           "\t  ,A.remarks \n"
-                           " from t_acc_code A \n"
-                           " left join t_budg_code B on(B.lvl_cd = '4' and A.chld_cd = B.chld_cd \n"
-                           " and A.clss_cd = B.clss_cd and A.busi_cd = B.busi_cd and "
-                           "A.gb_comp_no = B.gb_comp_no) \n"
-                           " where A.chld_cd = ? \n"
-                           " and A.clss_cd = ? \n"
-                           " and A.busi_cd=?  and A.gb_comp_no=?  order by A.sort_no \n"),
-        {chldKey(), clssValue(), lc.gBusi_cd, lc.gComp_no}};
+    return accsql::list(scope(), m_dm->dialect(), clssValue(), chldKey());
 }
 
 QString TFAcc_code::nextAccCd() const
 {
-    const LoginContext& lc = m_dm->login();
-    const QString max = lookupValue(
-        {QStringLiteral(" select max(acc_cd) as acc_cd  from t_acc_code  where clss_cd = ? "
-                        " and busi_cd=?  and gb_comp_no=? "),
-         {clssValue(), lc.gBusi_cd, lc.gComp_no}});
-    return IncZeroPad(4, 1, max);
+    return proposeNumber(accsql::codeSpec(scope(), clssValue()));
 }
 
 QString TFAcc_code::nextSortNo() const
 {
-    const LoginContext& lc = m_dm->login();
-    return nextOrder({QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
-                                     " from t_acc_code  where chld_cd = ?  and clss_cd = ? "
-                                     " and busi_cd=?  and gb_comp_no=? "),
-                      {chldKey(), clssValue(), lc.gBusi_cd, lc.gComp_no}});
+    return nextOrder(accsql::nextSort(scope(), clssValue(), chldKey()));
 }
 
 // ------------------------------------------------------------------ operations
@@ -168,14 +141,21 @@ QWidget* TFAcc_code::firstFocus() const
 
 void TFAcc_code::clearEditors()
 {
-    gb->setText(QStringLiteral("1"));
-    setEditMode(false);
+    newModeKeepingInput();
     edtAccNm->clear();
-    edtAccCd->clear();
     edtSort->clear();
     edtDesc->clear();
     cb_use_yn->setCurrentIndex(0);
-    BitBtnDelete->setEnabled(true);
+}
+
+void TFAcc_code::newModeKeepingInput()
+{
+    gb->setText(QStringLiteral("1"));
+    setEditMode(false);
+    lblId->clear();
+    // The loaded row's code is not the new row's: a fresh one is proposed on saving.
+    edtAccCd->clear();
+    enableWriting(BitBtnDelete, true);
 }
 
 void TFAcc_code::cb_clss_cdChange()
@@ -210,13 +190,13 @@ void TFAcc_code::cb_budg_cd04Change()
 
 void TFAcc_code::edtAccCdExit()
 {
-    if (NumStrToInt64(edtAccCd->text()) == 0)
+    if (codes::noNumber(edtAccCd->text()))
         edtAccCd->setText(nextAccCd());
 }
 
 void TFAcc_code::edtSortExit()
 {
-    if (NumStrToInt64(edtSort->text()) == 0)
+    if (codes::noNumber(edtSort->text()))
         edtSort->setText(nextSortNo());
 }
 
@@ -230,7 +210,7 @@ void TFAcc_code::loadRow()
     edtSort->setText(DBGrid1->currentValue(QStringLiteral("sort_no")).toString());
     SelectComboItem(cb_use_yn, DBGrid1->currentValue(QStringLiteral("use_yn")).toString());
     edtDesc->setText(DBGrid1->currentValue(QStringLiteral("remarks")).toString());
-    BitBtnDelete->setEnabled(true);
+    enableWriting(BitBtnDelete, true);
     edtAccCd->setFocus();
 }
 
@@ -243,21 +223,33 @@ bool TFAcc_code::validateInput()
         ShowInfo(QStringLiteral("상위 과목을 먼저 등록하세요."));
         return false;
     }
-    return CodeListScreen::validateInput();
+    if (!CodeListScreen::validateInput())
+        return false;
+    if (codes::sortTooLong(edtSort->text()))
+        return refuseOverlongNumber(edtSort, codes::sortTooLongMessage());
+    return true;
+}
+
+accsql::Account TFAcc_code::editedAccount() const
+{
+    accsql::Account a;
+    a.clss = clssValue();
+    a.chld = chldKey();
+    a.name = edtAccNm->text();
+    a.sort = sortValue(edtSort->text());
+    a.use = cb_use_yn->currentText();
+    a.remarks = edtDesc->text();
+    a.regDate = today();
+    return a;
 }
 
 void TFAcc_code::saveEdit()
 {
     const QString id = lblId->text();
-    const SqlStatement update{
-        QStringLiteral(" update t_acc_code set         acc_nm=?         ,sort_no=? "
-                       "        ,use_yn=?         ,remarks=?  where my_id=? "),
-        {edtAccNm->text(), sortValue(edtSort->text()), cb_use_yn->currentText(), edtDesc->text(),
-         idValue(id)}};
-    if (!execWrite(update, QStringLiteral("저장하지 못했습니다.")))
+    if (!execWrite(accsql::update(scope(), id, editedAccount()),
+                   QStringLiteral("저장하지 못했습니다.")))
         return;
-    if (!confirmRowExists(
-            {QStringLiteral(" select count(*)  from t_acc_code  where my_id=? "), {idValue(id)}}))
+    if (!confirmRowExists(accsql::count(scope(), id)))
         return;
     reloadList();
     DBGrid1->locate(QStringLiteral("my_id"), id);
@@ -267,26 +259,19 @@ void TFAcc_code::saveEdit()
 
 void TFAcc_code::saveNew()
 {
-    const LoginContext& lc = m_dm->login();
     const QString mokGov = GetToken(1, u')', cb_budg_cd04->currentText()).trimmed();
-    const QString chld = chldKey();
-    const QString shown = edtAccCd->text();
-    QString code = shown;
-    const bool ok = insertWithFreshCode(
-        code, [this] { return nextAccCd(); },
+    accsql::Account a = editedAccount();
+    QString code;
+    const bool ok = insertNumbered(
+        accsql::codeSpec(scope(), a.clss), edtAccCd->text(),
         [&](const QString& c) {
-            return SqlStatement{
-                QStringLiteral(" insert into t_acc_code(gb_comp_no, busi_cd, clss_cd, gov_cd, "
-                               "chld_cd, acc_cd, acc_nm               ,sort_no, use_yn, remarks, "
-                               "reg_date)  values(?         ,?         ,?         ,? "
-                               "        ,?         ,?         ,?         ,?         ,? "
-                               "        ,?         ,?) "),
-                {lc.gComp_no, lc.gBusi_cd, clssValue(), mokGov + c, chld, c, edtAccNm->text(),
-                 sortValue(edtSort->text()), cb_use_yn->currentText(), edtDesc->text(), today()}};
+            a.gov = mokGov + c;
+            return accsql::insert(scope(), c, a);
         },
-        edtAccCd, shown);
+        &code);
     if (!ok)
         return;
+    edtAccCd->setText(code);
     reloadList();
     DBGrid1->locate(QStringLiteral("acc_cd"), code);
     clearEditors();
@@ -296,8 +281,7 @@ void TFAcc_code::saveNew()
 bool TFAcc_code::deleteCurrentRow()
 {
     return m_dm->ExecSQL_Query(
-        QStringLiteral(" delete from t_acc_code  where my_id=? "),
-        {idValue(DBGrid1->currentValue(QStringLiteral("my_id")).toString())});
+        accsql::remove(scope(), DBGrid1->currentValue(QStringLiteral("my_id")).toString()));
 }
 
 void TFAcc_code::afterDelete()
@@ -377,54 +361,7 @@ QString TFAcc_code_list_show::clssValue() const
 
 SqlStatement TFAcc_code_list_show::listStatement() const
 {
-    const SqlDialect& d = m_dm->dialect();
-    const LoginContext& lc = m_dm->login();
-    auto display = [&](const QString& alias) {
-        return d.concat({alias + QStringLiteral(".gov_cd"), QStringLiteral("')'"),
-                         alias + QStringLiteral(".budg_nm")});
-    };
-    // The order columns are qualified (the joined tables repeat their names) and NULL sorts
-    // first on every server.
-    return {QStringLiteral(" select A.my_id \n"
-                           "\t      ,A.gb_comp_no \n"
-                           "\t      ,A.clss_cd \n"
-                           "\t      ,case when A.clss_cd = '10' then '세입' \n"
-                           "\t\t\t        else '세출' \n"
-                           "\t      end clss_nm \n"
-                           "\t      ,A.gov_cd \n"
-                           "\t      ,A.chld_cd \n"
-                           "\t      ,") +
-                display(QStringLiteral("C")) +
-                QStringLiteral(" as budg_nm02 \n"
-                               "\t      ,") +
-                display(QStringLiteral("B")) +
-                QStringLiteral(" as budg_nm03 \n"
-                               "\t      ,") +
-                display(QStringLiteral("A")) +
-                QStringLiteral(" as budg_nm04 \n"
-                               "\t\t    ,D.acc_cd \n"
-                               "\t      ,D.acc_nm \n"
-                               "\t      ,A.sort_no \n"
-                               "\t      ,A.use_yn \n"
-                               "\t      ,A.remarks \n"
-                               " from t_budg_code A \n"
-                               " left join t_budg_code B on (B.lvl_cd = '3' and B.chld_cd = "
-                               "A.prts_cd and B.clss_cd = A.clss_cd \n"
-                               " and B.busi_cd = A.busi_cd and B.gb_comp_no = A.gb_comp_no) \n"
-                               " left join t_budg_code C on (C.lvl_cd = '2' and C.chld_cd = "
-                               "B.prts_cd and C.clss_cd = A.clss_cd  and C.busi_cd = A.busi_cd "
-                               "and C.gb_comp_no = A.gb_comp_no) \n"
-                               " left join t_acc_code D on (D.chld_cd = A.chld_cd and D.clss_cd "
-                               "= A.clss_cd \n"
-                               " and D.busi_cd = A.busi_cd and D.gb_comp_no = A.gb_comp_no) \n"
-                               " where A.lvl_cd = '4' \n"
-                               " and A.clss_cd = ? \n"
-                               " and A.busi_cd = ? \n"
-                               " and A.gb_comp_no = ? \n"
-                               " order by A.gov_cd") +
-                d.nullsFirst() + QStringLiteral(", D.acc_cd") + d.nullsFirst() +
-                QStringLiteral(" \n"),
-            {clssValue(), lc.gBusi_cd, lc.gComp_no}};
+    return accsql::overview(LoginScope::of(m_dm->login()), m_dm->dialect(), clssValue());
 }
 
 int TFAcc_code_list_show::loadList()
@@ -444,7 +381,7 @@ void TFAcc_code_list_show::BitBtnExcelClick()
     if (DBGrid1->isEmpty())
         return;
     const SqlStatement st = listStatement();
-    QSqlQuery& rows = m_dm->Open_QueryExcel(st.sql, st.binds);
+    QSqlQuery& rows = m_dm->Open_QueryExcel(st);
     if (!rows.isActive())
         return;
     TGridExcelExport::DBGridStrToExcel(windowTitle(), DBGrid1->columns(), rows);

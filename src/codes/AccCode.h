@@ -3,6 +3,7 @@
 #pragma once
 
 #include "codes/CodeListScreen.h"
+#include "codes/sql/AccCodeSql.h"
 
 #include <QDialog>
 #include <functional>
@@ -38,6 +39,7 @@ public slots:
 protected:
     SqlStatement listStatement() const override;
     void clearEditors() override;
+    void newModeKeepingInput() override;
     void loadRow() override;
     bool validateInput() override;
     void saveNew() override;
@@ -47,7 +49,9 @@ protected:
     QWidget* firstFocus() const override;
 
 private:
+    LoginScope scope() const;
     QString nextSortNo() const;
+    accsql::Account editedAccount() const;
 
     QLabel* gb;
     QLabel* lblId;

@@ -1,10 +1,12 @@
 #include "codes/AccYearChange.h"
 
+#include "codes/CodeListScreen.h"
 #include "codes/MyOffice.h"
+#include "codes/sql/OfficeSql.h"
 #include "common/CommonUtil.h"
-#include "ui/BusiCombo.h"
 #include "common/EnterMovesFocus.h"
 #include "common/UiHooks.h"
+#include "ui/BusiCombo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,7 +69,16 @@ TFAcc_year_change::TFAcc_year_change(const QString& storedYear, TFDM* dm, QWidge
     grid->addWidget(cb_busi_cd, 2, 1);
     grid->setColumnStretch(1, 1);
 
+    // The switch is stored in the organisation's settings, which the view-only role never
+    // writes.
+    lblViewOnly = new QLabel(codes::viewOnlyCaption(), this);
+    lblViewOnly->setObjectName(QStringLiteral("lblViewOnly"));
+    lblViewOnly->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblViewOnly->setVisible(!m_dm->canWrite());
+    BitBtnOk->setEnabled(m_dm->canWrite());
+
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblViewOnly);
     buttons->addStretch();
     buttons->addWidget(BitBtnOk);
     buttons->addWidget(BitBtnCancel);
@@ -85,6 +96,10 @@ TFAcc_year_change::TFAcc_year_change(const QString& storedYear, TFDM* dm, QWidge
 
 void TFAcc_year_change::BitBtnOkClick()
 {
+    if (!m_dm->canWrite()) {
+        ShowInfo(TFDM::viewOnlyMessage());
+        return;
+    }
     const QString newYear = cb_year->currentText();
     const QString busiName = GetToken(2, u')', cb_busi_cd->currentText());
     const QString question = u'"' + edtYear->text() + QStringLiteral("년 > ") + newYear +
@@ -95,9 +110,7 @@ void TFAcc_year_change::BitBtnOkClick()
         return;
     const QString busi = BusiCodeOf(cb_busi_cd);
     LoginContext& login = m_dm->login();
-    if (!m_dm->ExecSQL_Query(QStringLiteral(" update t_my_office set acc_year=? "
-                                            "        ,busi_cd=?  where gb_comp_no = ? "),
-                             {newYear, busi, login.gComp_no})) {
+    if (!m_dm->ExecSQL_Query(officesql::switchYear(LoginScope::of(login), newYear, busi))) {
         // Nothing changed: say why and let the user try again or cancel.
         ShowInfo(m_dm->lastError());
         return;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -32,6 +33,7 @@ private:
     QComboBox* cb_busi_cd;
     QPushButton* BitBtnOk;
     QPushButton* BitBtnCancel;
+    QLabel* lblViewOnly;
 };
 
 // Runs the dialog modally; true when the fiscal year or business was changed (the main

@@ -112,51 +112,30 @@ QString BudgCodeScreen::parentKey() const
     return m_levels->key(m_level - 1);
 }
 
+LoginScope BudgCodeScreen::scope() const
+{
+    return LoginScope::of(m_dm->login());
+}
+
+budgsql::Place BudgCodeScreen::place() const
+{
+    return {m_level, clssValue(), parentKey()};
+}
+
 SqlStatement BudgCodeScreen::listStatement() const
 {
-    const LoginContext& lc = m_dm->login();
-    if (m_level == 2)
-        return {QStringLiteral(" select * \n"
-                               " from t_budg_code \n"
-                               " where lvl_cd = '2' \n"
-                               " and clss_cd = ? \n"
-                               " and busi_cd = ? \n"
-                               " and gb_comp_no = ? \n"
-                               " order by sort_no \n"),
-                {clssValue(), lc.gBusi_cd, lc.gComp_no}};
-    return {QStringLiteral(" select *  from t_budg_code  where lvl_cd = '%1'  and prts_cd = ? "
-                           " and clss_cd = ?  and busi_cd = ?  and gb_comp_no=? "
-                           " order by sort_no ")
-                .arg(m_level),
-            {parentKey(), clssValue(), lc.gBusi_cd, lc.gComp_no}};
+    return budgsql::list(scope(), place());
 }
 
 QString BudgCodeScreen::nextSortNo() const
 {
-    const LoginContext& lc = m_dm->login();
-    // On level 2 the order runs over every level of the class.
-    if (m_level == 2)
-        return nextOrder({QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
-                                         " from t_budg_code  where clss_cd = ?  and busi_cd = ? "
-                                         " and gb_comp_no=? "),
-                          {clssValue(), lc.gBusi_cd, lc.gComp_no}});
-    return nextOrder({QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
-                                     " from t_budg_code  where lvl_cd = '%1'  and prts_cd = ? "
-                                     " and clss_cd = ?  and busi_cd = ?  and gb_comp_no=? ")
-                          .arg(m_level),
-                      {parentKey(), clssValue(), lc.gBusi_cd, lc.gComp_no}});
+    return nextOrder(budgsql::nextSort(scope(), place()));
 }
 
 QString BudgCodeScreen::proposedGovCd() const
 {
-    if (m_level == 2) {
-        const LoginContext& lc = m_dm->login();
-        const QString max = lookupValue(
-            {QStringLiteral(" select max(gov_cd) as gov_cd  from t_budg_code  where lvl_cd = '2' "
-                            " and clss_cd = ?  and busi_cd = ?  and gb_comp_no=? "),
-             {clssValue(), lc.gBusi_cd, lc.gComp_no}});
-        return IncZeroPad(2, 1, max);
-    }
+    if (m_level == 2)
+        return IncZeroPad(2, 1, lookupValue(budgsql::greatestGov(scope(), clssValue())));
     if (m_level == 3)
         return NumStrIntPart(GetToken(1, u')', cb_budg_cd02->currentText())) + nextSortNo();
     return GetToken(1, u')', cb_budg_cd03->currentText()).trimmed() +
@@ -178,15 +157,21 @@ QWidget* BudgCodeScreen::firstFocus() const
 
 void BudgCodeScreen::clearEditors()
 {
-    gb->setText(QStringLiteral("1"));
-    setEditMode(false);
+    newModeKeepingInput();
     edtName->clear();
     edtGovCd->clear();
     edtSort->clear();
     edtDesc->clear();
-    BitBtnDelete->setEnabled(true);
     if (m_level == 4)
         cb_use_yn->setCurrentIndex(0);
+}
+
+void BudgCodeScreen::newModeKeepingInput()
+{
+    gb->setText(QStringLiteral("1"));
+    setEditMode(false);
+    lblId->clear();
+    enableWriting(BitBtnDelete, true);
 }
 
 void BudgCodeScreen::emptyGovCdAndFocus()
@@ -225,13 +210,13 @@ void BudgCodeScreen::loadRow()
     edtSort->setText(DBGrid1->currentValue(QStringLiteral("sort_no")).toString());
     SelectComboItem(cb_use_yn, DBGrid1->currentValue(QStringLiteral("use_yn")).toString());
     edtDesc->setText(DBGrid1->currentValue(QStringLiteral("remarks")).toString());
-    BitBtnDelete->setEnabled(true);
+    enableWriting(BitBtnDelete, true);
     edtName->setFocus();
 }
 
 void BudgCodeScreen::proposeGovCd()
 {
-    if (NumStrToInt64(edtGovCd->text()) == 0)
+    if (codes::noNumber(edtGovCd->text()))
         edtGovCd->setText(proposedGovCd());
 }
 
@@ -250,7 +235,7 @@ void BudgCodeScreen::edtNameExit()
 
 void BudgCodeScreen::edtSortExit()
 {
-    if (NumStrToInt64(edtSort->text()) == 0)
+    if (codes::noNumber(edtSort->text()))
         edtSort->setText(nextSortNo());
 }
 
@@ -261,76 +246,29 @@ bool BudgCodeScreen::validateInput()
         ShowInfo(QStringLiteral("상위 과목을 먼저 등록하세요."));
         return false;
     }
-    return CodeListScreen::validateInput();
+    if (!CodeListScreen::validateInput())
+        return false;
+    // A number too long for the reader would be taken for 0 and replaced in silence.
+    if (codes::numberTooLong(edtGovCd->text()))
+        return refuseOverlongNumber(edtGovCd, codes::govTooLongMessage());
+    if (codes::sortTooLong(edtSort->text()))
+        return refuseOverlongNumber(edtSort, codes::sortTooLongMessage());
+    return true;
 }
 
-SqlStatement BudgCodeScreen::insertStatement(const QString& chld) const
+budgsql::Item BudgCodeScreen::editedItem() const
 {
-    const LoginContext& lc = m_dm->login();
-    QString sql;
-    switch (m_level) {
-    case 2:
-        sql = QStringLiteral(
-            " insert into t_budg_code(gb_comp_no, busi_cd, clss_cd, prts_cd, chld_cd, lvl_cd, "
-            "              gov_cd, budg_nm, sort_no, remarks, use_yn, reg_date)  values(? "
-            "        ,? "
-            "        ,? "
-            "        ,'00000' "
-            "        ,? "
-            "        ,'2' "
-            "        ,? "
-            "        ,? "
-            "        ,? "
-            "        ,? "
-            "        ,? "
-            "        ,?) ");
-        return {sql,
-                {lc.gComp_no, lc.gBusi_cd, clssValue(), chld, edtGovCd->text(), edtName->text(),
-                 sortValue(edtSort->text()), edtDesc->text(), cb_use_yn->currentText(), today()}};
-    case 3:
-        sql = QStringLiteral(" insert into t_budg_code(gb_comp_no, busi_cd, clss_cd, prts_cd, "
-                             "chld_cd, lvl_cd, \n"
-                             "              gov_cd, budg_nm, sort_no, remarks, use_yn, reg_date) \n"
-                             " values(? \n"
-                             "        ,? \n"
-                             "        ,? \n"
-                             "        ,? \n"
-                             "        ,? \n"
-                             "        ,'3' \n"
-                             "        ,? \n"
-                             "        ,? \n"
-                             "        ,? \n"
-                             "        ,? \n"
-                             "        ,? \n"
-                             "        ,?) \n");
-        break;
-    default:
-        sql = QStringLiteral(
-            " insert into t_budg_code(gb_comp_no, busi_cd, clss_cd, prts_cd, chld_cd, lvl_cd, "
-            "gov_cd               ,budg_nm, sort_no, remarks, use_yn, reg_date)  values(? "
-            "        ,? \n"
-            "        ,?         ,?         ,?         ,'4'         ,?         ,? "
-            "        ,?         ,?         ,?         ,?) ");
-        break;
-    }
-    return {sql,
-            {lc.gComp_no, lc.gBusi_cd, clssValue(), parentKey(), chld, edtGovCd->text(),
-             edtName->text(), sortValue(edtSort->text()), edtDesc->text(), cb_use_yn->currentText(),
-             today()}};
+    return {edtGovCd->text(), edtName->text(),          sortValue(edtSort->text()),
+            edtDesc->text(),  cb_use_yn->currentText(), today()};
 }
 
 void BudgCodeScreen::saveEdit()
 {
     const QString id = lblId->text();
-    const SqlStatement update{
-        QStringLiteral(" update t_budg_code set         gov_cd=?         ,budg_nm=? "
-                       "        ,sort_no=?         ,use_yn=?         ,remarks=?  where my_id=? "),
-        {edtGovCd->text(), edtName->text(), sortValue(edtSort->text()), cb_use_yn->currentText(),
-         edtDesc->text(), idValue(id)}};
-    if (!execWrite(update, QStringLiteral("저장하지 못했습니다.")))
+    if (!execWrite(budgsql::update(scope(), id, editedItem()),
+                   QStringLiteral("저장하지 못했습니다.")))
         return;
-    if (!confirmRowExists(
-            {QStringLiteral(" select count(*)  from t_budg_code  where my_id=? "), {idValue(id)}}))
+    if (!confirmRowExists(budgsql::count(scope(), id)))
         return;
     reloadList();
     DBGrid1->locate(QStringLiteral("my_id"), id);
@@ -340,10 +278,12 @@ void BudgCodeScreen::saveEdit()
 
 void BudgCodeScreen::saveNew()
 {
-    QString chld = m_dm->getSeqChldCd();
-    if (!insertWithFreshCode(
-            chld, [this] { return m_dm->getSeqChldCd(); },
-            [this](const QString& c) { return insertStatement(c); }))
+    const budgsql::Place at = place();
+    const budgsql::Item item = editedItem();
+    QString chld;
+    if (!insertNumbered(
+            budgsql::chldSpec(scope()), QString(),
+            [&](const QString& c) { return budgsql::insert(scope(), at, c, item); }, &chld))
         return;
     reloadList();
     if (m_level == 4)
@@ -354,31 +294,26 @@ void BudgCodeScreen::saveNew()
     edtGovCd->setFocus();
 }
 
+bool BudgCodeScreen::hasChildren(const QString& chld, bool* ok)
+{
+    QSqlQuery q = m_dm->runQuery(budgsql::children(scope(), m_level, clssValue(), chld), ok);
+    return *ok && q.next();
+}
+
+void BudgCodeScreen::refuseConnected()
+{
+    ShowInfo(u'"' + rowName() + u'"' + QStringLiteral(" 연결된 자료가 있어 삭제할 수 없습니다."));
+}
+
 bool BudgCodeScreen::deleteAllowed()
 {
-    const LoginContext& lc = m_dm->login();
-    const QString chld = DBGrid1->currentValue(QStringLiteral("chld_cd")).toString();
-    QString sql;
-    if (m_level == 4)
-        sql = QStringLiteral(" select chld_cd \n"
-                             " from t_acc_code \n"
-                             " where chld_cd = ? \n"
-                             " and clss_cd = ? \n"
-                             " and busi_cd = ?  and gb_comp_no = ? \n");
-    else
-        sql = QStringLiteral(" select chld_cd \n"
-                             " from t_budg_code \n"
-                             " where lvl_cd = '%1' \n"
-                             " and prts_cd = ? \n"
-                             " and clss_cd = ? \n"
-                             " and busi_cd = ?  and gb_comp_no = ? \n")
-                  .arg(m_level + 1);
-    QSqlQuery& q = m_dm->Open_QueryTmp(sql, {chld, clssValue(), lc.gBusi_cd, lc.gComp_no});
-    if (!q.isActive())
+    bool ok = false;
+    const bool connected =
+        hasChildren(DBGrid1->currentValue(QStringLiteral("chld_cd")).toString(), &ok);
+    if (!ok)
         return false;
-    if (q.next()) {
-        ShowInfo(u'"' + rowName() + u'"' +
-                 QStringLiteral(" 연결된 자료가 있어 삭제할 수 없습니다."));
+    if (connected) {
+        refuseConnected();
         return false;
     }
     return true;
@@ -386,7 +321,23 @@ bool BudgCodeScreen::deleteAllowed()
 
 bool BudgCodeScreen::deleteCurrentRow()
 {
-    return m_dm->ExecSQL_Query(
-        QStringLiteral(" delete from t_budg_code  where my_id=? "),
-        {idValue(DBGrid1->currentValue(QStringLiteral("my_id")).toString())});
+    const QString chld = DBGrid1->currentValue(QStringLiteral("chld_cd")).toString();
+    const QString id = DBGrid1->currentValue(QStringLiteral("my_id")).toString();
+    int rows = 0;
+    if (!m_dm->ExecSQL_Query(budgsql::removeChildless(scope(), m_level, clssValue(), chld, id),
+                             &rows))
+        return false;
+    if (rows > 0)
+        return true;
+    // Nothing deleted: a child was added since the check, or the row is gone already.
+    bool ok = false;
+    const bool connected = hasChildren(chld, &ok);
+    if (!ok)
+        return false;
+    if (connected) {
+        refuseConnected();
+        deleteRefusalShown();
+        return false;
+    }
+    return true;
 }

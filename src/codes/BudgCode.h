@@ -3,6 +3,7 @@
 #pragma once
 
 #include "codes/CodeListScreen.h"
+#include "codes/sql/BudgCodeSql.h"
 
 class BudgetLevelCombos;
 class QComboBox;
@@ -36,6 +37,7 @@ public slots:
 protected:
     SqlStatement listStatement() const override;
     void clearEditors() override;
+    void newModeKeepingInput() override;
     void loadRow() override;
     bool validateInput() override;
     void saveNew() override;
@@ -45,8 +47,12 @@ protected:
     QWidget* firstFocus() const override;
 
 private:
+    LoginScope scope() const;
+    budgsql::Place place() const;
     QString nextSortNo() const;
-    SqlStatement insertStatement(const QString& chld) const;
+    budgsql::Item editedItem() const;
+    bool hasChildren(const QString& chld, bool* ok);
+    void refuseConnected();
     void proposeGovCd();
     void emptyGovCdAndFocus();
 

@@ -1,5 +1,6 @@
 #include "codes/BudgetLevelCombos.h"
 
+#include "codes/sql/BudgCodeSql.h"
 #include "data/TFDM.h"
 
 #include <QComboBox>
@@ -56,27 +57,14 @@ void BudgetLevelCombos::fill(int level)
 {
     QComboBox* combo = m_combos[level - kFirst];
     QListWidget* keys = m_keys[level - kFirst];
-    const LoginContext& lc = m_dm->login();
-    QString sql = QStringLiteral(" select ") +
-                  m_dm->dialect().concat({QStringLiteral("gov_cd"), QStringLiteral("')'"),
-                                          QStringLiteral("budg_nm")}) +
-                  QStringLiteral(" as budg_nm, chld_cd, sort_no  from t_budg_code "
-                                 " where lvl_cd = '%1' ")
-                      .arg(level);
-    QVariantList binds;
-    // 관 hangs directly under the class; the levels below under their parent.
-    if (level > kFirst) {
-        sql += QStringLiteral(" and prts_cd = ? ");
-        binds << key(level - 1);
-    }
-    sql += QStringLiteral(" and clss_cd = ?  and busi_cd = ?  and gb_comp_no=?  order by sort_no ");
-    binds << clssValue() << lc.gBusi_cd << lc.gComp_no;
+    const budgsql::Place at{level, clssValue(), level > kFirst ? key(level - 1) : QString()};
+    const SqlStatement st = budgsql::levelItems(LoginScope::of(m_dm->login()), m_dm->dialect(), at);
 
     const QSignalBlocker block(combo);
     combo->clear();
     keys->clear();
     bool ok = false;
-    QSqlQuery q = m_dm->runQuery(sql, binds, &ok);
+    QSqlQuery q = m_dm->runQuery(st, &ok);
     while (ok && q.next()) {
         combo->addItem(q.value(QStringLiteral("budg_nm")).toString());
         keys->addItem(q.value(QStringLiteral("chld_cd")).toString());

@@ -1,5 +1,6 @@
 #include "codes/BusiCode.h"
 
+#include "codes/sql/BusiCodeSql.h"
 #include "common/CommonUtil.h"
 #include "common/WidgetUtil.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using codes::centred;
 using codes::sortValue;
 using codes::today;
 
@@ -35,10 +37,6 @@ TFBusi_code::TFBusi_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     setTabOrder(BitBtnSave, BitBtnCancel);
     setTabOrder(BitBtnCancel, cb_use_yn);
 
-    auto centred = [](GridColumn c) {
-        c.alignment = Qt::AlignCenter;
-        return c;
-    };
     DBGrid1->setColumns(
         {centred(GridColumn::text(QStringLiteral("busi_cd"), QStringLiteral("코드"), 36)),
          GridColumn::text(QStringLiteral("busi_nm"), QStringLiteral("사업명"), 199),
@@ -53,27 +51,30 @@ TFBusi_code::TFBusi_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     resize(560, 460);
 }
 
+LoginScope TFBusi_code::scope() const
+{
+    return LoginScope::of(m_dm->login());
+}
+
 SqlStatement TFBusi_code::listStatement() const
 {
-    return {QStringLiteral(" select *  from t_busi_code  where gb_comp_no=?  order by sort_no "),
-            {m_dm->login().gComp_no}};
+    return busisql::list(scope());
 }
 
 QString TFBusi_code::nextBusiCode() const
 {
-    const QString max = lookupValue(
-        {QStringLiteral(" select max(busi_cd) as code  from t_busi_code  where gb_comp_no=? "),
-         {m_dm->login().gComp_no}});
-    if (max.size() < 2)
-        return QStringLiteral("10");
-    return IncZeroPad(2, 1, max);
+    return proposeNumber(busisql::codeSpec(scope()));
 }
 
 QString TFBusi_code::nextSortNo() const
 {
-    return nextOrder({QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
-                                     " from t_busi_code  where gb_comp_no=? "),
-                      {m_dm->login().gComp_no}});
+    return nextOrder(busisql::nextSort(scope()));
+}
+
+busisql::Business TFBusi_code::editedBusiness() const
+{
+    return {edtCode->text(), edtName->text(),          sortValue(edtSort->text()),
+            edtDesc->text(), cb_use_yn->currentText(), today()};
 }
 
 void TFBusi_code::clearEditors()
@@ -82,9 +83,15 @@ void TFBusi_code::clearEditors()
     edtName->clear();
     edtSort->clear();
     edtDesc->clear();
+    newModeKeepingInput();
+}
+
+void TFBusi_code::newModeKeepingInput()
+{
+    edtCode->setText(nextBusiCode());
     edtCode->setReadOnly(true);
     BitBtnCancel->setEnabled(false);
-    BitBtnDelete->setEnabled(true);
+    enableWriting(BitBtnDelete, true);
     setEditMode(false);
 }
 
@@ -103,58 +110,49 @@ void TFBusi_code::loadRow()
 
 void TFBusi_code::edtSortExit()
 {
-    if (NumStrToInt64(edtSort->text()) == 0)
+    if (codes::noNumber(edtSort->text()))
         edtSort->setText(nextSortNo());
+}
+
+bool TFBusi_code::validateInput()
+{
+    if (!CodeListScreen::validateInput())
+        return false;
+    if (codes::sortTooLong(edtSort->text()))
+        return refuseOverlongNumber(edtSort, codes::sortTooLongMessage());
+    return true;
 }
 
 void TFBusi_code::saveEdit()
 {
-    const QString org = m_dm->login().gComp_no;
-    const QString code = edtCode->text();
-    const SqlStatement update{
-        QStringLiteral(" update t_busi_code set         busi_nm=?         ,sort_no=? "
-                       "        ,use_yn=?         ,remarks=?  where busi_cd=? \n"
-                       " and gb_comp_no=? \n"),
-        {edtName->text(), sortValue(edtSort->text()), cb_use_yn->currentText(), edtDesc->text(),
-         code, org}};
+    const busisql::Business b = editedBusiness();
     // A refused update, or one whose row was deleted meanwhile, keeps the user's input.
-    if (!execWrite(update, QStringLiteral("저장하지 못했습니다.")))
+    if (!execWrite(busisql::update(scope(), b), QStringLiteral("저장하지 못했습니다.")))
         return;
-    if (!confirmRowExists({QStringLiteral(" select count(*)  from t_busi_code  where busi_cd=? "
-                                          " and gb_comp_no=? "),
-                           {code, org}}))
+    if (!confirmRowExists(busisql::count(scope(), b.code)))
         return;
     reloadList();
-    DBGrid1->locate(QStringLiteral("busi_cd"), code);
+    DBGrid1->locate(QStringLiteral("busi_cd"), b.code);
     clearEditors();
     edtName->setFocus();
 }
 
 void TFBusi_code::saveNew()
 {
-    const QString org = m_dm->login().gComp_no;
-    const QString shown = edtCode->text();
-    // The code shown since the reset may have been taken meanwhile.
-    QString code = nextBusiCode();
-    const bool ok = insertWithFreshCode(
-        code, [this] { return nextBusiCode(); },
+    busisql::Business b = editedBusiness();
+    const QString shown = b.code;
+    QString code;
+    // The code shown may have been taken meanwhile: the allocator moves past it and says so.
+    const bool ok = insertNumbered(
+        busisql::codeSpec(scope()), shown,
         [&](const QString& c) {
-            return SqlStatement{
-                QStringLiteral(" insert into t_busi_code(gb_comp_no, busi_cd, busi_nm, sort_no, \n"
-                               "              remarks, use_yn, reg_date) \n"
-                               " values(? \n"
-                               "        ,? \n"
-                               "        ,? \n"
-                               "        ,? \n"
-                               "        ,? \n"
-                               "        ,? \n"
-                               "        ,?) \n"),
-                {org, c, edtName->text(), sortValue(edtSort->text()), edtDesc->text(),
-                 cb_use_yn->currentText(), today()}};
+            b.code = c;
+            return busisql::insert(scope(), b);
         },
-        edtCode, shown);
+        &code);
     if (!ok)
         return;
+    edtCode->setText(code);
     reloadList();
     DBGrid1->moveLast();
     clearEditors();
@@ -164,6 +162,5 @@ void TFBusi_code::saveNew()
 bool TFBusi_code::deleteCurrentRow()
 {
     return m_dm->ExecSQL_Query(
-        QStringLiteral(" delete from t_busi_code  where busi_cd=?  and gb_comp_no=? "),
-        {DBGrid1->currentValue(QStringLiteral("busi_cd")).toString(), m_dm->login().gComp_no});
+        busisql::remove(scope(), DBGrid1->currentValue(QStringLiteral("busi_cd")).toString()));
 }

@@ -19,13 +19,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-// How many fresh codes a save tries before it gives up and shows the refusal.
-constexpr int kCodeAttempts = 5;
-
-} // namespace
+#include <limits>
 
 using codes::makeButton;
 
@@ -37,6 +31,42 @@ QString codes::today()
 QVariant codes::sortValue(const QString& typed)
 {
     return QVariant(NumStrIntPart(typed).toLongLong());
+}
+
+bool codes::noNumber(const QString& typed)
+{
+    bool ok = false;
+    const qint64 v = NumStrIntPart(typed).toLongLong(&ok);
+    return ok && v == 0;
+}
+
+bool codes::numberTooLong(const QString& typed)
+{
+    QString digits = NumStrIntPart(typed);
+    digits.remove(u'-');
+    return digits.size() > 18;
+}
+
+QString codes::govTooLongMessage()
+{
+    return QStringLiteral("정부코드가 너무 깁니다. 숫자 18자리까지 입력하세요.");
+}
+
+bool codes::sortTooLong(const QString& typed)
+{
+    bool ok = false;
+    const qint64 v = NumStrIntPart(typed).toLongLong(&ok);
+    return !ok || v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min();
+}
+
+QString codes::sortTooLongMessage()
+{
+    return QStringLiteral("정렬 순서가 너무 큽니다. 숫자 9자리까지 입력하세요.");
+}
+
+QString codes::viewOnlyCaption()
+{
+    return QStringLiteral("조회전용");
 }
 
 QVariant codes::idValue(const QString& id)
@@ -62,7 +92,7 @@ QPushButton* codes::makeButton(QWidget* parent, const QString& name, const QStri
 int codes::loadRows(TFDM* dm, DataGrid* grid, const SqlStatement& st)
 {
     bool ok = false;
-    QSqlQuery q = dm->runQuery(st.sql, st.binds, &ok);
+    QSqlQuery q = dm->runQuery(st, &ok);
     if (ok)
         grid->setRows(std::move(q));
     else
@@ -124,6 +154,12 @@ CodeListScreen::CodeListScreen(TFDM* dm, QWidget* parent)
     LblCnt->setMinimumWidth(40);
     m_bottomBar->addWidget(countCaption);
     m_bottomBar->addWidget(LblCnt);
+    lblViewOnly = new QLabel(codes::viewOnlyCaption(), this);
+    lblViewOnly->setObjectName(QStringLiteral("lblViewOnly"));
+    lblViewOnly->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblViewOnly->hide();
+    m_bottomBar->addSpacing(12);
+    m_bottomBar->addWidget(lblViewOnly);
     m_bottomBar->addStretch(1);
     BitBtnDelete = makeButton(this, QStringLiteral("BitBtnDelete"), QStringLiteral("삭제"),
                               QStyle::SP_TrashIcon);
@@ -132,6 +168,10 @@ CodeListScreen::CodeListScreen(TFDM* dm, QWidget* parent)
     m_bottomBar->addWidget(BitBtnDelete);
     m_bottomBar->addWidget(BitBtnClose);
     root->addLayout(m_bottomBar);
+
+    markWriting(BitBtnSave);
+    markWriting(BitBtnDelete);
+    markWriting(N1);
 
     connect(BitBtnSave, &QPushButton::clicked, this, &CodeListScreen::BitBtnSaveClick);
     connect(BitBtnCancel, &QPushButton::clicked, this, &CodeListScreen::BitBtnCancelClick);
@@ -245,13 +285,14 @@ void CodeListScreen::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        applyWriteRight();
         FormShow();
     }
 }
 
 QString CodeListScreen::lookupValue(const SqlStatement& st) const
 {
-    return m_dm->lookup(st.sql, st.binds);
+    return m_dm->lookup(st);
 }
 
 QString CodeListScreen::nextOrder(const SqlStatement& st) const
@@ -268,32 +309,28 @@ bool CodeListScreen::execWrite(const SqlStatement& st, const QString& failure)
     return false;
 }
 
-bool CodeListScreen::insertWithFreshCode(
-    QString& code, const std::function<QString()>& nextCode,
-    const std::function<SqlStatement(const QString&)>& insertFor, QLineEdit* codeBox,
-    const QString& shownCode)
+QString CodeListScreen::proposeNumber(const NumberSpec& spec) const
 {
-    QString why;
-    for (int attempt = 0; attempt < kCodeAttempts; ++attempt) {
-        if (codeBox)
-            codeBox->setText(code);
-        if (m_dm->ExecSQL_Query(insertFor(code))) {
-            if (!shownCode.isEmpty() && shownCode != code)
-                ShowInfo(QStringLiteral("코드 \"") + shownCode +
-                         QStringLiteral("\"은(는) 다른 곳에서 먼저 사용되어 \"") + code +
-                         QStringLiteral("\"(으)로 저장했습니다."));
-            return true;
-        }
-        why = m_dm->lastError();
-        // A code still free after the refusal means the row was refused for another reason.
-        const QString fresh = nextCode();
-        if (fresh.isEmpty() || fresh == code)
-            break;
-        code = fresh;
+    return NumberAllocator(*m_dm).propose(spec).value_or(QString());
+}
+
+bool CodeListScreen::insertNumbered(const NumberSpec& spec, const QString& shown,
+                                    const std::function<SqlStatement(const QString&)>& insertFor,
+                                    QString* stored, const QString& failure)
+{
+    const NumberAllocator::Result r = NumberAllocator(*m_dm).allocate(
+        spec, [&](const QString& number) { return m_dm->ExecSQL_Query(insertFor(number)); }, shown);
+    if (!r.ok) {
+        ShowInfo(r.error.isEmpty() ? failure : failure + QStringLiteral("\n\n") + r.error);
+        return false;
     }
-    const QString failure = QStringLiteral("저장하지 못했습니다.");
-    ShowInfo(why.isEmpty() ? failure : failure + QStringLiteral("\n\n") + why);
-    return false;
+    if (stored)
+        *stored = r.number;
+    if (r.moved && !shown.isEmpty())
+        ShowInfo(spec.label + QStringLiteral(" \"") + shown +
+                 QStringLiteral("\"은(는) 다른 곳에서 먼저 사용되어 \"") + r.number +
+                 QStringLiteral("\"(으)로 저장했습니다."));
+    return true;
 }
 
 bool CodeListScreen::confirmRowExists(const SqlStatement& countStatement)
@@ -301,7 +338,44 @@ bool CodeListScreen::confirmRowExists(const SqlStatement& countStatement)
     if (NumStrToInt64(lookupValue(countStatement)) > 0)
         return true;
     ShowInfo(QStringLiteral("수정할 자료가 없습니다. 다른 곳에서 삭제되었습니다."));
+    // Staying in edit mode would refuse every later save of the vanished row.
+    newModeKeepingInput();
+    reloadList();
     return false;
+}
+
+bool CodeListScreen::refuseOverlongNumber(QLineEdit* box, const QString& message)
+{
+    ShowInfo(message);
+    box->setFocus();
+    return false;
+}
+
+void CodeListScreen::markWriting(QWidget* control)
+{
+    m_writingControls << control;
+}
+
+void CodeListScreen::markWriting(QAction* item)
+{
+    m_writingItems << item;
+}
+
+void CodeListScreen::enableWriting(QWidget* control, bool on)
+{
+    control->setEnabled(on && canWrite());
+}
+
+void CodeListScreen::applyWriteRight()
+{
+    const bool writes = canWrite();
+    lblViewOnly->setVisible(!writes);
+    if (writes)
+        return;
+    for (QWidget* w : std::as_const(m_writingControls))
+        w->setEnabled(false);
+    for (QAction* a : std::as_const(m_writingItems))
+        a->setEnabled(false);
 }
 
 void CodeListScreen::locateOrFirst(const QString& field, const QString& value)
@@ -352,6 +426,10 @@ bool CodeListScreen::validateInput()
 
 void CodeListScreen::BitBtnSaveClick()
 {
+    if (!canWrite()) {
+        ShowInfo(TFDM::viewOnlyMessage());
+        return;
+    }
     if (!validateInput())
         return;
     if (!AskYesNo(QStringLiteral("저장하시겠습니까?")))
@@ -377,16 +455,22 @@ void CodeListScreen::BitBtnDeleteClick()
 {
     if (DBGrid1->isEmpty())
         return;
+    if (!canWrite()) {
+        ShowInfo(TFDM::viewOnlyMessage());
+        return;
+    }
     const QString name = rowName();
     if (!AskYesNo(u'"' + name + u'"' + QStringLiteral(" 자료를 삭제하시겠습니까?")))
         return;
     if (!deleteAllowed())
         return;
     const QString deletedKey = DBGrid1->currentValue(m_keyField).toString();
+    m_refusalShown = false;
     if (!deleteCurrentRow()) {
         const QString why = m_dm->lastError();
         const QString failure = QStringLiteral("삭제하지 못했습니다.");
-        ShowInfo(why.isEmpty() ? failure : failure + QStringLiteral("\n\n") + why);
+        if (!m_refusalShown)
+            ShowInfo(why.isEmpty() ? failure : failure + QStringLiteral("\n\n") + why);
         reloadList();
         locateOrFirst(m_keyField, deletedKey);
         return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/DataGrid.h"
+#include "data/NumberAllocator.h"
 #include "data/TFDM.h"
 
 #include <QHash>
@@ -43,7 +44,7 @@ public slots:
     void N1Click();
     void DBGrid1DblClick();
     // Re-reads the list and writes its row count into LblCnt.
-    void reloadList();
+    virtual void reloadList();
     void BitBtnCloseClick();
 
 protected:
@@ -51,6 +52,8 @@ protected:
     virtual SqlStatement listStatement() const = 0;
     // Back to new mode with the editors cleared.
     virtual void clearEditors() = 0;
+    // Back to new mode after the edited row vanished; the input stays for a new save.
+    virtual void newModeKeepingInput() { setEditMode(false); }
     // Copies the grid's current row into the editors (the list is not empty).
     virtual void loadRow() = 0;
     // Checks the editors before the save question; shows its own message when refused.
@@ -61,6 +64,8 @@ protected:
     virtual QString rowName() const;
     // Reference test before a delete; shows its own refusal.
     virtual bool deleteAllowed() { return true; }
+    // False when nothing was deleted; the base says so unless the screen has said why
+    // itself (deleteRefusalShown).
     virtual bool deleteCurrentRow() = 0;
     virtual void afterDelete() {}
     // The control that takes the focus after Show.
@@ -93,15 +98,33 @@ protected:
     QString nextOrder(const SqlStatement& st) const;
     // Runs one write; a refusal is shown with the server's text and answers false.
     bool execWrite(const SqlStatement& st, const QString& failure);
-    // Inserts a row under a generated code. When another workstation took the code first the
-    // unique key refuses the row: the next free code is read and tried again, a few times.
-    // `code` ends as the code used; `codeBox` shows it. When shownCode (the code the user
-    // saw) is not empty and the code used differs from it, the user is told.
-    bool insertWithFreshCode(QString& code, const std::function<QString()>& nextCode,
-                             const std::function<SqlStatement(const QString&)>& insertFor,
-                             QLineEdit* codeBox = nullptr, const QString& shownCode = QString());
-    // After an update: false (and a message) when the row is gone, so the edit was not stored.
+    // The allocator's proposal for a new row; empty when none can be made (the save then
+    // says why).
+    QString proposeNumber(const NumberSpec& spec) const;
+    // Inserts a row under a number from the allocator, starting with the number the user saw
+    // (a fresh proposal when it is empty). The user is told when another workstation took
+    // that number meanwhile, and why nothing was stored (a number past the column's width
+    // is refused before anything is sent). `stored` receives the number used.
+    bool insertNumbered(const NumberSpec& spec, const QString& shown,
+                        const std::function<SqlStatement(const QString&)>& insertFor,
+                        QString* stored,
+                        const QString& failure = QStringLiteral("저장하지 못했습니다."));
+    // After an update: false when the row is gone, so the edit was not stored; the user is
+    // told, the screen returns to new mode keeping the input and the list is read again.
     bool confirmRowExists(const SqlStatement& countStatement);
+    // A text of digits too long to be a number (it would be read as 0) is refused with
+    // `message`, the focus going to the box.
+    bool refuseOverlongNumber(QLineEdit* box, const QString& message);
+
+    // The screen has told the user why its delete was refused.
+    void deleteRefusalShown() { m_refusalShown = true; }
+
+    // ---- the view-only role: writing controls stay disabled and 조회전용 is shown
+    bool canWrite() const { return m_dm->canWrite(); }
+    void markWriting(QWidget* control);
+    void markWriting(QAction* item);
+    // Enables a writing control only for a role that writes.
+    void enableWriting(QWidget* control, bool on);
     // Puts the list on the row whose field equals value, else on its first row.
     void locateOrFirst(const QString& field, const QString& value);
 
@@ -120,8 +143,11 @@ protected:
     QPushButton* BitBtnClose;
     QMenu* PopupMenu1;
     QAction* N1;
+    QLabel* lblViewOnly;
 
 private:
+    void applyWriteRight();
+
     bool m_editMode = false;
     bool m_shown = false;
     QString m_nameField;
@@ -133,6 +159,9 @@ private:
     QHBoxLayout* m_bottomBar;
     EnterMovesFocus* m_enterKeys;
     QHash<QObject*, std::function<void()>> m_leaveHandlers;
+    bool m_refusalShown = false;
+    QList<QWidget*> m_writingControls;
+    QList<QAction*> m_writingItems;
 };
 
 // Small pieces every code screen uses alike.
@@ -142,6 +171,16 @@ namespace codes {
 QString today();
 // Display orders are stored as whole numbers, whatever was typed.
 QVariant sortValue(const QString& typed);
+// No number typed: empty, "0" or no digits at all. A text of more digits than a number
+// holds is not "no number".
+bool noNumber(const QString& typed);
+// The typed digits do not fit a display order (a 32-bit integer) or a 64-bit number.
+bool sortTooLong(const QString& typed);
+QString sortTooLongMessage();
+bool numberTooLong(const QString& typed);
+QString govTooLongMessage();
+// The label of the view-only role's notice.
+QString viewOnlyCaption();
 // my_id bound as the number it is.
 QVariant idValue(const QString& id);
 GridColumn centred(GridColumn c);

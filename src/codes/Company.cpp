@@ -1,6 +1,7 @@
 #include "codes/Company.h"
 
 #include "codes/Pickers.h"
+#include "codes/sql/CompanySql.h"
 #include "common/CommonUtil.h"
 #include "common/UiHooks.h"
 #include "export/GridExcelExport.h"
@@ -18,13 +19,6 @@
 
 using codes::makeButton;
 using codes::today;
-
-namespace {
-
-// A fresh code may still be taken by another workstation between reading and writing.
-constexpr int kCodeAttempts = 5;
-
-} // namespace
 
 TFCompany::TFCompany(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
 {
@@ -106,6 +100,9 @@ TFCompany::TFCompany(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     N_find->setObjectName(QStringLiteral("N_find"));
     N_excel = PopupMenu1->addAction(QStringLiteral("엑셀로 자료 보냄"));
     N_excel->setObjectName(QStringLiteral("N_excel"));
+    markWriting(BitBtnAdd);
+    markWriting(N_use);
+    markWriting(N_stop);
     connect(N_find, &QAction::triggered, this, &TFCompany::BitBtnFindClick);
     connect(N_excel, &QAction::triggered, this, &TFCompany::N_excelClick);
 
@@ -145,18 +142,14 @@ QWidget* TFCompany::firstFocus() const
 
 // ------------------------------------------------------------------ list
 
+LoginScope TFCompany::scope() const
+{
+    return LoginScope::of(m_dm->login());
+}
+
 SqlStatement TFCompany::listStatement() const
 {
-    // SQL Server sorts NULL first ascending and last descending; PostgreSQL needs telling.
-    const bool pg = m_dm->backend() == Backend::PostgreSQL;
-    QString order = m_orderField;
-    if (m_descending)
-        order += pg ? QStringLiteral(" desc  NULLS LAST") : QStringLiteral(" desc ");
-    else
-        order += m_dm->dialect().nullsFirst();
-    return {QStringLiteral(" select * \n from t_company \n where gb_comp_no = ? \n order by ") +
-                order,
-            {m_dm->login().gComp_no}};
+    return companysql::list(scope(), m_dm->dialect(), m_orderField, m_descending);
 }
 
 void TFCompany::reloadOrdered(const QString& field)
@@ -186,8 +179,14 @@ void TFCompany::setMode(bool edit)
 {
     setEditMode(edit);
     BitBtnCancel->setEnabled(edit);
-    BitBtnAdd->setEnabled(!edit);
-    BitBtnDelete->setEnabled(!edit);
+    enableWriting(BitBtnAdd, !edit);
+    enableWriting(BitBtnDelete, !edit);
+}
+
+void TFCompany::newModeKeepingInput()
+{
+    code->clear();
+    setMode(false);
 }
 
 void TFCompany::clearEditors()
@@ -233,55 +232,44 @@ void TFCompany::BitBtnAddClick()
 
 QString TFCompany::nextCompNo() const
 {
-    return IncZeroPad(
-        6, 1, lookupValue({QStringLiteral(" select max(comp_no) as numb from t_company "), {}}));
+    return proposeNumber(companysql::codeSpec());
 }
 
-bool TFCompany::codeTaken(const QString& c) const
+companysql::Partner TFCompany::editedPartner() const
 {
-    return NumStrToInt64(lookupValue(
-               {QStringLiteral(" select count(*) from t_company  where comp_no = ? "), {c}})) > 0;
+    companysql::Partner p;
+    p.name = edtCompany->text();
+    p.ceo = edtCeo_nm->text();
+    p.busiNo = DigitsOnly(edtBusi_no->text());
+    p.manager = edtManager->text();
+    p.phone = edtPhone->text();
+    p.mobile = edtMp->text();
+    p.fax = edtFax->text();
+    p.types = edtTypes->text();
+    p.items = edtItems->text();
+    p.email = edtEmail->text();
+    p.zip = edtZip_no->text();
+    p.addr1 = edtAddr1->text();
+    p.addr2 = edtAddr2->text();
+    p.remarks = edtDesc->text();
+    p.regDate = today();
+    return p;
 }
 
 void TFCompany::saveNew()
 {
-    const QString org = m_dm->login().gComp_no;
-    const QString busiNo = DigitsOnly(edtBusi_no->text());
-    QString c = nextCompNo();
-    const QString first = c;
-    bool saved = false;
-    for (int attempt = 0; attempt < kCodeAttempts && !saved; ++attempt) {
-        code->setText(c);
-        saved = m_dm->ExecSQL_Query(
-            QStringLiteral(
-                " insert into t_company(     gb_comp_no, comp_no, comp_nm, ceo_nm, busi_no, "
-                "manager, phone_no,   mp_no, fax_no, type_nm, item_nm, email, zip_no, addr1, "
-                "addr2,   reg_date, remarks)   values(?,         ?,         ?,         ?, "
-                "        ?,         ?,         ?,         ?,         ?,         ?, "
-                "        ?,         ?,         ?,         ?,         ?,         ?, "
-                "        ?) "),
-            {org, c, edtCompany->text(), edtCeo_nm->text(), busiNo, edtManager->text(),
-             edtPhone->text(), edtMp->text(), edtFax->text(), edtTypes->text(), edtItems->text(),
-             edtEmail->text(), edtZip_no->text(), edtAddr1->text(), edtAddr2->text(), today(),
-             edtDesc->text()});
-        if (saved || !codeTaken(c))
-            break;
-        // Another workstation took the code: one past the greatest, or past this one.
-        const QString fresh = nextCompNo();
-        c = NumStrToInt64(fresh) > NumStrToInt64(c) ? fresh : IncZeroPad(6, 1, c);
-    }
-    if (!saved) {
-        // The input stays, so the user can correct it and save again.
-        const QString why = m_dm->lastError();
-        ShowInfo(why.isEmpty() ? QStringLiteral("네트워크 에러!!")
-                               : QStringLiteral("네트워크 에러!!\n\n") + why);
+    const companysql::Partner p = editedPartner();
+    const QString first = nextCompNo();
+    QString c;
+    // The input stays on a refusal, so the user can correct it and save again.
+    if (!insertNumbered(
+            companysql::codeSpec(), first,
+            [&](const QString& number) { return companysql::insert(scope(), number, p); }, &c,
+            QStringLiteral("네트워크 에러!!"))) {
         code->clear();
         return;
     }
-    if (c != first)
-        ShowInfo(QStringLiteral("거래처 코드 \"") + first +
-                 QStringLiteral("\"은(는) 다른 곳에서 먼저 사용되어 \"") + c +
-                 QStringLiteral("\"(으)로 저장했습니다."));
+    code->setText(c);
     reloadOrdered();
     DBGrid1->locate(QStringLiteral("comp_no"), c);
     clearEditors();
@@ -290,25 +278,12 @@ void TFCompany::saveNew()
 
 void TFCompany::saveEdit()
 {
-    const QString org = m_dm->login().gComp_no;
     const QString c = code->text();
-    const SqlStatement update{
-        QStringLiteral(" update t_company set          comp_nm=?,         ceo_nm=?, "
-                       "        busi_no=?,         manager=?,         phone_no=?, "
-                       "        mp_no=?,         fax_no=?,         type_nm=?, "
-                       "        item_nm=?,         email=?,         zip_no=?, "
-                       "        addr1=?,         addr2=?,         remarks=? "
-                       " where comp_no=?  and gb_comp_no = ? "),
-        {edtCompany->text(), edtCeo_nm->text(), DigitsOnly(edtBusi_no->text()), edtManager->text(),
-         edtPhone->text(), edtMp->text(), edtFax->text(), edtTypes->text(), edtItems->text(),
-         edtEmail->text(), edtZip_no->text(), edtAddr1->text(), edtAddr2->text(), edtDesc->text(),
-         c, org}};
-    // A refused update, or one whose row is gone, keeps the input and the edit mode.
-    if (!execWrite(update, QStringLiteral("네트워크 에러!!")))
+    // A refused update, or one whose row is gone, keeps the input.
+    if (!execWrite(companysql::update(scope(), c, editedPartner()),
+                   QStringLiteral("네트워크 에러!!")))
         return;
-    if (!confirmRowExists({QStringLiteral(" select count(*) from t_company "
-                                          " where comp_no = ?  and gb_comp_no = ? "),
-                           {c, org}}))
+    if (!confirmRowExists(companysql::count(scope(), c)))
         return;
     reloadOrdered();
     DBGrid1->locate(QStringLiteral("comp_no"), c);
@@ -321,14 +296,17 @@ void TFCompany::saveEdit()
 bool TFCompany::deleteCurrentRow()
 {
     return m_dm->ExecSQL_Query(
-        QStringLiteral(" delete from t_company  where comp_no = ?  and gb_comp_no = ? "),
-        {DBGrid1->currentValue(QStringLiteral("comp_no")).toString(), m_dm->login().gComp_no});
+        companysql::remove(scope(), DBGrid1->currentValue(QStringLiteral("comp_no")).toString()));
 }
 
 void TFCompany::BitBtnDeleteClick()
 {
     if (DBGrid1->isEmpty())
         return;
+    if (!canWrite()) {
+        ShowInfo(TFDM::viewOnlyMessage());
+        return;
+    }
     const QString name = DBGrid1->currentValue(QStringLiteral("comp_nm")).toString();
     if (!AskYesNo(u'"' + name + u'"' + QStringLiteral(" 거래처를 삭제하시겠습니까?")))
         return;
@@ -369,11 +347,12 @@ void TFCompany::BitBtnFindClick()
 void TFCompany::exportList()
 {
     const SqlStatement st = listStatement();
-    QSqlQuery& rows = m_dm->Open_QueryExcel(st.sql, st.binds);
+    QSqlQuery& rows = m_dm->Open_QueryExcel(st);
     if (!rows.isActive())
         return;
+    // The list has no period, so the subtitle is the date alone.
     TGridExcelExport::DBGridToExcel2(QStringLiteral("거래처 목록"),
-                                     QStringLiteral(", 출력일: ") + today(), rows,
+                                     QStringLiteral("출력일: ") + today(), rows,
                                      DBGrid1->columns());
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "codes/CodeListScreen.h"
+#include "codes/sql/CompanySql.h"
 
 class QAction;
 class QLabel;
@@ -28,13 +29,15 @@ public slots:
 protected:
     SqlStatement listStatement() const override;
     void clearEditors() override;
+    void newModeKeepingInput() override;
     void loadRow() override;
     void saveNew() override;
     void saveEdit() override;
     bool deleteCurrentRow() override;
     QWidget* firstFocus() const override;
 
-    // The code a new partner gets: one past the greatest of the whole table.
+    // The code a new partner gets: one past the greatest of the whole table (the number
+    // the save tries first).
     virtual QString nextCompNo() const;
 
 private:
@@ -42,7 +45,8 @@ private:
     void reloadOrdered(const QString& field = QString());
     void setMode(bool edit);
     void exportList();
-    bool codeTaken(const QString& code) const;
+    LoginScope scope() const;
+    companysql::Partner editedPartner() const;
 
     QString m_orderField;
     bool m_descending = false;

@@ -1,6 +1,7 @@
 #include "codes/Employee.h"
 
 #include "codes/MyOffice.h"
+#include "codes/sql/EmployeeSql.h"
 #include "common/CommonUtil.h"
 #include "common/WidgetUtil.h"
 #include "data/PasswordHash.h"
@@ -17,9 +18,6 @@
 #include <QStyle>
 
 namespace {
-
-// A fresh number may still be taken by another workstation between reading and writing.
-constexpr int kNumberAttempts = 5;
 
 QString todayDigits()
 {
@@ -50,7 +48,8 @@ TFEmployee::TFEmployee(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     grid->addWidget(edtAddr2, 2, 4, 1, 2);
     edtEmail = addLineEdit(QStringLiteral("edtEmail"), QStringLiteral("e-mail"), 3, 0, 30);
     edtID = addLineEdit(QStringLiteral("edtID"), QStringLiteral("ID"), 3, 2, 20);
-    edtPW = addLineEdit(QStringLiteral("edtPW"), QStringLiteral("PassWord"), 3, 4);
+    edtPW =
+        addLineEdit(QStringLiteral("edtPW"), QStringLiteral("PassWord"), 3, 4, PasswordMaxLength);
     edtPW->setEchoMode(QLineEdit::Password);
 
     addCaption(QStringLiteral("권한구분"), 4, 0);
@@ -87,6 +86,7 @@ TFEmployee::TFEmployee(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     for (QPushButton* b : {BitBtnClose, BitBtnCancel, BitBtnAdd, BitBtnDelete})
         bottomBar()->addWidget(b);
     connect(BitBtnAdd, &QPushButton::clicked, this, &TFEmployee::BitBtnAddClick);
+    markWriting(BitBtnAdd);
 
     PopupMenu1->removeAction(N1);
     N_hr = PopupMenu1->addAction(QStringLiteral("인사정보 등록 관리"));
@@ -126,18 +126,19 @@ QWidget* TFEmployee::firstFocus() const
 
 // ------------------------------------------------------------------ list
 
-SqlStatement TFEmployee::listStatement() const
+LoginScope TFEmployee::scope() const
 {
-    return {QStringLiteral(" select *,  case when admin_cd = '10' then '관리자' "
-                           "     when admin_cd = '20' then '운영자'      else '조회자' "
-                           " end admin_nm  from t_employee  where gb_comp_no = ? "
-                           " order by emp_no "),
-            {m_dm->login().gComp_no}};
+    return LoginScope::of(m_dm->login());
 }
 
-void TFEmployee::reloadEmployees()
+SqlStatement TFEmployee::listStatement() const
 {
-    reloadList();
+    return employeesql::list(scope());
+}
+
+void TFEmployee::reloadList()
+{
+    CodeListScreen::reloadList();
     LblCnt->setText(QString::number(DBGrid1->rowCount()) + QStringLiteral(" 명"));
 }
 
@@ -146,7 +147,7 @@ void TFEmployee::FormShow()
     cb_busi_cd->clear();
     cb_busi_cd->addItems(m_dm->BusiCodeToComboBox().split(u'\r', Qt::SkipEmptyParts));
     clearEditors();
-    reloadEmployees();
+    reloadList();
     edtEmp_no->setFocus();
 }
 
@@ -154,21 +155,29 @@ void TFEmployee::FormShow()
 
 void TFEmployee::clearEditors()
 {
-    gb->setText(QStringLiteral("1"));
-    setEditMode(false);
-    m_loadedRole.clear();
-    edtEmp_no->setEnabled(true);
-    edtID->setEnabled(true);
+    newModeKeepingInput();
     for (QLineEdit* e : {edtEmp_no, edtEmp_name, edtPer_no, edtPhone, edtMp, edtZipNo, edtAddr1,
                          edtAddr2, edtEmail, edtID, edtPW, edtEnt_date, edtRet_date, edtDesc})
         e->clear();
-    Cb_adm_cd->setEnabled(false);
-    Cb_adm_cd->setCurrentIndex(1);
     cb_use_yn->setCurrentIndex(0);
     if (cb_busi_cd->count() > 0)
         cb_busi_cd->setCurrentIndex(0);
-    BitBtnAdd->setEnabled(true);
-    BitBtnDelete->setEnabled(true);
+}
+
+void TFEmployee::newModeKeepingInput()
+{
+    gb->setText(QStringLiteral("1"));
+    setEditMode(false);
+    m_loadedRole.clear();
+    m_loadedBusi.clear();
+    // The vanished row's number is not the new row's: a fresh one is proposed on saving.
+    edtEmp_no->clear();
+    edtEmp_no->setEnabled(true);
+    edtID->setEnabled(true);
+    Cb_adm_cd->setEnabled(false);
+    Cb_adm_cd->setCurrentIndex(1);
+    enableWriting(BitBtnAdd, true);
+    enableWriting(BitBtnDelete, true);
 }
 
 void TFEmployee::loadRow()
@@ -202,7 +211,8 @@ void TFEmployee::loadRow()
         Cb_adm_cd->setCurrentIndex(1);
     else
         Cb_adm_cd->setCurrentIndex(2);
-    SelectBusiItem(cb_busi_cd, value("busi_cd"));
+    m_loadedBusi = value("busi_cd");
+    SelectBusiItem(cb_busi_cd, m_loadedBusi);
     edtEnt_date->setText(value("ent_date"));
     edtRet_date->setText(value("ret_date"));
     edtDesc->setText(value("remarks"));
@@ -225,38 +235,17 @@ void TFEmployee::edtEmp_noExit()
 
 QString TFEmployee::nextEmpNo() const
 {
-    const QString today = todayDigits();
-    const QString max =
-        lookupValue({QStringLiteral(" select max(emp_no) as emp_no  from t_employee "
-                                    " where ent_date = ?  and gb_comp_no = ? "),
-                     {today, m_dm->login().gComp_no}});
-    if (max.size() >= 10)
-        return today + IncZeroPad(2, 1, max.mid(8, 2));
-    return today + QStringLiteral("01");
+    return proposeNumber(employeesql::empNoSpec(scope(), todayDigits()));
 }
 
 QString TFEmployee::nextSeqNo() const
 {
-    QSqlQuery& q = m_dm->Open_Query(
-        QStringLiteral(" select max(seq_no) as seqno  from t_employee  where gb_comp_no = ? "),
-        {m_dm->login().gComp_no});
-    const QString max = q.isActive() && q.next() ? q.value(0).toString() : QString();
-    if (max.trimmed().isEmpty())
-        return QStringLiteral("00001");
-    return IncZeroPad(5, 1, max);
+    return proposeNumber(employeesql::seqSpec(scope()));
 }
 
-bool TFEmployee::taken(const char* column, const QString& value, bool wholeDatabase) const
+bool TFEmployee::idTaken(const QString& id) const
 {
-    const QString col = QString::fromUtf8(column);
-    if (wholeDatabase)
-        return NumStrToInt64(
-                   lookupValue({QStringLiteral(" select count(*) from t_employee  where ") + col +
-                                    QStringLiteral(" = ? "),
-                                {value}})) > 0;
-    return NumStrToInt64(lookupValue({QStringLiteral(" select count(*) from t_employee  where ") +
-                                          col + QStringLiteral(" = ?  and gb_comp_no = ? "),
-                                      {value, m_dm->login().gComp_no}})) > 0;
+    return NumStrToInt64(lookupValue(employeesql::idCount(id))) > 0;
 }
 
 QString TFEmployee::roleFromCombo() const
@@ -281,7 +270,7 @@ bool TFEmployee::validateInput()
         return false;
     }
     // A loaded account keeps its password when the box is left empty.
-    if (!isEditMode() && edtPW->text().isEmpty()) {
+    if (!isEditMode() && edtPW->text().trimmed().isEmpty()) {
         ShowInfo(QStringLiteral("비빌번호는 영문또는 숫자로 입력하세요"));
         edtPW->setFocus();
         return false;
@@ -292,7 +281,7 @@ bool TFEmployee::validateInput()
         return false;
     }
     // Sign-in and delete find an account by its ID alone, in every organisation.
-    if (!isEditMode() && taken("emp_id", edtID->text(), true)) {
+    if (!isEditMode() && idTaken(edtID->text())) {
         ShowInfo(QStringLiteral("이미 사용중인 ID입니다."));
         edtID->setFocus();
         return false;
@@ -302,75 +291,97 @@ bool TFEmployee::validateInput()
 
 void TFEmployee::afterSave(const QString& empNo)
 {
-    reloadEmployees();
+    reloadList();
     DBGrid1->locate(QStringLiteral("emp_no"), empNo);
     clearEditors();
     edtEmp_no->setFocus();
 }
 
-void TFEmployee::saveNew()
+employeesql::Employee TFEmployee::editedEmployee() const
 {
-    const QString org = m_dm->login().gComp_no;
-    const QString hash = HashPassword(edtPW->text());
+    employeesql::Employee e;
+    e.name = edtEmp_name->text();
+    e.perNo = DigitsOnly(edtPer_no->text());
+    e.phone = edtPhone->text();
+    e.mobile = edtMp->text();
+    e.zip = edtZipNo->text();
+    e.addr1 = edtAddr1->text();
+    e.addr2 = edtAddr2->text();
+    e.email = edtEmail->text();
+    e.id = edtID->text();
+    e.use = cb_use_yn->currentText();
+    e.entDate = edtEnt_date->text();
+    e.retDate = edtRet_date->text();
+    e.remarks = edtDesc->text();
+    return e;
+}
+
+QString TFEmployee::passwordHash(bool* ok) const
+{
+    // Sign-in trims what is typed, so the password is stored trimmed.
+    const QString typed = edtPW->text().trimmed();
+    *ok = true;
+    if (typed.isEmpty())
+        return QString();
+    const QString hash = HashPassword(typed);
     if (hash.isEmpty()) {
         ShowInfo(QStringLiteral("비밀번호를 암호화하지 못했습니다."));
-        return;
+        *ok = false;
     }
+    return hash;
+}
+
+void TFEmployee::saveNew()
+{
+    bool hashed = false;
+    employeesql::Employee e = editedEmployee();
+    e.passwordHash = passwordHash(&hashed);
+    if (!hashed)
+        return;
+    e.role = roleFromCombo();
+    e.busi = BusiCodeOf(cb_busi_cd);
     // Never insert an account without a number, also when the number box was skipped.
     if (edtEmp_no->text().trimmed().isEmpty())
         edtEmp_no->setText(nextEmpNo());
     const QString shown = edtEmp_no->text();
-    QString empNo = shown;
-    QString seq = nextSeqNo();
-    bool saved = false;
-    bool idTaken = false;
-    for (int attempt = 0; attempt < kNumberAttempts && !saved; ++attempt) {
-        saved = m_dm->ExecSQL_Query(
-            QStringLiteral(
-                " insert into t_employee(gb_comp_no, seq_no, emp_no, emp_nm,      per_no, "
-                "phone_no, mp_no, zip_no, addr1, addr2,      email, emp_id, emp_pw, admin_cd, "
-                "busi_cd, use_yn,      ent_date, ret_date, remarks)  values(?,         ?, "
-                "        ?,         ?,         ?,         ?,         ?,         ?, "
-                "        ?,         ?,         ?,         ?,         ?,         ?, "
-                "        ?,         ?,         ?,         ?,         ?) "),
-            {org, seq, empNo, edtEmp_name->text(), DigitsOnly(edtPer_no->text()), edtPhone->text(),
-             edtMp->text(), edtZipNo->text(), edtAddr1->text(), edtAddr2->text(), edtEmail->text(),
-             edtID->text(), hash, roleFromCombo(), BusiCodeOf(cb_busi_cd), cb_use_yn->currentText(),
-             edtEnt_date->text(), edtRet_date->text(), edtDesc->text()});
-        if (saved)
-            break;
-        if (taken("emp_id", edtID->text(), true)) {
-            idTaken = true;
-            break;
-        }
-        // Another workstation may have taken the running number or the employee number.
-        bool moved = false;
-        if (taken("seq_no", seq)) {
-            const QString fresh = nextSeqNo();
-            seq = NumStrToInt64(fresh) > NumStrToInt64(seq) ? fresh : IncZeroPad(5, 1, seq);
-            moved = true;
-        }
-        if (taken("emp_no", empNo)) {
-            const QString fresh = nextEmpNo();
-            empNo = fresh > empNo && fresh.size() >= empNo.size()
-                        ? fresh
-                        : empNo.left(8) + IncZeroPad(2, 1, empNo.mid(8));
-            moved = true;
-        }
-        if (!moved)
-            break;
-    }
-    if (!saved) {
-        const QString why = m_dm->lastError();
-        if (idTaken) {
+    const LoginScope sc = scope();
+    const NumberSpec empSpec = employeesql::empNoSpec(sc, todayDigits());
+
+    // Two numbers in one row: the running number outside, the employee number inside; a
+    // clash on either moves that one past the number another workstation took.
+    QString empNo;
+    bool empMoved = false;
+    QString empError;
+    NumberAllocator seqNumbers(*m_dm);
+    NumberAllocator empNumbers(*m_dm);
+    const NumberAllocator::Result seq = seqNumbers.allocate(
+        employeesql::seqSpec(sc),
+        [&](const QString& seqNo) {
+            const NumberAllocator::Result r = empNumbers.allocate(
+                empSpec,
+                [&](const QString& no) {
+                    return m_dm->ExecSQL_Query(employeesql::insert(sc, seqNo, no, e));
+                },
+                shown);
+            empMoved = empMoved || r.moved;
+            empNo = r.number;
+            // The numbers of the day used up is said as such, not as the last clash.
+            empError = !r.ok && r.error == NumberAllocator::exhaustedMessage(empSpec) ? r.error
+                                                                                      : QString();
+            return r.ok;
+        },
+        nextSeqNo());
+    if (!seq.ok) {
+        if (idTaken(edtID->text())) {
             ShowInfo(QStringLiteral("이미 사용중인 ID입니다."));
             edtID->setFocus();
         } else {
+            const QString why = empError.isEmpty() ? seq.error : empError;
             ShowInfo(why.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : why);
         }
         return;
     }
-    if (empNo != shown)
+    if (empMoved)
         ShowInfo(QStringLiteral("사원번호 \"") + shown +
                  QStringLiteral("\"은(는) 다른 곳에서 먼저 사용되어 \"") + empNo +
                  QStringLiteral("\"(으)로 저장했습니다."));
@@ -379,43 +390,22 @@ void TFEmployee::saveNew()
 
 void TFEmployee::saveEdit()
 {
-    const QString org = m_dm->login().gComp_no;
     const QString empNo = edtEmp_no->text();
-    QVariantList binds = {edtEmp_name->text(), DigitsOnly(edtPer_no->text()),
-                          edtPhone->text(),    edtMp->text(),
-                          edtZipNo->text(),    edtAddr1->text(),
-                          edtAddr2->text(),    edtEmail->text(),
-                          edtID->text()};
-    QString passwordTerm;
-    if (!edtPW->text().isEmpty()) {
-        const QString hash = HashPassword(edtPW->text());
-        if (hash.isEmpty()) {
-            ShowInfo(QStringLiteral("비밀번호를 암호화하지 못했습니다."));
-            return;
-        }
-        passwordTerm = QStringLiteral("         emp_pw=?, ");
-        binds << hash;
-    }
-    binds << m_loadedRole << BusiCodeOf(cb_busi_cd) << cb_use_yn->currentText()
-          << edtEnt_date->text() << edtRet_date->text() << edtDesc->text() << empNo << org;
-    const SqlStatement update{
-        QStringLiteral(" update t_employee set         emp_nm=?,         per_no=?, "
-                       "        phone_no=?,         mp_no=?,         zip_no=?, "
-                       "        addr1=?,         addr2=?,         email=?, "
-                       "        emp_id=?, ") +
-            passwordTerm +
-            QStringLiteral("        admin_cd=?,         busi_cd=?,         use_yn=?, "
-                           "        ent_date=?,         ret_date=?,         remarks=? "
-                           " where emp_no=?  and gb_comp_no=? "),
-        binds};
-    if (!m_dm->ExecSQL_Query(update)) {
+    bool hashed = false;
+    employeesql::Employee e = editedEmployee();
+    e.passwordHash = passwordHash(&hashed);
+    if (!hashed)
+        return;
+    e.role = m_loadedRole;
+    // A business deleted since the employee was stored is in no item of the combo: the
+    // stored code stays rather than being emptied.
+    e.busi = cb_busi_cd->currentIndex() < 0 ? m_loadedBusi : BusiCodeOf(cb_busi_cd);
+    if (!m_dm->ExecSQL_Query(employeesql::update(scope(), empNo, e))) {
         const QString why = m_dm->lastError();
         ShowInfo(why.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : why);
         return;
     }
-    if (!confirmRowExists({QStringLiteral(" select count(*) from t_employee "
-                                          " where emp_no = ?  and gb_comp_no = ? "),
-                           {empNo, org}}))
+    if (!confirmRowExists(employeesql::count(scope(), empNo)))
         return;
     afterSave(empNo);
 }
@@ -424,14 +414,18 @@ void TFEmployee::saveEdit()
 
 bool TFEmployee::deleteCurrentRow()
 {
-    return m_dm->ExecSQL_Query(QStringLiteral(" delete from t_employee  where emp_id=? "),
-                               {DBGrid1->currentValue(QStringLiteral("emp_id")).toString()});
+    return m_dm->ExecSQL_Query(
+        employeesql::remove(scope(), DBGrid1->currentValue(QStringLiteral("emp_id")).toString()));
 }
 
 void TFEmployee::BitBtnDeleteClick()
 {
     if (DBGrid1->isEmpty())
         return;
+    if (!canWrite()) {
+        ShowInfo(TFDM::viewOnlyMessage());
+        return;
+    }
     if (DBGrid1->currentValue(QStringLiteral("admin_cd")).toString() == QLatin1String("10")) {
         ShowInfo(QStringLiteral("관리자는 삭제할 수 없습니다."));
         return;
@@ -444,12 +438,12 @@ void TFEmployee::BitBtnDeleteClick()
         const QString why = m_dm->lastError();
         ShowInfo(why.isEmpty() ? QStringLiteral("삭제하지 못했습니다.") : why);
         const QString current = DBGrid1->currentValue(QStringLiteral("emp_no")).toString();
-        reloadEmployees();
+        reloadList();
         locateOrFirst(QStringLiteral("emp_no"), current);
         return;
     }
     DBGrid1->movePrior();
     const QString noted = DBGrid1->currentValue(QStringLiteral("emp_no")).toString();
-    reloadEmployees();
+    reloadList();
     locateOrFirst(QStringLiteral("emp_no"), noted);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "codes/CodeListScreen.h"
+#include "codes/sql/EmployeeSql.h"
 
 class QAction;
 class QComboBox;
@@ -20,10 +21,12 @@ public slots:
     void BitBtnAddClick();
     void BitBtnDeleteClick() override;
     void edtEmp_noExit();
+    void reloadList() override;
 
 protected:
     SqlStatement listStatement() const override;
     void clearEditors() override;
+    void newModeKeepingInput() override;
     void loadRow() override;
     bool validateInput() override;
     void saveNew() override;
@@ -31,15 +34,20 @@ protected:
     bool deleteCurrentRow() override;
     QWidget* firstFocus() const override;
 
-    // Today's date followed by one past the greatest number of those who entered today.
+    // Today's date followed by one past the greatest number with today's date in front,
+    // whenever its holder entered.
     virtual QString nextEmpNo() const;
     // One past the organisation's greatest running number, five digits.
     virtual QString nextSeqNo() const;
 
 private:
-    void reloadEmployees();
+    LoginScope scope() const;
     void afterSave(const QString& empNo);
-    bool taken(const char* column, const QString& value, bool wholeDatabase = false) const;
+    bool idTaken(const QString& id) const;
+    employeesql::Employee editedEmployee() const;
+    // The hash of the typed password; empty when none was typed. ok is false (and the user
+    // told) when it cannot be made.
+    QString passwordHash(bool* ok) const;
     QString roleFromCombo() const;
 
     QLabel* gb;
@@ -64,4 +72,6 @@ private:
     QAction* N_hr;
     // The role of the loaded account: an update never changes it.
     QString m_loadedRole;
+    // Its business: kept on an update when the business is no longer in the combo.
+    QString m_loadedBusi;
 };

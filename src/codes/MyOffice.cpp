@@ -1,10 +1,11 @@
 #include "codes/MyOffice.h"
 
 #include "codes/CodeListScreen.h"
+#include "codes/sql/OfficeSql.h"
 #include "common/CommonUtil.h"
-#include "ui/BusiCombo.h"
 #include "common/EnterMovesFocus.h"
 #include "common/UiHooks.h"
+#include "ui/BusiCombo.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -104,7 +105,15 @@ TFMy_office::TFMy_office(TFDM* dm, QWidget* parent)
     connect(BitBtnSave, &QPushButton::clicked, this, &TFMy_office::BitBtnSaveClick);
     connect(BitBtnCancel, &QPushButton::clicked, this, &TFMy_office::BitBtnCancelClick);
 
+    // The view-only role reads the settings but never stores them.
+    lblViewOnly = new QLabel(codes::viewOnlyCaption(), this);
+    lblViewOnly->setObjectName(QStringLiteral("lblViewOnly"));
+    lblViewOnly->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblViewOnly->setVisible(!m_dm->canWrite());
+    BitBtnSave->setEnabled(m_dm->canWrite());
+
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblViewOnly);
     buttons->addStretch();
     buttons->addWidget(BitBtnSave);
     buttons->addWidget(BitBtnCancel);
@@ -144,8 +153,7 @@ void TFMy_office::FormShow()
 {
     SetBusiCdToComboBox(*m_dm, cb_busi_cd);
     const LoginContext& login = m_dm->login();
-    QSqlQuery q = m_dm->runQuery(
-        QStringLiteral(" select * from t_my_office  where gb_comp_no = ? "), {login.gComp_no});
+    QSqlQuery q = m_dm->runQuery(officesql::read(LoginScope::of(login)));
     if (q.isActive() && q.next()) {
         const QSqlRecord r = q.record();
         auto text = [&](const char* field) { return r.value(QLatin1String(field)).toString(); };
@@ -170,6 +178,10 @@ void TFMy_office::FormShow()
 
 void TFMy_office::BitBtnSaveClick()
 {
+    if (!m_dm->canWrite()) {
+        ShowInfo(TFDM::viewOnlyMessage());
+        return;
+    }
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
     if (!fourDigits.match(edtYear->text()).hasMatch()) {
         ShowInfo(QStringLiteral("결산년도를 4자리로 입력하세요."));
@@ -178,16 +190,23 @@ void TFMy_office::BitBtnSaveClick()
     }
     const QString busi = BusiCodeOf(cb_busi_cd);
     LoginContext& login = m_dm->login();
-    const bool saved = m_dm->ExecSQL_Query(
-        QStringLiteral(" update t_my_office set         busi_no=?         ,comp_nm=? "
-                       "        ,ceo_nm=?         ,phone_no=?         ,fax_no=? "
-                       "        ,zip_no=?         ,addr1=?         ,type_nm=? "
-                       "        ,item_nm=?         ,email=?         ,acc_year=? "
-                       "        ,user_id=?         ,appr_line=?         ,busi_cd=? "
-                       "        ,remarks=?  where gb_comp_no = ? "),
-        {BusiNo->text(), comp->text(), ceo->text(), phone->text(), edtFax->text(), ZipNo->text(),
-         addr1->text(), types->text(), items->text(), email->text(), edtYear->text(), edtID->text(),
-         appr_line->text(), busi, edtDesc->text(), login.gComp_no});
+    officesql::Office o;
+    o.busiNo = BusiNo->text();
+    o.name = comp->text();
+    o.ceo = ceo->text();
+    o.phone = phone->text();
+    o.fax = edtFax->text();
+    o.zip = ZipNo->text();
+    o.addr1 = addr1->text();
+    o.types = types->text();
+    o.items = items->text();
+    o.email = email->text();
+    o.year = edtYear->text();
+    o.userId = edtID->text();
+    o.approvalLine = appr_line->text();
+    o.busi = busi;
+    o.remarks = edtDesc->text();
+    const bool saved = m_dm->ExecSQL_Query(officesql::update(LoginScope::of(login), o));
     if (!saved) {
         // The stored row is unchanged, so the context and the caption stay as they are.
         ShowInfo(m_dm->lastError());

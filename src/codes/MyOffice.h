@@ -8,6 +8,7 @@
 
 class EnterMovesFocus;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -50,6 +51,7 @@ private:
     QComboBox* cb_busi_cd;
     QPushButton* BitBtnSave;
     QPushButton* BitBtnCancel;
+    QLabel* lblViewOnly;
 };
 
 // Chooses the combo item ("code) name") whose code is busiCd; none when no item has it.

@@ -1,5 +1,7 @@
 #include "codes/Pickers.h"
 
+#include "codes/sql/CompanySql.h"
+#include "codes/sql/PickerSql.h"
 #include "common/DataGrid.h"
 #include "common/EnterMovesFocus.h"
 
@@ -32,19 +34,6 @@ void centreOnScreen(QWidget* w)
 }
 
 } // namespace
-
-QString LikeContains(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (QChar c : text) {
-        // "[" is a wildcard only on SQL Server, but escaping it is harmless elsewhere.
-        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
-            escaped += u'!';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
-}
 
 // ------------------------------------------------------------------ window
 
@@ -84,11 +73,11 @@ TFPickerWindow::TFPickerWindow(TFDM* dm, const GridColumns& columns,
     resize(width, 420);
 }
 
-int TFPickerWindow::fill(const QString& sql, const QVariantList& binds)
+int TFPickerWindow::fill(const SqlStatement& st)
 {
     gText.clear();
     bool ok = false;
-    QSqlQuery rows = m_dm->runQuery(sql, binds, &ok);
+    QSqlQuery rows = m_dm->runQuery(st, &ok);
     if (!ok) {
         m_grid->clearRows();
         m_count->setText(QStringLiteral("0 건"));
@@ -143,24 +132,7 @@ TFChld_cd_show::TFChld_cd_show(TFDM* dm, QWidget* parent)
 
 int TFChld_cd_show::search(const QString& sClss_cd, const QString& sSearch)
 {
-    const QString pattern = LikeContains(sSearch);
-    const LoginContext& login = m_dm->login();
-    return fill(
-        QStringLiteral(" select C.chld_cd as chld_cd02, C.budg_nm as budg_nm02, \n"
-                       "       B.chld_cd as chld_cd03, B.budg_nm as budg_nm03, \n"
-                       "       A.chld_cd as chld_cd04, A.budg_nm as budg_nm04, A.gov_cd \n"
-                       " from t_budg_code A \n"
-                       " left join t_budg_code B on(B.lvl_cd = '3' and B.chld_cd = A.prts_cd \n"
-                       " and B.busi_cd = A.busi_cd and B.gb_comp_no = A.gb_comp_no) \n"
-                       " left join t_budg_code C on(C.lvl_cd = '2' and C.chld_cd = B.prts_cd \n"
-                       " and C.busi_cd = A.busi_cd and C.gb_comp_no = B.gb_comp_no) \n"
-                       " where A.lvl_cd = '4' \n"
-                       " and (A.budg_nm like ? escape '!' or A.gov_cd like ? escape '!') \n"
-                       " and A.use_yn = 'Y' \n"
-                       " and A.clss_cd = ? \n"
-                       " and A.busi_cd = ? \n"
-                       " and A.gb_comp_no = ?  order by A.gov_cd \n"),
-        {pattern, pattern, sClss_cd, login.gBusi_cd, login.gComp_no});
+    return fill(pickersql::budgetItems(LoginScope::of(m_dm->login()), sClss_cd, sSearch));
 }
 
 TFAcc_cd_show::TFAcc_cd_show(TFDM* dm, QWidget* parent)
@@ -178,19 +150,7 @@ TFAcc_cd_show::TFAcc_cd_show(TFDM* dm, QWidget* parent)
 
 int TFAcc_cd_show::search(const QString& sSearch)
 {
-    const LoginContext& login = m_dm->login();
-    return fill(
-        QStringLiteral(" select B.gov_cd, A.chld_cd, B.budg_nm, A.acc_cd, A.acc_nm \n"
-                       " from t_acc_code A \n"
-                       " left join t_budg_code B on(B.lvl_cd = '4' and B.chld_cd = A.chld_cd \n"
-                       " and B.busi_cd = A.busi_cd and B.gb_comp_no = A.gb_comp_no) \n"
-                       " where A.use_yn = 'Y' \n"
-                       " and A.acc_nm like ? escape '!' \n"
-                       " and A.clss_cd = '20' \n"
-                       " and A.busi_cd = ? \n"
-                       " and A.gb_comp_no = ? \n"
-                       " order by A.chld_cd, A.acc_cd \n"),
-        {LikeContains(sSearch), login.gBusi_cd, login.gComp_no});
+    return fill(pickersql::accountCodes(LoginScope::of(m_dm->login()), sSearch));
 }
 
 TFComp_show::TFComp_show(TFDM* dm, QWidget* parent)
@@ -215,14 +175,7 @@ TFComp_show::TFComp_show(TFDM* dm, QWidget* parent)
 
 int TFComp_show::search(const QString& sSearch)
 {
-    const QString pattern = LikeContains(sSearch);
-    return fill(QStringLiteral(" select comp_no, comp_nm, ceo_nm, busi_no, "
-                               "        phone_no, fax_no, manager, addr1, remarks "
-                               " from t_company "
-                               " where (comp_nm like ? escape '!' or ceo_nm like ? escape '!') "
-                               " and gb_comp_no = ? "
-                               " order by comp_nm "),
-                {pattern, pattern, m_dm->login().gComp_no});
+    return fill(companysql::search(LoginScope::of(m_dm->login()), sSearch));
 }
 
 // ------------------------------------------------------------------ entry functions

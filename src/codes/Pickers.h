@@ -3,6 +3,7 @@
 // fields, each followed by "|", or the empty text when nothing was chosen.
 #pragma once
 
+#include "codes/sql/PickerSql.h" // LikeContains
 #include "common/GridColumn.h"
 #include "data/TFDM.h"
 
@@ -33,7 +34,7 @@ protected:
     TFPickerWindow(TFDM* dm, const GridColumns& columns, const QStringList& resultFields,
                    QWidget* parent);
     // Opens the list; its row count, or -1 when the query failed (the module reported it).
-    int fill(const QString& sql, const QVariantList& binds);
+    int fill(const SqlStatement& st);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TFDM* m_dm;
@@ -91,6 +92,3 @@ QString SelectCompany(const QString& sSearch, TFDM* dm = FDM());
 QString RunSelectChldCd(const QString& sClss_cd, const QString& sSearch, TFDM* dm);
 QString RunSelectAccCd(const QString& sSearch, TFDM* dm);
 QString RunSelectCompany(const QString& sSearch, TFDM* dm);
-
-// "%text%" for LIKE ... ESCAPE '!' so that a typed "%", "_" or "[" matches itself.
-QString LikeContains(const QString& text);

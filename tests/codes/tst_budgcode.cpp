@@ -8,6 +8,29 @@
 
 using namespace screen;
 
+namespace {
+
+// A screen on which another workstation adds a child right after the delete's check passed.
+template <class Screen> class ChildAddedAfterCheck : public Screen
+{
+public:
+    ChildAddedAfterCheck(TFDM* dm, std::function<void()> rival) : Screen(dm), m_rival(rival) {}
+
+protected:
+    bool deleteAllowed() override
+    {
+        const bool allowed = Screen::deleteAllowed();
+        if (allowed)
+            m_rival();
+        return allowed;
+    }
+
+private:
+    std::function<void()> m_rival;
+};
+
+} // namespace
+
 // The 관 / 항 / 목 screens against a real database.
 class TestBudgCode : public QObject
 {
@@ -27,6 +50,10 @@ private slots:
     void parentMissingRefusesSave();
     void deleteRefusedWhileReferenced_data();
     void deleteRefusedWhileReferenced();
+    void childAddedAfterTheCheckKeepsTheItem_data();
+    void childAddedAfterTheCheckKeepsTheItem();
+    void overlongNumbersAreRefused_data();
+    void overlongNumbersAreRefused();
     void deleteRepositionsOnPriorRow();
     void editUpdatesByIdentity();
     void refusedWritesKeepInput_data();
@@ -329,6 +356,94 @@ void TestBudgCode::deleteRefusedWhileReferenced()
     QCOMPARE(m_ui->infos.size(), 1);
     QCOMPARE(m_db->count("t_budg_code", "budg_nm = ?", {name}), 0);
     QCOMPARE(label(s.get(), "LblCnt")->text(), QString("0"));
+}
+
+void TestBudgCode::childAddedAfterTheCheckKeepsTheItem_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("관 gets a 항") << 2;
+    QTest::newRow("항 gets a 목") << 3;
+    QTest::newRow("목 gets an account code") << 4;
+}
+
+void TestBudgCode::childAddedAfterTheCheckKeepsTheItem()
+{
+    QFETCH(int, level);
+    QVERIFY(budg(*m_db, "000001", "10", "20", "2", "00001", "00000", "01", "인건비", 1));
+    if (level >= 3)
+        QVERIFY(budg(*m_db, "000001", "10", "20", "3", "00002", "00001", "011", "급여", 1));
+    if (level == 4)
+        QVERIFY(budg(*m_db, "000001", "10", "20", "4", "00003", "00002", "01101", "기본급", 1));
+    const QString item = QString::number(level - 1).rightJustified(5, '0');
+    auto rival = [&] {
+        if (level == 4)
+            QVERIFY(acc(*m_db, "000001", "10", item, "011010001", "0001", "기본급", 1));
+        else
+            QVERIFY(budg(*m_db, "000001", "10", "20", QString::number(level + 1), "00009", item,
+                         "999", "새 하위", 1));
+    };
+    std::unique_ptr<BudgCodeScreen> s;
+    if (level == 2)
+        s = std::make_unique<ChildAddedAfterCheck<TFBudg_code20>>(&m_mod->dm, rival);
+    else if (level == 3)
+        s = std::make_unique<ChildAddedAfterCheck<TFBudg_code30>>(&m_mod->dm, rival);
+    else
+        s = std::make_unique<ChildAddedAfterCheck<TFBudg_code40>>(&m_mod->dm, rival);
+    QVERIFY(open(s.get()));
+    combo(s.get(), "cb_clss_cd")->setCurrentIndex(1);
+    const QString name = grid(s.get())->currentValue("budg_nm").toString();
+    m_ui->answers = {true};
+    button(s.get(), "BitBtnDelete")->click();
+    // The item stays with its new child, and the user is told why.
+    QCOMPARE(m_ui->infos, QStringList{'"' + name + "\" 연결된 자료가 있어 삭제할 수 없습니다."});
+    QCOMPARE(m_db->count("t_budg_code", "chld_cd = ?", {item}), 1);
+    QCOMPARE(label(s.get(), "LblCnt")->text(), QString("1"));
+}
+
+void TestBudgCode::overlongNumbersAreRefused_data()
+{
+    QTest::addColumn<QString>("gov");
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("government code of 20 digits")
+        << "12345678901234567890"
+        << "1"
+        << "정부코드가 너무 깁니다. 숫자 18자리까지 입력하세요."
+        << "edtGovCd";
+    QTest::newRow("order of 20 digits") << "01"
+                                        << "98765432109876543210"
+                                        << "정렬 순서가 너무 큽니다. 숫자 9자리까지 입력하세요."
+                                        << "edtSort";
+    QTest::newRow("order past the integer column")
+        << "01"
+        << "3000000000"
+        << "정렬 순서가 너무 큽니다. 숫자 9자리까지 입력하세요."
+        << "edtSort";
+}
+
+void TestBudgCode::overlongNumbersAreRefused()
+{
+    QFETCH(QString, gov);
+    QFETCH(QString, sort);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    auto s = make(2);
+    QVERIFY(open(s.get()));
+    QLineEdit* govBox = edit(s.get(), "edtGovCd");
+    typeInto(govBox, gov);
+    leave(govBox);
+    // Not taken for "no number" and replaced by a proposal.
+    QCOMPARE(govBox->text(), gov);
+    typeInto(edit(s.get(), "edtName"), "긴 번호");
+    typeInto(edit(s.get(), "edtSort"), sort);
+    leave(edit(s.get(), "edtSort"));
+    QCOMPARE(edit(s.get(), "edtSort")->text(), sort);
+    button(s.get(), "BitBtnSave")->click();
+    QCOMPARE(m_ui->infos, QStringList{message});
+    QVERIFY(m_ui->questions.isEmpty());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(m_db->count("t_budg_code", "gb_comp_no = '000001'"), 0);
 }
 
 void TestBudgCode::deleteRepositionsOnPriorRow()

@@ -33,6 +33,9 @@ private slots:
     void refusedWritesKeepInput();
     void editOfRowDeletedMeanwhileIsNotLost();
     void codeTakenByAnotherWorkstation();
+    void savesPast100();
+    void codesPast999AreRefused();
+    void overlongOrderIsRefused();
     void organisationsStayApart();
 
 private:
@@ -87,6 +90,11 @@ void TestBusiCode::opensWithNextCodeAndList_data()
     QTest::newRow("after 09") << QStringList{"09"} << "10";
     QTest::newRow("after 99") << QStringList{"10", "99"} << "100";
     QTest::newRow("one-digit maximum") << QStringList{"5"} << "10";
+    QStringList upTo100;
+    for (int c = 10; c <= 100; ++c)
+        upTo100 << QString::number(c);
+    // Compared as text "99" is the greatest and "100" would come again.
+    QTest::newRow("after 10..99 and 100") << upTo100 << "101";
 }
 
 void TestBusiCode::opensWithNextCodeAndList()
@@ -390,9 +398,20 @@ void TestBusiCode::editOfRowDeletedMeanwhileIsNotLost()
     m_ui->answers = {true};
     button(&s, "BitBtnSave")->click();
     QCOMPARE(m_ui->infos, QStringList{"수정할 자료가 없습니다. 다른 곳에서 삭제되었습니다."});
-    QVERIFY(s.isEditMode());
+    // Back to new mode with a fresh code and the list read again; the input stays.
+    QVERIFY(!s.isEditMode());
+    QVERIFY(!button(&s, "BitBtnCancel")->isEnabled());
+    QCOMPARE(edit(&s, "edtCode")->text(), QString("11"));
     QCOMPARE(edit(&s, "edtName")->text(), QString("고친 나사업"));
+    QCOMPARE(label(&s, "LblCnt")->text(), QString("1"));
     QCOMPARE(m_db->count("t_busi_code", "gb_comp_no = '000001'"), 1);
+    // The next save stores the kept input as a new business.
+    m_ui->answers = {true};
+    button(&s, "BitBtnSave")->click();
+    QCOMPARE(m_ui->infos.size(), 1);
+    QCOMPARE(m_db->scalar("select busi_nm from t_busi_code where gb_comp_no = '000001' and "
+                          "busi_cd = '11'"),
+             QString("고친 나사업"));
 }
 
 void TestBusiCode::codeTakenByAnotherWorkstation()
@@ -424,6 +443,61 @@ void TestBusiCode::codeTakenByAnotherWorkstation()
     QVERIFY2(m_ui->infos.first().contains("\"11\"") && m_ui->infos.first().contains("\"12\""),
              qPrintable(m_ui->infos.first()));
     TFDM::setInstance(&m_mod->dm);
+}
+
+void TestBusiCode::savesPast100()
+{
+    for (int c = 10; c <= 100; ++c)
+        addBusiness(QString::number(c), "사업" + QString::number(c), c);
+    TFBusi_code s(&m_mod->dm);
+    QVERIFY(open(&s));
+    typeInto(edit(&s, "edtName"), "백한번째");
+    typeInto(edit(&s, "edtSort"), "200");
+    m_ui->answers = {true};
+    button(&s, "BitBtnSave")->click();
+    QVERIFY2(m_ui->infos.isEmpty(), qPrintable(m_ui->infos.join(" | ")));
+    QCOMPARE(m_db->scalar("select busi_nm from t_busi_code where gb_comp_no = '000001' and "
+                          "busi_cd = '101'"),
+             QString("백한번째"));
+    QCOMPARE(edit(&s, "edtCode")->text(), QString("102"));
+}
+
+void TestBusiCode::codesPast999AreRefused()
+{
+    addBusiness("999", "마지막", 1);
+    TFBusi_code s(&m_mod->dm);
+    QVERIFY(open(&s));
+    QVERIFY(edit(&s, "edtCode")->text().isEmpty());
+    typeInto(edit(&s, "edtName"), "넘치는 사업");
+    typeInto(edit(&s, "edtSort"), "2");
+    m_ui->answers = {true};
+    button(&s, "BitBtnSave")->click();
+    // The allocator's own message, not the server's; nothing sent.
+    QCOMPARE(m_ui->infos.size(), 1);
+    QVERIFY2(m_ui->infos.first().contains("사업코드를 더 만들 수 없습니다") &&
+                 m_ui->infos.first().contains("999"),
+             qPrintable(m_ui->infos.first()));
+    QVERIFY(!m_ui->infos.first().contains("UNIQUE", Qt::CaseInsensitive));
+    QCOMPARE(m_db->count("t_busi_code", "gb_comp_no = '000001'"), 1);
+    QCOMPARE(edit(&s, "edtName")->text(), QString("넘치는 사업"));
+}
+
+void TestBusiCode::overlongOrderIsRefused()
+{
+    TFBusi_code s(&m_mod->dm);
+    QVERIFY(open(&s));
+    typeInto(edit(&s, "edtName"), "새사업");
+    QLineEdit* sort = edit(&s, "edtSort");
+    typeInto(sort, "12345678901234567890");
+    leave(sort);
+    // Not taken for "no number": the typed digits stay ...
+    QCOMPARE(sort->text(), QString("12345678901234567890"));
+    button(&s, "BitBtnSave")->click();
+    // ... and are refused before the question, instead of being stored as 0.
+    QCOMPARE(m_ui->infos, QStringList{"정렬 순서가 너무 큽니다. 숫자 9자리까지 입력하세요."});
+    QVERIFY(m_ui->questions.isEmpty());
+    QCOMPARE(QApplication::focusWidget(), sort);
+    QCOMPARE(m_db->count("t_busi_code", "gb_comp_no = '000001'"), 0);
 }
 
 void TestBusiCode::organisationsStayApart()

@@ -489,7 +489,8 @@ void TestCompany::exportsTheList()
     QVERIFY2(book.open(m_ui->opened.first()), qPrintable(book.errorString()));
     const WorkbookSheet& sheet = book.activeSheet();
     QCOMPARE(sheet.text(1, 1), QStringLiteral("거래처 목록"));
-    QCOMPARE(sheet.text(2, 1), QStringLiteral(", 출력일: ") +
+    // No period: the date alone, without a leading comma.
+    QCOMPARE(sheet.text(2, 1), QStringLiteral("출력일: ") +
                                    QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     QCOMPARE(sheet.text(3, 2), QStringLiteral("거래처명"));
     QCOMPARE(sheet.text(4, 1), QStringLiteral("000004"));

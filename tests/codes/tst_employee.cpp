@@ -75,6 +75,10 @@ private slots:
     void refusedWritesKeepTheInput();
     void racingWritersTakeTheNextNumbers();
     void idTakenByARivalMeanwhile();
+    void sixthOfTheDayWithEarlierEntryDates();
+    void editKeepsTheCodeOfADeletedBusiness();
+    void passwordBoxTakesTheSignInLimit();
+    void editOfAnEmployeeDeletedMeanwhile();
 
 private:
     // Fills the new-employee editors as a user would and saves with Yes.
@@ -181,15 +185,13 @@ void TestEmployee::numbering_data()
         << "update t_employee set emp_no = '" + t + "09' where gb_comp_no = '000001'" << t + "10"
         << t + "10"
         << "00002" << QStringList{};
-    // Who entered on another day does not count for today's numbering, but the number
-    // proposed that way is taken: the next free one is stored and the user told.
-    QTest::newRow("entered another day, number taken")
-        << "update t_employee set ent_date = '20200101' where gb_comp_no = '000001'" << t + "01"
+    // The number is today's date and the next two digits, whenever the holder entered: one
+    // who entered on another day but was registered today still counts, so the number
+    // proposed is free and nobody is told of another workstation.
+    QTest::newRow("entered another day")
+        << "update t_employee set ent_date = '20200101' where gb_comp_no = '000001'" << t + "02"
         << t + "02"
-        << "00002"
-        << QStringList{QStringLiteral("사원번호 \"") + t +
-                       QStringLiteral("01\"은(는) 다른 곳에서 먼저 사용되어 \"") + t +
-                       QStringLiteral("02\"(으)로 저장했습니다.")};
+        << "00002" << QStringList{};
 }
 
 void TestEmployee::numbering()
@@ -504,6 +506,90 @@ void TestEmployee::idTakenByARivalMeanwhile()
     QCOMPARE(ui::edit(&s, "edtEmp_name")->text(), QStringLiteral("우리사원"));
     QCOMPARE(m_db->count(QStringLiteral("t_employee"), QStringLiteral("gb_comp_no = ?"), {kOrg}),
              1);
+}
+
+void TestEmployee::sixthOfTheDayWithEarlierEntryDates()
+{
+    // Registered today with earlier entry dates: today's numbers 01 (the administrator)
+    // to 05 are taken.
+    QVERIFY(m_db->exec(QStringLiteral("update t_employee set ent_date = '20200101'")));
+    for (int n = 2; n <= 5; ++n)
+        QVERIFY(m_db->exec(
+            QStringLiteral("insert into t_employee(gb_comp_no, seq_no, emp_no, emp_nm, emp_id, "
+                           "emp_pw, admin_cd, busi_cd, use_yn, ent_date) "
+                           "values(?, ?, ?, ?, ?, 'x', '20', '10', 'Y', '20190301')"),
+            {kOrg, QStringLiteral("0000%1").arg(n), today() + QStringLiteral("0%1").arg(n),
+             QStringLiteral("사원%1").arg(n), QStringLiteral("early0%1").arg(n)}));
+    TFEmployee s(dm());
+    QVERIFY(ui::open(&s));
+    fillNew(&s, QStringLiteral("sixth01"), QStringLiteral("여섯째"), QStringLiteral("pw1234"));
+    QCOMPARE(ui::edit(&s, "edtEmp_no")->text(), today() + QStringLiteral("06"));
+    ui::type(ui::edit(&s, "edtEnt_date"), QStringLiteral("20180101"));
+    save(&s);
+    QCOMPARE(m_ui->infos, QStringList{});
+    QCOMPARE(stored(QStringLiteral("emp_no"), QStringLiteral("sixth01")),
+             today() + QStringLiteral("06"));
+    QCOMPARE(stored(QStringLiteral("seq_no"), QStringLiteral("sixth01")), QStringLiteral("00006"));
+}
+
+void TestEmployee::editKeepsTheCodeOfADeletedBusiness()
+{
+    QVERIFY(m_db->exec(
+        QStringLiteral("insert into t_employee(gb_comp_no, seq_no, emp_no, emp_nm, emp_id, "
+                       "emp_pw, admin_cd, busi_cd, use_yn) "
+                       "values(?, '00002', '2020010101', '옛사업사원', 'oldbusi1', 'x', '20', "
+                       "'30', 'Y')"),
+        {kOrg}));
+    TFEmployee s(dm());
+    QVERIFY(ui::open(&s));
+    DataGrid* grid = ui::find<DataGrid>(&s, "DBGrid1");
+    QVERIFY(grid->locate(QStringLiteral("emp_id"), QStringLiteral("oldbusi1")));
+    ui::doubleClickRow(grid, grid->currentRow());
+    // Business 30 is in no item of the combo.
+    QCOMPARE(ui::combo(&s, "cb_busi_cd")->currentIndex(), -1);
+    ui::type(ui::edit(&s, "edtEmp_name"), QStringLiteral("고친이름"));
+    save(&s);
+    QCOMPARE(m_ui->infos, QStringList{});
+    QCOMPARE(stored(QStringLiteral("emp_nm"), QStringLiteral("oldbusi1")),
+             QStringLiteral("고친이름"));
+    QCOMPARE(stored(QStringLiteral("busi_cd"), QStringLiteral("oldbusi1")), QStringLiteral("30"));
+}
+
+void TestEmployee::passwordBoxTakesTheSignInLimit()
+{
+    TFEmployee s(dm());
+    QVERIFY(ui::open(&s));
+    QLineEdit* pw = ui::edit(&s, "edtPW");
+    QCOMPARE(pw->maxLength(), PasswordMaxLength);
+    // What is typed past the limit is not taken, so every stored password can be typed
+    // into the sign-in box; the stored one is trimmed as sign-in trims.
+    fillNew(&s, QStringLiteral("longpw01"), QStringLiteral("긴암호"),
+            QStringLiteral(" abcdefghijklmnopqrstuvwxyz"));
+    QCOMPARE(pw->text().size(), PasswordMaxLength);
+    save(&s);
+    const QString hash = stored(QStringLiteral("emp_pw"), QStringLiteral("longpw01"));
+    QVERIFY(VerifyPassword(hash, QStringLiteral("abcdefghijklmnopqrs")));
+}
+
+void TestEmployee::editOfAnEmployeeDeletedMeanwhile()
+{
+    TFEmployee s(dm());
+    QVERIFY(ui::open(&s));
+    fillNew(&s, QStringLiteral("gone0001"), QStringLiteral("지워질사원"), QStringLiteral("pw1234"));
+    save(&s);
+    DataGrid* grid = ui::find<DataGrid>(&s, "DBGrid1");
+    QVERIFY(grid->locate(QStringLiteral("emp_id"), QStringLiteral("gone0001")));
+    ui::doubleClickRow(grid, grid->currentRow());
+    QVERIFY(m_db->exec(QStringLiteral("delete from t_employee where emp_id = 'gone0001'")));
+    ui::type(ui::edit(&s, "edtEmp_name"), QStringLiteral("고친사원"));
+    save(&s);
+    QCOMPARE(m_ui->infos, list({"수정할 자료가 없습니다. 다른 곳에서 삭제되었습니다."}));
+    // New mode, the list read again, the input kept.
+    QCOMPARE(ui::find<QLabel>(&s, "gb")->text(), QStringLiteral("1"));
+    QCOMPARE(ui::find<QLabel>(&s, "LblCount")->text(), QStringLiteral("1 명"));
+    QCOMPARE(ui::edit(&s, "edtEmp_name")->text(), QStringLiteral("고친사원"));
+    QVERIFY(ui::edit(&s, "edtID")->isEnabled());
+    QVERIFY(button(&s, "BitBtnAdd")->isEnabled());
 }
 
 QTEST_MAIN(TestEmployee)

@@ -1,0 +1,97 @@
+#include "codes/sql/BusiCodeSql.h"
+
+namespace busisql {
+
+namespace {
+
+// Businesses belong to the organisation, not to a business.
+QString orgOnly(const LoginScope& scope)
+{
+    return scope.clause(QString(), false);
+}
+
+SqlStatement scoped(const LoginScope& scope, const QString& sql)
+{
+    SqlStatement st(sql);
+    scope.bind(st);
+    return st;
+}
+
+} // namespace
+
+SqlStatement list(const LoginScope& scope)
+{
+    return scoped(scope, QStringLiteral(" select *  from t_busi_code  where 1 = 1") +
+                             orgOnly(scope) + QStringLiteral("  order by sort_no "));
+}
+
+NumberSpec codeSpec(const LoginScope& scope)
+{
+    NumberSpec spec;
+    spec.table = QStringLiteral("t_busi_code");
+    spec.column = QStringLiteral("busi_cd");
+    spec.scope = {{QStringLiteral("gb_comp_no"), scope.comp}};
+    spec.width = 3;
+    spec.first = 10;
+    spec.label = QStringLiteral("사업코드");
+    spec.padded = false;
+    return spec;
+}
+
+SqlStatement nextSort(const LoginScope& scope)
+{
+    return scoped(scope, QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
+                                        " from t_busi_code  where 1 = 1") +
+                             orgOnly(scope));
+}
+
+SqlStatement insert(const LoginScope& scope, const Business& b)
+{
+    SqlStatement st = scoped(scope, QStringLiteral(" insert into t_busi_code(gb_comp_no, busi_cd, "
+                                                   "busi_nm, sort_no, \n"
+                                                   "              remarks, use_yn, reg_date) \n"
+                                                   " values(:comp \n"
+                                                   "        ,:code \n"
+                                                   "        ,:name \n"
+                                                   "        ,:sort \n"
+                                                   "        ,:remarks \n"
+                                                   "        ,:use \n"
+                                                   "        ,:today) \n"));
+    return st.bind(QStringLiteral(":code"), b.code)
+        .bind(QStringLiteral(":name"), b.name)
+        .bind(QStringLiteral(":sort"), b.sort)
+        .bind(QStringLiteral(":remarks"), b.remarks)
+        .bind(QStringLiteral(":use"), b.use)
+        .bind(QStringLiteral(":today"), b.regDate);
+}
+
+SqlStatement update(const LoginScope& scope, const Business& b)
+{
+    SqlStatement st = scoped(
+        scope,
+        QStringLiteral(" update t_busi_code set         busi_nm=:name         ,sort_no=:sort "
+                       "        ,use_yn=:use         ,remarks=:remarks  where busi_cd=:code \n") +
+            orgOnly(scope) + QStringLiteral(" \n"));
+    return st.bind(QStringLiteral(":code"), b.code)
+        .bind(QStringLiteral(":name"), b.name)
+        .bind(QStringLiteral(":sort"), b.sort)
+        .bind(QStringLiteral(":remarks"), b.remarks)
+        .bind(QStringLiteral(":use"), b.use);
+}
+
+SqlStatement count(const LoginScope& scope, const QString& code)
+{
+    return scoped(scope,
+                  QStringLiteral(" select count(*)  from t_busi_code  where busi_cd=:code ") +
+                      orgOnly(scope))
+        .bind(QStringLiteral(":code"), code);
+}
+
+SqlStatement remove(const LoginScope& scope, const QString& code)
+{
+    return scoped(scope,
+                  QStringLiteral(" delete from t_busi_code  where busi_cd=:code ") + orgOnly(scope))
+        .bind(QStringLiteral(":code"), code);
+}
+
+} // namespace busisql
