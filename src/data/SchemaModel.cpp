@@ -185,7 +185,9 @@ QList<Table> describe()
                text(u"comp_nm", 100), text(u"remarks", 200), text(u"reg_date", 10)},
               {unique(u"uq_acc_dtl_org_busi_cd_clss_cd_acc_no_seq_no",
                       {u"gb_comp_no", u"busi_cd", u"clss_cd", u"acc_no", u"seq_no"})},
-              {index(u"ix_acc_dtl_1", {u"gb_comp_no", u"busi_cd", u"comp_no"})}});
+              {index(u"ix_acc_dtl_1", {u"gb_comp_no", u"busi_cd", u"comp_no"}),
+               // the ledgers find a header's lines by number whatever their class
+               index(u"ix_acc_dtl_2", {u"gb_comp_no", u"busi_cd", u"acc_no"})}});
 
     t.append({QStringLiteral("t_company"),
               {org(),
