@@ -188,7 +188,6 @@ TFZor_update01::TFZor_update01(TFDM* dm, QWidget* parent) : QWidget(parent), m_d
     connect(BitBtnFile, &QPushButton::clicked, this, &TFZor_update01::BitBtnFileClick);
     connect(BitBtnSave, &QPushButton::clicked, this, &TFZor_update01::BitBtnSaveClick);
     connect(BitBtnClose, &QPushButton::clicked, this, &TFZor_update01::BitBtnCloseClick);
-    resize(820, 560);
 }
 
 void TFZor_update01::showEvent(QShowEvent* event)

@@ -24,6 +24,8 @@ public:
     static QString caption() { return QStringLiteral("법정제수당 가감"); }
     // The grid's columns: the form's columns too.
     static GridColumns columns();
+    // Room for every column of the grid and a screenful of rows.
+    QSize sizeHint() const override { return {900, 560}; }
 
 public slots:
     void FormShow();

@@ -134,10 +134,11 @@ void TestZorUpdate::init()
     const PayrollFixture& p = *m_pay;
     QVERIFY(p.company("Z001", "첫째복지관 급여"));
     QVERIFY(p.company("Z002", "다른 회사"));
-    QVERIFY(p.employee(101, "Z001", "김하나", "1980-01-02"));
-    QVERIFY(p.employee(102, "Z001", "박둘", "1985-05-06"));
-    QVERIFY(p.employee(103, "Z001", "이셋", "1990-09-10"));
-    QVERIFY(p.employee(104, "Z001", "최넷", "1975-12-31"));
+    // Sorted by name they come neither in number order nor in the order of the coded names.
+    QVERIFY(p.employee(101, "Z001", "이하나", "1980-01-02"));
+    QVERIFY(p.employee(102, "Z001", "김둘", "1985-05-06"));
+    QVERIFY(p.employee(103, "Z001", "최셋", "1990-09-10"));
+    QVERIFY(p.employee(104, "Z001", "박넷", "1975-12-31"));
     QVERIFY(p.employee(101, "Z002", "남의직원", "1970-01-01"));
     // 2026-03 of Z001: 101 with an allowance and no input, 102 with an input kept, 103 with
     // a zero allowance, 104 without an allowance line.
@@ -311,16 +312,16 @@ void TestZorUpdate::listingShowsDecodedNamesOfTheMonth()
     list();
     QVERIFY(m_ui->infos.isEmpty());
     // Ordered by the decoded name; only company Z001's records of March.
-    QCOMPARE(gridColumn("suppnm"), (QStringList{"김하나", "박둘", "이셋", "최넷"}));
-    QCOMPARE(gridColumn("suppid"), (QStringList{"101", "102", "103", "104"}));
+    QCOMPARE(gridColumn("suppnm"), (QStringList{"김둘", "박넷", "이하나", "최셋"}));
+    QCOMPARE(gridColumn("suppid"), (QStringList{"102", "104", "101", "103"}));
     QCOMPARE(gridColumn("perno"),
-             (QStringList{"1980-01-02", "1985-05-06", "1990-09-10", "1975-12-31"}));
+             (QStringList{"1985-05-06", "1975-12-31", "1980-01-02", "1990-09-10"}));
     QCOMPARE(gridColumn("smmonth"), (QStringList{"03", "03", "03", "03"}));
     QCOMPARE(gridColumn("paytotmon"),
-             (QStringList{"2,300,000", "1,900,000", "2,200,000", "1,500,000"}));
+             (QStringList{"1,900,000", "1,500,000", "2,300,000", "2,200,000"}));
     // Empty amounts (no allowance line, no input kept) read as 0.
-    QCOMPARE(gridColumn("origmon"), (QStringList{"300,000", "100,000", "0", "0"}));
-    QCOMPARE(gridColumn("inputValue"), (QStringList{"0", "100,000", "0", "0"}));
+    QCOMPARE(gridColumn("origmon"), (QStringList{"100,000", "0", "300,000", "0"}));
+    QCOMPARE(gridColumn("inputValue"), (QStringList{"100,000", "0", "0", "0"}));
 }
 
 void TestZorUpdate::monthChangeEmptiesTheView()
@@ -388,20 +389,20 @@ void TestZorUpdate::exportWritesTheForm()
     QStringList numbers;
     for (int r = 2; r <= 5; ++r)
         numbers << s.text(r, 3);
-    QCOMPARE(numbers, (QStringList{"101", "102", "103", "104"}));
-    QCOMPARE(s.text(2, 4), QString("김하나"));
+    QCOMPARE(numbers, (QStringList{"102", "104", "101", "103"})); // in grid order
+    QCOMPARE(s.text(2, 4), QString("김둘"));
     QCOMPARE(s.text(3, 2), QString("03")); // month kept as text, leading zero and all
     QCOMPARE(s.cell(2, 6).type, WorkbookCell::Type::Number);
-    QCOMPARE(s.cell(2, 6).number, 2300000.0);
-    QCOMPARE(s.cell(3, 9).number, 100000.0);
-    QCOMPARE(s.cell(2, 9).type, WorkbookCell::Type::Empty); // no input kept
-    QCOMPARE(s.cell(5, 7).type, WorkbookCell::Type::Empty); // no allowance line
+    QCOMPARE(s.cell(2, 6).number, 1900000.0);
+    QCOMPARE(s.cell(2, 9).number, 100000.0);
+    QCOMPARE(s.cell(4, 9).type, WorkbookCell::Type::Empty); // no input kept
+    QCOMPARE(s.cell(3, 7).type, WorkbookCell::Type::Empty); // no allowance line
     // Titles bold, amounts as numbers shown with separators.
     const QString dump = dumpXlsx(path);
     QVERIFY2(dump.contains("A1 s \"년도\" font=b11\n"), qPrintable(dump));
     QVERIFY2(dump.contains("I1 s \"입력\" font=b11\n"), qPrintable(dump));
-    QVERIFY2(dump.contains("C2 s \"101\"\n"), qPrintable(dump));
-    QVERIFY2(dump.contains("F2 n 2300000 fmt=#,##0\n"), qPrintable(dump));
+    QVERIFY2(dump.contains("C2 s \"102\"\n"), qPrintable(dump));
+    QVERIFY2(dump.contains("F2 n 1900000 fmt=#,##0\n"), qPrintable(dump));
     // Widths fitted: the birth dates are wider than their title.
     QVERIFY2(dump.contains("col 5-5 width 12.71\n"), qPrintable(dump));
 }
@@ -433,8 +434,8 @@ void TestZorUpdate::exportedFormComesBackWithNewTotals()
     importFile(writeSheet("changed.xlsx", rows));
     QCOMPARE(m_ui->lastInfo(), QString("저장완료\n4명의 급여총액과 실지급액을 다시 계산했습니다."));
     QCOMPARE(gridColumn("paytotmon"),
-             (QStringList{"2,450,000", "1,900,000", "2,320,000", "1,500,000"}));
-    QCOMPARE(gridColumn("paymon"), (QStringList{"450,000", "100,000", "120,000", "0"}));
+             (QStringList{"1,900,000", "1,500,000", "2,450,000", "2,320,000"}));
+    QCOMPARE(gridColumn("paymon"), (QStringList{"100,000", "0", "450,000", "120,000"}));
     QCOMPARE(child<QLabel>("t_cnt")->text(), QString("4   건"));
 }
 
@@ -448,9 +449,9 @@ void TestZorUpdate::importRecomputesGrossAndNet()
                                    paymon(101, "03", "Z002");
     importFile(
         writeSheet("three.xlsx", {formTitles(),
-                                  {number(101), text("김하나"), number(300000), number(500000)},
-                                  {number(102), text("박둘"), number(100000), text("250,000")},
-                                  {number(103), text("이셋"), number(0), number(40000)}}));
+                                  {number(101), text("이하나"), number(300000), number(500000)},
+                                  {number(102), text("김둘"), number(100000), text("250,000")},
+                                  {number(103), text("최셋"), number(0), number(40000)}}));
     QCOMPARE(m_ui->questions, QStringList{"저장하시겠습니까?"});
     QCOMPARE(m_ui->lastInfo(), QString("저장완료\n3명의 급여총액과 실지급액을 다시 계산했습니다."));
     // 2,000,000 + 500,000 = 2,500,000 gross; minus 300,000 deductions.
@@ -471,8 +472,8 @@ void TestZorUpdate::importRecomputesGrossAndNet()
              before101Other);
     // The grid was read again: it shows what was stored.
     QCOMPARE(gridColumn("paytotmon"),
-             (QStringList{"2,500,000", "2,050,000", "2,240,000", "1,500,000"}));
-    QCOMPARE(gridColumn("paymon"), (QStringList{"500,000", "250,000", "40,000", "0"}));
+             (QStringList{"2,050,000", "1,500,000", "2,500,000", "2,240,000"}));
+    QCOMPARE(gridColumn("paymon"), (QStringList{"250,000", "0", "500,000", "40,000"}));
     QCOMPARE(m_ui->gaugeCalls.first(), 0);
     QCOMPARE(m_ui->gaugeCalls.last(), 0);
     QVERIFY(m_ui->gaugeCalls.contains(3));
@@ -482,8 +483,8 @@ void TestZorUpdate::emptyInputCellMeansZero()
 {
     list();
     importFile(writeSheet("empty.xlsx", {formTitles(),
-                                         {number(101), text("김하나"), number(300000), text("")},
-                                         {number(102), text("박둘"), number(100000)}}));
+                                         {number(101), text("이하나"), number(300000), text("")},
+                                         {number(102), text("김둘"), number(100000)}}));
     QCOMPARE(m_ui->lastInfo(), QString("저장완료\n2명의 급여총액과 실지급액을 다시 계산했습니다."));
     QCOMPARE(paymon(101), QString("0"));
     QCOMPARE(record(101, "paytotmon"), QString("2000000"));
@@ -499,11 +500,11 @@ void TestZorUpdate::rowsInAnotherOrderMatchByNumber()
     list();
     importFile(
         writeSheet("sorted.xlsx", {formTitles(),
-                                   {number(104), text("최넷"), text(""), number(70000)},
-                                   {number(103), text("이셋"), number(0), number(30000)},
-                                   {number(101), text("김하나"), number(300000), number(10000)},
+                                   {number(104), text("박넷"), text(""), number(70000)},
+                                   {number(103), text("최셋"), number(0), number(30000)},
+                                   {number(101), text("이하나"), number(300000), number(10000)},
                                    {},
-                                   {number(102), text("박둘"), number(100000), number(999999)}}));
+                                   {number(102), text("김둘"), number(100000), number(999999)}}));
     QCOMPARE(m_ui->lastInfo(), QString("저장완료\n3명의 급여총액과 실지급액을 다시 계산했습니다."));
     QCOMPARE(paymon(101), QString("10000"));
     QCOMPARE(paymon(103), QString("30000"));
@@ -518,8 +519,8 @@ void TestZorUpdate::faultySheetsWriteNothing_data()
 {
     QTest::addColumn<QList<Row>>("rows");
     QTest::addColumn<QStringList>("lines");
-    const Row r101{number(101), text("김하나"), number(300000), number(500000)};
-    const Row r102{number(102), text("박둘"), number(100000), number(1000)};
+    const Row r101{number(101), text("이하나"), number(300000), number(500000)};
+    const Row r102{number(102), text("김둘"), number(100000), number(1000)};
     QTest::newRow("other order with an unknown number")
         << QList<Row>{formTitles(), r102, {number(999), text("모름"), number(0), number(5)}, r101}
         << QStringList{"3행: 번호 999은(는) 조회한 자료에 없습니다."};
@@ -527,7 +528,7 @@ void TestZorUpdate::faultySheetsWriteNothing_data()
         << QList<Row>{formTitles(), r101, {number(105), text(""), number(0), number(5)}}
         << QStringList{"3행: 번호 105은(는) 조회한 자료에 없습니다."};
     QTest::newRow("not a number")
-        << QList<Row>{formTitles(), r101, {number(102), text("박둘"), number(0), text("십만원")}}
+        << QList<Row>{formTitles(), r101, {number(102), text("김둘"), number(0), text("십만원")}}
         << QStringList{"3행: 입력 \"십만원\"은(는) 숫자가 아닙니다."};
     QTest::newRow("number twice") << QList<Row>{formTitles(),
                                                 r101,

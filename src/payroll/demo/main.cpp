@@ -5,11 +5,14 @@
 //                        --accounting SQLITE_FILE
 //
 // The settings go to the ini file of NURISEM_HOME, as the program reads them.
+#include "common/CommonUtil.h"
 #include "data/TFDM.h"
 #include "payroll/demo/PayrollDemo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -103,6 +106,30 @@ int main(int argc, char** argv)
             return fail(error);
     }
     settings.save();
+    // save() writes the ini file named after the running program, which is this tool; the
+    // settings belong in the program's own.
+    {
+        const QString own = IniFilePath();
+        const QString program = SettingsDir() + QStringLiteral("nurisem.ini");
+        if (own != program) {
+            QVariantMap values;
+            {
+                QSettings from(own, QSettings::IniFormat);
+                from.beginGroup(QStringLiteral("ZOR_DB"));
+                for (const QString& key : from.childKeys())
+                    values.insert(key, from.value(key));
+            }
+            QFile::remove(own);
+            QSettings to(program, QSettings::IniFormat);
+            to.beginGroup(QStringLiteral("ZOR_DB"));
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                to.setValue(it.key(), it.value());
+            to.endGroup();
+            to.sync();
+            if (to.status() != QSettings::NoError)
+                return fail(QStringLiteral("cannot write ") + program);
+        }
+    }
     QTextStream(stdout) << QStringLiteral("급여 데모: %1 (%2), 직원 %3명, %4년 %5:%6 %7\n")
                                .arg(company.compnm, company.compno)
                                .arg(company.employees)
