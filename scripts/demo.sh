@@ -32,7 +32,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-bash "$root/scripts/build.sh" nurisem nurisem-admin
+bash "$root/scripts/build.sh" nurisem nurisem-admin nurisem-payroll-demo
 
 admin=$build/tools/admin/nurisem-admin
 mkdir -p "$home"
@@ -59,11 +59,34 @@ EOF
 
 [ $start -eq 1 ] || exit 0
 
+# ---- payroll: a private MariaDB with a small payroll company for "6.1 법정제수당 가감",
+# stopped when the program exits. Without MariaDB the demo runs on and that screen says
+# the payroll database cannot be reached.
+payroll_servers=$home/payroll-server
+stop_payroll() {
+    NURISEM_SERVERS_DIR=$payroll_servers bash "$root/scripts/test-servers.sh" stop >/dev/null 2>&1 || true
+}
+if command -v mariadbd >/dev/null && command -v mariadb-install-db >/dev/null &&
+    NURISEM_SERVERS_DIR=$payroll_servers bash "$root/scripts/test-servers.sh" start-mariadb \
+        >"$home/payroll-server.log" 2>&1; then
+    trap stop_payroll EXIT
+    (
+        . "$payroll_servers/env"
+        NURISEM_HOME=$home "$build/src/payroll/demo/nurisem-payroll-demo" \
+            --host "$NURISEM_MARIADB_HOST" --port "$NURISEM_MARIADB_PORT" \
+            --user "$NURISEM_MARIADB_USER" --password "$NURISEM_MARIADB_PASSWORD" \
+            --database zorpay --accounting "$db"
+    ) || echo "급여 데모 자료를 만들지 못했습니다."
+else
+    echo "급여 데모 DB(MariaDB)를 시작하지 못했습니다 ($home/payroll-server.log); 6.1 화면은 연결할 수 없다고 알립니다."
+fi
+# ---- end payroll
+
 program=$build/nurisem
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     if [ $xvfb -eq 1 ]; then
         echo "No display: starting 누리셈 on a virtual display (xvfb-run)."
-        exec env NURISEM_HOME="$home" xvfb-run -a -s "-screen 0 1440x900x24" "$program"
+        env NURISEM_HOME="$home" xvfb-run -a -s "-screen 0 1440x900x24" "$program"
     fi
     cat <<EOF
 No display found (\$DISPLAY and \$WAYLAND_DISPLAY are empty), so 누리셈 was not started.
@@ -76,4 +99,4 @@ EOF
 fi
 
 echo "Starting 누리셈 (NURISEM_HOME=$home)"
-exec env NURISEM_HOME="$home" "$program"
+env NURISEM_HOME="$home" "$program"

@@ -3,6 +3,7 @@
 #
 #   test-servers.sh start   initialise both in a fresh folder, start them on free
 #                           loopback ports, wait until they answer, write the env file
+#   test-servers.sh start-mariadb   the same for MariaDB alone (the demo's payroll database)
 #   test-servers.sh env     print the variables the tests read (eval-able)
 #   test-servers.sh stop    stop both and remove the folder
 #
@@ -208,6 +209,24 @@ export NURISEM_MARIADB_PASSWORD=nurisem
 EOF
     log "env written to $envfile"
     ;;
+start-mariadb)
+    # MariaDB alone: the demo's payroll database.
+    bash "$scripts/install-deps.sh" >/dev/null
+    if [ -e "$dir/pg" ] || [ -e "$dir/maria" ]; then
+        stop_all
+    fi
+    mkdir -p "$dir"
+    trap 'stop_all' EXIT
+    start_mariadb
+    trap - EXIT
+    cat >"$envfile" <<EOF
+export NURISEM_MARIADB_HOST=127.0.0.1
+export NURISEM_MARIADB_PORT=$maria_port
+export NURISEM_MARIADB_USER=nurisem
+export NURISEM_MARIADB_PASSWORD=nurisem
+EOF
+    log "env written to $envfile"
+    ;;
 env)
     [ -f "$envfile" ] || die "not started (no $envfile)"
     cat "$envfile"
@@ -216,7 +235,7 @@ stop)
     stop_all
     ;;
 *)
-    echo "usage: $0 start|stop|env" >&2
+    echo "usage: $0 start|start-mariadb|stop|env" >&2
     echo "  folder: \$NURISEM_SERVERS_DIR (now $dir)" >&2
     exit 2
     ;;
