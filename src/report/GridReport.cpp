@@ -1,6 +1,6 @@
 #include "report/GridReport.h"
 
-#include "common/CommonUtil.h"
+#include "common/DisplayFormat.h"
 
 namespace {
 
@@ -21,21 +21,6 @@ ReportObject textObject(const QRectF& rect, const QString& text, double size,
 }
 
 } // namespace
-
-QString GridCellText(const GridColumn& column, const QVariant& value)
-{
-    if (value.isNull())
-        return QString();
-    if (column.isNumber() && !column.displayFormat.isEmpty())
-        return ReportFieldText(value, column.displayFormat.startsWith(QLatin1String("#,#0;"))
-                                          ? QStringLiteral("#,#0;")
-                                          : QStringLiteral("#,##0"));
-    const QString text = value.toString();
-    if (column.mask.startsWith(QLatin1String("9999/99/")) && text.size() == 8 &&
-        DigitsOnly(text) == text)
-        return text.left(4) + u'/' + text.mid(4, 2) + u'/' + text.mid(6, 2);
-    return text;
-}
 
 ReportDocument GridReportDocument(const QString& title, const QString& subtitle,
                                   const GridColumns& columns, GridRows& rows,
@@ -99,7 +84,7 @@ ReportDocument GridReportDocument(const QString& title, const QString& subtitle,
         QVariantMap row;
         for (int k = 0; k < shown.size(); ++k)
             row.insert(QStringLiteral("c%1").arg(k),
-                       GridCellText(columns.at(shown.at(k)), rows.value(shown.at(k))));
+                       DisplayText(columns.at(shown.at(k)), rows.value(shown.at(k))));
         doc.rows << row;
     }
     return doc;

@@ -8,10 +8,6 @@
 #include "export/GridWorkbook.h"
 #include "report/ReportLayout.h"
 
-// The text a cell prints: amounts in their display format, masked dates, other values as
-// they are.
-QString GridCellText(const GridColumn& column, const QVariant& value);
-
 ReportDocument GridReportDocument(const QString& title, const QString& subtitle,
                                   const GridColumns& columns, GridRows& rows,
                                   const QDate& printDate = QDate::currentDate());

@@ -1,6 +1,7 @@
 #include "report/ReportLayout.h"
 
 #include "common/CommonUtil.h"
+#include "common/DisplayFormat.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -277,10 +278,7 @@ QString ReportFieldText(const QVariant& value, const QString& format)
         clean.toDouble(&numeric);
         if (!numeric)
             return text;
-        const qint64 v = NumStrToInt64(clean);
-        if (v == 0 && format.endsWith(u';'))
-            return QString();
-        return FormatAmount(v);
+        return FormatDisplayNumber(format, NumStrToInt64(clean));
     }
     return text;
 }
