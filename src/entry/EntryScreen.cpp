@@ -598,6 +598,8 @@ bool TEntryScreen::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_F2:
         BitBtnAddClick();
         return true;
+    case Qt::Key_F5:
+        return f5Pressed(w);
     case Qt::Key_Up: {
         QWidget* box = w->parent() == dtDate ? dtDate : w;
         if (QWidget* target = upTarget(box)) {

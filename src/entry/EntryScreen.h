@@ -73,6 +73,12 @@ protected:
     virtual QWidget* upTarget(QWidget* from) const;
     // Enter in w does something of its own: true when it did.
     virtual bool enterPressed(QWidget* w);
+    // F5 in w does something of its own: true when it did.
+    virtual bool f5Pressed(QWidget* w)
+    {
+        Q_UNUSED(w);
+        return false;
+    }
     // Between the header and the first line of a new document (tests end a connection here).
     virtual void headerWritten(UnitOfWork&) {}
     // The line number read for a save into a stored document, before anything is written.

@@ -267,6 +267,17 @@ bool TForm02::enterPressed(QWidget* w)
     return TEntryScreen::enterPressed(w);
 }
 
+bool TForm02::f5Pressed(QWidget* w)
+{
+    // From the summary straight to a new partner search.
+    if (w != edtSummary || isIncome())
+        return false;
+    comp_no->clear();
+    edtComp->clear();
+    edtComp->setFocus();
+    return true;
+}
+
 void TForm02::edtCompEnter()
 {
     if (edtComp->text().trimmed().isEmpty()) {

@@ -41,6 +41,7 @@ protected:
     void closing() override;
     QWidget* upTarget(QWidget* from) const override;
     bool enterPressed(QWidget* w) override;
+    bool f5Pressed(QWidget* w) override;
 
 private:
     void showFunds();

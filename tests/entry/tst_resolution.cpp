@@ -470,14 +470,33 @@ void TestResolution::keysMoveAndClose()
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtSummary"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtAcc_nm"));
-    // F2 starts another document; Esc closes.
-    const QString before = label(s.get(), "acc_no");
+    // F5 in the summary box empties the partner and goes to it.
+    ui::type(ui::edit(s.get(), "edtComp"), QStringLiteral("대한"));
+    QTest::keyClick(ui::edit(s.get(), "edtComp"), Qt::Key_Return);
+    QCOMPARE(label(s.get(), "comp_no"), QStringLiteral("000001"));
+    ui::edit(s.get(), "edtSummary")->setFocus();
+    QTest::keyClick(ui::edit(s.get(), "edtSummary"), Qt::Key_F5);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtComp"));
+    QVERIFY(ui::edit(s.get(), "edtComp")->text().isEmpty());
+    QVERIFY(label(s.get(), "comp_no").isEmpty());
+    // Enter on 저장 saves.
+    ui::type(ui::edit(s.get(), "edtSummary"), QStringLiteral("엔터로 저장"));
+    ui::type(ui::edit(s.get(), "in_mon"), QStringLiteral("10"));
+    button(s.get(), "BitBtnSave")->setFocus();
+    QTest::keyClick(button(s.get(), "BitBtnSave"), Qt::Key_Return);
+    QCOMPARE(db->count(QStringLiteral("t_acc_dtl")), 1);
+    QVERIFY(ui::edit(s.get(), "edtAcc_nm")->text().size() > 0);
+    // F2 starts another document; Esc closes (the saved line's number is the result).
+    const QString saved = label(s.get(), "acc_no");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    QCOMPARE(label(s.get(), "acc_no"), before);
+    QCOMPARE(label(s.get(), "acc_no").left(8), saved.left(8));
+    QVERIFY(label(s.get(), "acc_no") > saved);
     QVERIFY(ui::edit(s.get(), "edtAcc_nm")->text().isEmpty());
+    QVERIFY(ui::edit(s.get(), "edtAcc_nm")->isEnabled());
+    QCOMPARE(label(s.get(), "cnt1"), QStringLiteral("0 건"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!s->isVisible());
-    QCOMPARE(s->gAcc_no, QStringLiteral("CNL"));
+    QCOMPARE(s->gAcc_no, saved);
 }
 
 void TestResolution::hundredthLineIsRefusedBeforeSending()
