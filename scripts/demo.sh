@@ -66,9 +66,10 @@ payroll_servers=$home/payroll-server
 stop_payroll() {
     NURISEM_SERVERS_DIR=$payroll_servers bash "$root/scripts/test-servers.sh" stop >/dev/null 2>&1 || true
 }
-if command -v mariadbd >/dev/null && command -v mariadb-install-db >/dev/null &&
-    NURISEM_SERVERS_DIR=$payroll_servers bash "$root/scripts/test-servers.sh" start-mariadb \
-        >"$home/payroll-server.log" 2>&1; then
+if ! command -v mariadbd >/dev/null || ! command -v mariadb-install-db >/dev/null; then
+    echo "MariaDB가 없어 급여 데모 DB 없이 시작합니다; 6.1 화면은 급여 DB에 연결할 수 없다고 알립니다."
+elif NURISEM_SERVERS_DIR=$payroll_servers bash "$root/scripts/test-servers.sh" start-mariadb \
+    >"$home/payroll-server.log" 2>&1; then
     trap stop_payroll EXIT
     (
         . "$payroll_servers/env"
