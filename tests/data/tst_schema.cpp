@@ -334,6 +334,23 @@ QStringList describedTableNames()
 
 using Mutation = std::function<void(Table&)>;
 
+// The described column of that name, to be changed in a copy of its table.
+SchemaModel::Column& columnOf(Table& t, const QString& name)
+{
+    for (SchemaModel::Column& c : t.columns)
+        if (c.name == name)
+            return c;
+    qFatal("no column %s in %s", qPrintable(name), qPrintable(t.name));
+}
+
+template <typename List> void removeNamed(List& list, const QString& name)
+{
+    const auto before = list.size();
+    list.removeIf([&](const auto& item) { return item.name == name; });
+    if (list.size() == before)
+        qFatal("nothing named %s", qPrintable(name));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Mutation)
@@ -387,35 +404,35 @@ private slots:
         QTest::addColumn<Mutation>("mutate");
         QTest::addColumn<QString>("expected");
         QTest::newRow("column") << u"t_acc_dtl"_s
-                                << Mutation([](Table& t) { t.columns.removeAt(10); })
+                                << Mutation([](Table& t) { removeNamed(t.columns, u"remarks"_s); })
                                 << u"t_acc_dtl: column remarks missing"_s;
         QTest::newRow("width") << u"t_budg_calc"_s << Mutation([](Table& t) {
-            t.columns[6].width = 100;
+            columnOf(t, u"calc_text"_s).width = 100;
         }) << u"t_budg_calc: column calc_text is text(100), described text(200)"_s;
         QTest::newRow("scale") << u"t_budg_calc"_s << Mutation([](Table& t) {
-            t.columns[8].scale = 0;
+            columnOf(t, u"qty"_s).scale = 0;
         }) << u"t_budg_calc: column qty is decimal(12,0), described decimal(12,2)"_s;
-        QTest::newRow("not null") << u"t_company"_s
-                                  << Mutation([](Table& t) { t.columns[0].notNull = false; })
-                                  << u"t_company: column gb_comp_no lacks NOT NULL"_s;
+        QTest::newRow("not null") << u"t_company"_s << Mutation([](Table& t) {
+            columnOf(t, u"gb_comp_no"_s).notNull = false;
+        }) << u"t_company: column gb_comp_no lacks NOT NULL"_s;
         QTest::newRow("identity") << u"t_budg_dtl"_s << Mutation([](Table& t) {
-            t.columns[0].type = SchemaModel::Type::Integer;
+            columnOf(t, u"my_id"_s).type = SchemaModel::Type::Integer;
         }) << u"t_budg_dtl: column my_id is integer, described identity"_s;
-        QTest::newRow("unique key")
-            << u"t_employee"_s << Mutation([](Table& t) { t.keys.removeAt(1); })
-            << u"t_employee: key uq_employee_org_seq_no missing"_s;
-        QTest::newRow("key columns")
-            << u"t_busi_code"_s << Mutation([](Table& t) {
-                   t.keys[0].columns = {u"busi_cd"_s, u"gb_comp_no"_s};
-               })
-            << u"t_busi_code: key uq_busi_code_org_busi_cd is unique(busi_cd, gb_comp_no), "
-               "described unique(gb_comp_no, busi_cd)"_s;
+        QTest::newRow("unique key") << u"t_employee"_s << Mutation([](Table& t) {
+            removeNamed(t.keys, u"uq_employee_org_seq_no"_s);
+        }) << u"t_employee: key uq_employee_org_seq_no missing"_s;
+        QTest::newRow("key columns") << u"t_busi_code"_s << Mutation([](Table& t) {
+            t.keys = {{u"uq_busi_code_org_busi_cd"_s, false, {u"busi_cd"_s, u"gb_comp_no"_s}}};
+        })
+                                     << u"t_busi_code: key uq_busi_code_org_busi_cd is "
+                                        u"unique(busi_cd, gb_comp_no), "
+                                        "described unique(gb_comp_no, busi_cd)"_s;
         QTest::newRow("primary key")
             << u"t_my_office"_s << Mutation([](Table& t) { t.keys.clear(); })
             << u"t_my_office: key pk_my_office missing"_s;
-        QTest::newRow("index") << u"t_acc_mst"_s
-                               << Mutation([](Table& t) { t.indexes.removeAt(1); })
-                               << u"t_acc_mst: index ix_acc_mst_2 missing"_s;
+        QTest::newRow("index") << u"t_acc_mst"_s << Mutation([](Table& t) {
+            removeNamed(t.indexes, u"ix_acc_mst_2"_s);
+        }) << u"t_acc_mst: index ix_acc_mst_2 missing"_s;
     }
 
     void checkNamesWhatIsMissing()
