@@ -1,5 +1,6 @@
 #include "app/LoginDialog.h"
 
+#include "app/sql/AccountSql.h"
 #include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
 #include "data/PasswordHash.h"
@@ -83,13 +84,10 @@ void TFIdLogIn::done(int result)
 
 bool TFIdLogIn::recordAttempt(const QString& org, const QString& id, bool success)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    // Any account, a view-only one too, keeps its own sign-in history.
+    TFDM::OwnAccountWrite own(*m_dm);
     return m_dm->ExecSQL_Query(
-        QStringLiteral(" insert into t_login_hist(gb_comp_no, login_id, succ_yn, reg_date, "
-                       "input_time)  values(?,         ?,         ?,         ?,         ?) "),
-        {org, id, success ? QStringLiteral("Y") : QStringLiteral("N"),
-         now.toString(QStringLiteral("yyyy-MM-dd")),
-         now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+        AccountSql::recordAttempt(org, id, success, QDateTime::currentDateTime()));
 }
 
 void TFIdLogIn::BitBtnOKClick()
@@ -97,10 +95,7 @@ void TFIdLogIn::BitBtnOKClick()
     const QString id = edtID->text();
     LoginContext& login = m_dm->login();
 
-    QSqlQuery& failures = m_dm->Open_QueryTmp(
-        QStringLiteral(" select COALESCE(count(login_id), 0) as cnt  from t_login_hist  where "
-                       "succ_yn = 'N'  and login_id = ? "),
-        {id});
+    QSqlQuery& failures = m_dm->Open_QueryTmp(AccountSql::failedAttempts(id));
     if (!failures.isActive())
         return;
     const int count = failures.next() ? failures.value(0).toInt() : 0;
@@ -111,32 +106,7 @@ void TFIdLogIn::BitBtnOKClick()
         return;
     }
 
-    QSqlQuery& user = m_dm->Open_Query(
-        QStringLiteral(" select A.gb_comp_no \n"
-                       "\t      ,B.comp_nm \n"
-                       "\t      ,B.acc_year \n"
-                       "\t      ,B.busi_cd \n"
-                       "\t      ,A.emp_nm \n"
-                       "\t      ,A.emp_id \n"
-                       "\t      ,A.emp_pw \n"
-                       "\t      ,A.busi_cd \n"
-                       "\t      ,A.admin_cd \n"
-                       "\t      ,case when A.admin_cd = '10' then '관리자' \n"
-                       "\t\t          when A.admin_cd = '20' then '운영자' \n"
-                       "\t\t          else '조회전용' \n"
-                       "\t      end admin_nm, \n"
-                       "\t      (select C.busi_nm \n"
-                       "          from t_busi_code C \n"
-                       "          where C.busi_cd = B.busi_cd and C.gb_comp_no = B.gb_comp_no \n"
-                       "         ) as busi_nm \n"
-                       "\t      ,B.zr_comp_cd \n"
-                       "\t      ,B.zr_conn_cd \n"
-                       " from t_employee A, t_my_office B \n"
-                       " where A.gb_comp_no = B.gb_comp_no \n"
-                       " and A.use_yn = 'Y' \n"
-                       " and B.use_yn = 'Y' \n"
-                       " and A.emp_id = ? \n"),
-        {id});
+    QSqlQuery& user = m_dm->Open_Query(AccountSql::signInAccount(id));
     if (!user.isActive())
         return;
     if (!user.next()) {
@@ -175,9 +145,9 @@ void TFIdLogIn::BitBtnOKClick()
 
     // The success and the reset of the failure count are stored before anyone is signed
     // in; if they cannot be, the user is told why the program ends.
+    TFDM::OwnAccountWrite own(*m_dm);
     if (!recordAttempt(org, id, true) ||
-        !m_dm->ExecSQL_Query(
-            QStringLiteral(" update t_login_hist set succ_yn = 'Y'  where login_id = ? "), {id})) {
+        !m_dm->ExecSQL_Query(AccountSql::markAttemptsSucceeded(id))) {
         refuse(QStringLiteral("로그인 기록을 저장하지 못했습니다.\n") + m_dm->lastError());
         return;
     }
@@ -185,10 +155,7 @@ void TFIdLogIn::BitBtnOKClick()
         // An account from before hashing: keep its password, stored as a hash from now on.
         const QString hash = HashPassword(edtPass->text().trimmed());
         if (!hash.isEmpty())
-            m_dm->ExecSQL_Query(
-                QStringLiteral(" update t_employee set emp_pw = ?  where emp_id = ? "
-                               " and gb_comp_no = ? "),
-                {hash, signedIn.gEmp_id, org});
+            m_dm->ExecSQL_Query(AccountSql::storePassword(hash, signedIn.gEmp_id, org));
     }
 
     login = signedIn;

@@ -1,5 +1,6 @@
 #include "app/PassChange.h"
 
+#include "app/sql/AccountSql.h"
 #include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
 #include "data/PasswordHash.h"
@@ -52,8 +53,7 @@ void TFPassChan::BitBtnSaveClick()
         return;
     }
     const QString id = m_dm->login().gEmp_id;
-    QSqlQuery& q = m_dm->Open_Query(
-        QStringLiteral(" SELECT emp_pw \n from t_employee \n where emp_id = ? \n"), {id});
+    QSqlQuery& q = m_dm->Open_Query(AccountSql::storedPassword(id));
     if (!q.isActive())
         return;
     const QString stored = q.next() ? q.value(0).toString() : QString();
@@ -75,9 +75,9 @@ void TFPassChan::BitBtnSaveClick()
     // Sign-in trims what is typed, so a password kept with blanks around it could never
     // be matched again.
     const QString hash = HashPassword(p2->text().trimmed());
-    if (hash.isEmpty() ||
-        !m_dm->ExecSQL_Query(QStringLiteral(" update t_employee set emp_pw=?  where emp_id = ? "),
-                             {hash, id})) {
+    // A view-only account may still change its own password.
+    TFDM::OwnAccountWrite own(*m_dm);
+    if (hash.isEmpty() || !m_dm->ExecSQL_Query(AccountSql::storePassword(hash, id))) {
         ShowInfo(QStringLiteral("비밀번호를 변경하지 못했습니다.\n") + m_dm->lastError());
         return;
     }

@@ -34,6 +34,7 @@ private slots:
     void passwordChange_data();
     void passwordChange();
     void passwordChangeAcceptsLongPasswords();
+    void viewOnlyAccountKeepsItsOwnAccount();
 
 private:
     // Types id and password into a fresh dialog and presses OK.
@@ -379,6 +380,30 @@ void TestSignIn::passwordChangeAcceptsLongPasswords()
     QTest::mouseClick(dialog.BitBtnSave, Qt::LeftButton);
     QCOMPARE(m_ui->lastInfo(), QString("변경하였습니다."));
     QVERIFY(attempt("admin01", "second-long-pass"));
+}
+
+void TestSignIn::viewOnlyAccountKeepsItsOwnAccount()
+{
+    // Signed in as view-only: the data module refuses its writes, but not to its own
+    // password and sign-in history.
+    m_mod->login.gComp_no = "000001";
+    m_mod->login.gEmp_id = "admin01";
+    m_mod->login.gAdmin_cd = "30";
+    QVERIFY(!m_mod->dm.canWrite());
+    TFPassChan dialog(&m_mod->dm);
+    dialog.p1->setText("pass01");
+    dialog.p2->setText("mine22");
+    dialog.p3->setText("mine22");
+    m_ui->answers = {true};
+    QTest::mouseClick(dialog.BitBtnSave, Qt::LeftButton);
+    QCOMPARE(m_ui->lastInfo(), QString("변경하였습니다."));
+    QVERIFY(VerifyPassword(m_db->scalar("select emp_pw from t_employee where emp_id = 'admin01'"),
+                           "mine22"));
+    QVERIFY(!attempt("admin01", "wrong"));
+    QCOMPARE(m_ui->lastInfo(), QString("비밀번호가 다릅니다."));
+    QCOMPARE(failures("admin01"), 1);
+    QVERIFY(attempt("admin01", "mine22"));
+    QCOMPARE(failures("admin01"), 0);
 }
 
 QTEST_MAIN(TestSignIn)
