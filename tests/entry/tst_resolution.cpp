@@ -7,6 +7,7 @@
 #include "entry/Form02.h"
 #include "entry/Form21.h"
 #include "entry/sql/ResolutionSql.h"
+#include "export/WorkbookReader.h"
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -887,6 +888,25 @@ void TestResolution::listPeriodAndTotals()
     QCOMPARE(label(&list, "m01"), QStringLiteral("3,000]"));
     QCOMPARE(ui::column(w<DataGrid>(&list, "DBGrid1"), QStringLiteral("ord_no")),
              (QStringList{"0001", "0001"}));
+    // 엑셀: asked first; the workbook carries the year's title and the period.
+    QTemporaryDir exports;
+    qputenv("NURISEM_EXPORT_DIR", exports.path().toUtf8());
+    script->answers << false << true;
+    click(&list, "BitBtnExcel");
+    QVERIFY(script->opened.isEmpty());
+    click(&list, "BitBtnExcel");
+    qunsetenv("NURISEM_EXPORT_DIR");
+    QCOMPARE(script->questions, QStringList(2, QStringLiteral("엑셀로 자료를 보내시겠습니까?")));
+    QCOMPARE(script->opened.size(), 1);
+    WorkbookReader book;
+    QVERIFY2(book.open(script->opened.first()), qPrintable(book.errorString()));
+    // The organisation was added for this year.
+    QCOMPARE(book.activeSheet().text(1, 1),
+             QString::number(today.year()) + QStringLiteral("년도 지출결의서"));
+    QCOMPARE(book.activeSheet().text(2, 1),
+             QStringLiteral("기간: ") + today.addDays(-31).toString(QStringLiteral("yyyy-MM-dd")) +
+                 u'~' + today.toString(QStringLiteral("yyyy-MM-dd")) +
+                 QStringLiteral(", 출력일: ") + today.toString(QStringLiteral("yyyy-MM-dd")));
     // A date change empties the list until the next search.
     w<QDateEdit>(&list, "dtDate1")->setDate(today.addDays(-60));
     QCOMPARE(label(&list, "t_cnt"), QStringLiteral("0  건"));
