@@ -2,6 +2,7 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "XlsxDump.h"
+#include "app/MainWindow.h"
 #include "common/CommonUtil.h"
 #include "common/DataGrid.h"
 #include "common/UiHooks.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -54,6 +57,7 @@ private slots:
     void importBeforeListingOrWithoutFile();
     void viewOnlyAccountCannotSave();
     void unreachablePayrollDatabase();
+    void menuItemOpensTheScreen();
 
 private:
     using Row = QList<PlainCell>;
@@ -725,6 +729,32 @@ void TestZorUpdate::unreachablePayrollDatabase()
     list();
     QCOMPARE(m_ui->infos.size(), 2);
     QCOMPARE(child<DataGrid>("DBGrid1")->rowCount(), 4);
+}
+
+void TestZorUpdate::menuItemOpensTheScreen()
+{
+    TFAcc_main window(&dm());
+    window.autoStart = false;
+    window.show();
+    QAction* item = window.action("N6_1");
+    QVERIFY(item->isEnabled());
+    QCOMPARE(item->text(), QString("6.1 법정제수당 가감"));
+    item->trigger();
+    const QList<QMdiSubWindow*> subs = window.mdiArea()->subWindowList();
+    QCOMPARE(subs.size(), 1);
+    auto* screen = qobject_cast<TFZor_update01*>(subs.first()->widget());
+    QVERIFY(screen);
+    QCOMPARE(subs.first()->windowTitle(), QString("법정제수당 가감 - [첫째복지관 급여]"));
+    QVERIFY(m_ui->infos.isEmpty());
+    // Closing from its own button closes the sub-window and remembers the path.
+    screen->findChild<QComboBox*>("cb_month")->setCurrentIndex(2);
+    QTest::mouseClick(screen->findChild<QPushButton*>("BitBtnSearch"), Qt::LeftButton);
+    m_ui->files << "/data/form.xlsx";
+    QTest::mouseClick(screen->findChild<QPushButton*>("BitBtnFile"), Qt::LeftButton);
+    QTest::mouseClick(screen->findChild<QPushButton*>("BitBtnClose"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.mdiArea()->subWindowList().isEmpty());
+    QCOMPARE(IniRead("ZOR_UPDATE", "file"), QString("/data/form.xlsx"));
 }
 
 QTEST_MAIN(TestZorUpdate)
