@@ -185,7 +185,8 @@ void TEntryScreen::finishLayout()
     top->addWidget(StatusBar1);
 
     QWidget* previous = nullptr;
-    for (QWidget* w : m_tabChain + QList<QWidget*>(all.cbegin(), all.cend())) {
+    m_focusChain = m_tabChain + QList<QWidget*>(all.cbegin(), all.cend());
+    for (QWidget* w : m_focusChain) {
         if (previous)
             setTabOrder(previous, w);
         previous = w;
@@ -562,6 +563,19 @@ void TEntryScreen::done(int result)
     QDialog::done(result);
 }
 
+void TEntryScreen::focusNextAfter(QWidget* w)
+{
+    // Tab would walk the date box's sections; Enter leaves the box.
+    for (qsizetype i = m_focusChain.indexOf(w) + 1; i > 0 && i < m_focusChain.size(); ++i) {
+        QWidget* next = m_focusChain.at(i);
+        if (next->isEnabled() && next->isVisible()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    EnterMovesFocus::focusNext(w);
+}
+
 void TEntryScreen::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -614,7 +628,7 @@ bool TEntryScreen::eventFilter(QObject* watched, QEvent* event)
         if (!qobject_cast<QLineEdit*>(box) && box != dtDate)
             return false;
         if (!enterPressed(box))
-            EnterMovesFocus::focusNext(box);
+            focusNextAfter(box);
         return true;
     }
     default:

@@ -107,6 +107,8 @@ protected:
     void applyRights();
     bool Save_OK();
     void setDocumentNumber(const QString& accNo);
+    // Moves the focus to the next usable control after w in tab order.
+    void focusNextAfter(QWidget* w);
     bool isExistingDocument() const { return m_existing; }
     LoginScope scope() const;
     static QString todayText();
@@ -145,6 +147,7 @@ private:
     void showFailure(const QString& serverText);
 
     QList<QWidget*> m_tabChain;
+    QList<QWidget*> m_focusChain; // boxes, then buttons
     QList<QPushButton*> m_extraButtons;
     QLabel* m_panels[3] = {};
     QString m_ownHeader; // the document whose header this screen wrote or opened

@@ -261,7 +261,7 @@ bool TForm02::enterPressed(QWidget* w)
 {
     if (w == edtComp) {
         edtCompEnter();
-        BitBtnSave->setFocus();
+        focusNextAfter(edtComp);
         return true;
     }
     return TEntryScreen::enterPressed(w);

@@ -464,6 +464,8 @@ void TestResolution::keysMoveAndClose()
     enterLine(s.get(), QStringLiteral("키"), QString());
     QStringList chain = ui::enterChain(ui::edit(s.get(), "edtSummary"), 3);
     QCOMPARE(chain, (QStringList{"in_mon", "edtComp", "BitBtnSave"}));
+    // From the date box Enter goes to the account box, not to the date's next section.
+    QCOMPARE(ui::enterChain(w<QDateEdit>(s.get(), "dtDate"), 1), QStringList{"edtAcc_nm"});
     // Up goes back; from the summary to the account box only while it is enabled.
     QTest::keyClick(ui::edit(s.get(), "edtComp"), Qt::Key_Up);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("in_mon"));
