@@ -44,8 +44,15 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    b->setAutoDefault(true); // Enter on a focused button presses it
     return b;
+}
+
+GridColumn quantityColumn()
+{
+    GridColumn c = GridColumn::text(QStringLiteral("qty"), QStringLiteral("수량"), 60);
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
 }
 
 double quantityOf(const QString& text)
@@ -127,7 +134,7 @@ TFBudgA01Calc::TFBudgA01Calc(const QString& accNo, const QString& seq, TFDM* dm,
                          GridColumn::text(QStringLiteral("calc_text"), QStringLiteral("산식"), 240),
                          GridColumn::amount(QStringLiteral("unit_mon"), QStringLiteral("단가"), 90,
                                             QStringLiteral("#,##0")),
-                         GridColumn::text(QStringLiteral("qty"), QStringLiteral("수량"), 60),
+                         quantityColumn(),
                          GridColumn::amount(QStringLiteral("in_mon"), QStringLiteral("금액"), 100,
                                             QStringLiteral("#,##0")),
                          GridColumn::text(QStringLiteral("remarks"), QStringLiteral("비고"), 160)});
