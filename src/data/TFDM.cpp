@@ -617,6 +617,12 @@ bool TFDM::ExecSQL_UniQuery(const QString& sql, const QVariantList& binds)
 
 bool TFDM::ExecSQL_UniQuery(const SqlStatement& st, int* rowsAffected)
 {
+    const QString refused = writeRefusal();
+    if (!refused.isEmpty()) {
+        m_lastError = refused;
+        m_lastKeyClash = false;
+        return false;
+    }
     if (m_payWork) {
         const bool ok = m_payWork->exec(st, rowsAffected);
         m_lastError = m_payWork->lastError();

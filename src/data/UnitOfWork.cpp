@@ -14,12 +14,10 @@ UnitOfWork::UnitOfWork(TFDM& dm, Target target) : m_dm(dm), m_target(target)
         m_state = open->m_state == State::Open ? State::Open : State::Failed;
         return;
     }
-    if (target == Target::Main) {
-        const QString refused = dm.writeRefusal();
-        if (!refused.isEmpty()) {
-            m_lastError = refused;
-            return;
-        }
+    const QString refused = dm.writeRefusal();
+    if (!refused.isEmpty()) {
+        m_lastError = refused;
+        return;
     }
     const QString name = target == Target::Main ? dm.m_writeName : dm.m_payWriteName;
     if (!dm.openConnection(m_db, name)) {
@@ -34,6 +32,7 @@ UnitOfWork::UnitOfWork(TFDM& dm, Target target) : m_dm(dm), m_target(target)
         return;
     }
     m_state = State::Open;
+    m_begun = true;
     open = this;
 }
 
@@ -45,7 +44,8 @@ UnitOfWork::~UnitOfWork()
             m_outer->m_innerRolledBack = true;
         return;
     }
-    if (m_state == State::Open)
+    // Whatever happened, a unit not committed rolls back and leaves the module free.
+    if (m_state != State::Done)
         rollback();
 }
 
@@ -62,7 +62,8 @@ bool UnitOfWork::run(const QString& sql)
     QSqlQuery q(m_db);
     if (q.exec(sql))
         return true;
-    m_lastError = TFDM::errorText(q.lastError());
+    m_runError = q.lastError();
+    m_lastError = TFDM::errorText(m_runError);
     return false;
 }
 
@@ -90,11 +91,9 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
     if (m_state != State::Open)
         return fail(m_lastError.isEmpty() ? QStringLiteral("저장 작업이 열려 있지 않습니다.")
                                           : m_lastError);
-    if (m_target == Target::Main) {
-        const QString refused = m_dm.writeRefusal();
-        if (!refused.isEmpty())
-            return fail(refused);
-    }
+    const QString refused = m_dm.writeRefusal();
+    if (!refused.isEmpty())
+        return fail(refused);
     const SqlDialect& dialect = m_target == Target::Main ? m_dm.m_dialect : m_dm.m_payDialect;
     UnitOfWork& root = m_outer ? *m_outer : *this;
     if (!m_db.isOpen()) {
@@ -104,8 +103,10 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
     }
     const QString savepoint = QStringLiteral("nurisem_sp%1").arg(++root.m_savepoints);
     if (!run(dialect.savepoint(savepoint))) {
-        m_lost = true;
-        m_state = State::Failed;
+        m_lost = dialect.isConnectionLost(m_runError);
+        spoil(m_lastError);
+        if (m_lost)
+            m_dm.dropIfLost(m_db, dialect, m_runError);
         return false;
     }
     QSqlQuery q(m_db);
@@ -169,6 +170,7 @@ bool UnitOfWork::commit()
         return fail(m_lastError.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : m_lastError);
     UnitOfWork*& open = m_target == Target::Main ? m_dm.m_work : m_dm.m_payWork;
     open = nullptr;
+    m_begun = false;
     if (m_innerRolledBack) {
         m_db.rollback();
         m_state = State::Failed;
@@ -200,7 +202,8 @@ void UnitOfWork::rollback()
     UnitOfWork*& open = m_target == Target::Main ? m_dm.m_work : m_dm.m_payWork;
     if (open == this)
         open = nullptr;
-    if (m_state == State::Open)
+    if (m_begun && m_db.isOpen())
         m_db.rollback();
+    m_begun = false;
     m_state = State::Failed;
 }

@@ -13,6 +13,7 @@
 #include "data/SqlStatement.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 
@@ -80,4 +81,6 @@ private:
     bool m_keyClash = false;
     bool m_lost = false;
     bool m_innerRolledBack = false;
+    bool m_begun = false;     // the transaction was begun and not yet ended
+    QSqlError m_runError;     // of the last failed savepoint statement
 };

@@ -23,6 +23,8 @@ private slots:
     void singleWritesJoinTheOpenUnit();
     void nestedUnitGivenUpSpoilsTheOuter();
     void failedCommitIsReported();
+    void spoiledUnitLeavesTheModuleFree();
+    void lostSessionInsideAUnitReconnects();
     void viewOnlyAccountCannotWrite();
 
     void proposals_data();
@@ -161,6 +163,46 @@ void TestUnitOfWork::failedCommitIsReported()
     // A single write checks its commit too.
     QVERIFY(!dm().ExecSQL_Query(insertBusi(), {"000001", "61", "late", 2}));
     QVERIFY(dm().lastError().contains("refused at commit"));
+}
+
+void TestUnitOfWork::spoiledUnitLeavesTheModuleFree()
+{
+    {
+        UnitOfWork work(dm());
+        QVERIFY(work.exec(insertBusi(), {"000001", "80", "앞", 2}));
+        // A failed read may have cost the transaction: the unit is given up.
+        QVERIFY(!dm().Open_Query("select no_such_column from t_busi_code").isActive());
+        QVERIFY(!work.exec(insertBusi(), {"000001", "81", "뒤", 3}));
+    }
+    QCOMPARE(m_db->count("t_busi_code", "busi_cd in ('80', '81')"), 0);
+    UnitOfWork next(dm());
+    QVERIFY2(!next.isNested(), "a unit left behind must not be joined");
+    QVERIFY(next.exec(insertBusi(), {"000001", "82", "다음", 2}));
+    QVERIFY2(next.commit(), qPrintable(next.lastError()));
+    QCOMPARE(m_db->count("t_busi_code", "busi_cd = '82'"), 1);
+}
+
+void TestUnitOfWork::lostSessionInsideAUnitReconnects()
+{
+    if (m_db->backend() != Backend::PostgreSQL)
+        QSKIP("a server session is ended on PostgreSQL");
+    {
+        UnitOfWork work(dm());
+        QVERIFY(work.exec(insertBusi(), {"000001", "90", "끊김", 2}));
+        const QString pid = work.lookup({"select pg_backend_pid()"});
+        QVERIFY(!pid.isEmpty());
+        QVERIFY(m_db->exec("select pg_terminate_backend(?)", {pid.toInt()}));
+        QVERIFY(!work.exec(insertBusi(), {"000001", "91", "끊김", 3}));
+        QVERIFY(work.connectionLost());
+        QVERIFY(!work.commit());
+    }
+    QCOMPARE(m_db->count("t_busi_code", "busi_cd in ('90', '91')"), 0);
+    // The next action reconnects.
+    UnitOfWork again(dm());
+    QVERIFY2(again.isOpen(), qPrintable(again.lastError()));
+    QVERIFY(again.exec(insertBusi(), {"000001", "92", "다시", 2}));
+    QVERIFY(again.commit());
+    QCOMPARE(m_db->count("t_busi_code", "busi_cd = '92'"), 1);
 }
 
 void TestUnitOfWork::viewOnlyAccountCannotWrite()
