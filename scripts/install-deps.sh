@@ -19,6 +19,8 @@ packages=(
     sqlite3
     # Korean fonts, a display for the demo without a desktop, report checks
     fonts-nanum xvfb xauth poppler-utils imagemagick
+    # checks of the menu entry and the AppStream metadata of the installed program
+    desktop-file-utils appstream
 )
 
 missing=()
