@@ -9,7 +9,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() == 1 &&
+        (args[0] == QLatin1String("--version") || args[0] == QLatin1String("-v"))) {
+        out << "nurisem-admin " NURISEM_VERSION "\n";
+        return 0;
+    }
     QTextStream err(stderr);
     AdminCommands commands(out, err);
-    return commands.run(QCoreApplication::arguments().mid(1));
+    return commands.run(args);
 }

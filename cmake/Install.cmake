@@ -1,0 +1,47 @@
+# The installed layout a desktop expects (menu entry, icons, metadata, manual pages) and the
+# Debian package built from it with `cpack -G DEB`. The executables and the report templates
+# are installed where they are built.
+include(GNUInstallDirs)
+
+set(NURISEM_APP_ID kr.nurisem.Nurisem)
+
+install(FILES ${PROJECT_SOURCE_DIR}/resources/nurisem.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/${NURISEM_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/nurisem.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The PNG sizes are rendered from the SVG once and kept in the tree (rsvg-convert -w N -h N),
+# so building needs no image tools.
+foreach(size 48 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/nurisem-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME nurisem.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/docs/nurisem.1 ${PROJECT_SOURCE_DIR}/docs/nurisem-admin.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Debian package: nurisem_<version>_<arch>.deb installing under /usr.
+set(CPACK_PACKAGE_NAME nurisem)
+set(CPACK_PACKAGE_VENDOR "누리셈")
+set(CPACK_PACKAGE_CONTACT "누리셈 개발자 <nurisem@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "budget accounting for small Korean non-profits (누리셈)")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "budget accounting for small Korean non-profits (누리셈)\n"
+    " Keeps the budget in the 관/항/목 classification, records income and expense\n"
+    " resolutions, shows ledgers and prints reports. Data lives in a SQLite file,\n"
+    " PostgreSQL or SQL Server (through ODBC). Includes nurisem-admin, which prepares\n"
+    " databases and the connection settings file.")
+# The shared libraries the executables link are found by dpkg-shlibdeps; the SQL drivers,
+# the platform plugin and the fonts are loaded at run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6widgets6, libqt6sql6, libqt6sql6-sqlite, libqt6sql6-psql, libqt6printsupport6, qt6-qpa-plugins, libxlsxwriter4, libzip4, libfreexl1, libsodium23, fonts-nanum")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, tdsodbc, libqt6sql6-mysql")
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs the build into a throw-away DESTDIR and checks that every file lands where a
+# desktop looks for it, then runs the installed executables from there.
+# Usage: check-install.sh BUILD_DIR PREFIX VERSION
+set -euo pipefail
+build=$1
+prefix=$2
+version=$3
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR=$root cmake --install "$build" >/dev/null || fail "cmake --install failed"
+top=$root$prefix
+
+expected=(
+    bin/nurisem
+    bin/nurisem-admin
+    share/applications/nurisem.desktop
+    share/metainfo/kr.nurisem.Nurisem.metainfo.xml
+    share/icons/hicolor/scalable/apps/nurisem.svg
+    share/icons/hicolor/48x48/apps/nurisem.png
+    share/icons/hicolor/128x128/apps/nurisem.png
+    share/icons/hicolor/256x256/apps/nurisem.png
+    share/man/man1/nurisem.1
+    share/man/man1/nurisem-admin.1
+    share/nurisem/resolution.xml
+)
+for f in "${expected[@]}"; do
+    [ -f "$top/$f" ] || fail "$f is not installed"
+done
+for exe in bin/nurisem bin/nurisem-admin; do
+    [ -x "$top/$exe" ] || fail "$exe is not executable"
+done
+
+# Each icon size is really that size (a wrong file renamed would pass the path check).
+for size in 48 128 256; do
+    png=$top/share/icons/hicolor/${size}x${size}/apps/nurisem.png
+    dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+    [ "$dims" = "${size}x${size}" ] || fail "${size}x${size} icon is $dims"
+done
+
+# Nothing outside the prefix: a package must not write into /etc or the build folder.
+outside=$(cd "$root" && find . -type f ! -path ".$prefix/*")
+[ -z "$outside" ] || fail "installed outside $prefix: $outside"
+
+# The installed executables run without the build folder and without a display.
+export QT_QPA_PLATFORM=no-such-platform
+unset DISPLAY WAYLAND_DISPLAY
+"$top/bin/nurisem-admin" --help | grep -q "사용법: nurisem-admin" || fail "nurisem-admin --help"
+"$top/bin/nurisem-admin" --version | grep -qx "nurisem-admin $version" ||
+    fail "nurisem-admin --version"
+"$top/bin/nurisem" --version | grep -qx "nurisem $version" || fail "nurisem --version"
+
+# The installed administration tool builds a working database and a settings file.
+export NURISEM_HOME=$root/home
+"$top/bin/nurisem-admin" demo "$root/demo.db" >/dev/null || fail "nurisem-admin demo"
+[ -s "$root/demo.db" ] || fail "demo database is empty"
+"$top/bin/nurisem-admin" write-settings "Provider=SQLite;Data Source=$root/demo.db" >/dev/null ||
+    fail "nurisem-admin write-settings"
+[ -s "$NURISEM_HOME/vellum.net" ] || fail "settings file not written to NURISEM_HOME"
+
+# The manual pages are well-formed enough for man to render.
+if command -v man >/dev/null; then
+    for page in nurisem nurisem-admin; do
+        out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$top/share/man/man1/$page.1" 2>&1) ||
+            fail "man $page"
+        grep -q "SYNOPSIS" <<<"$out" || fail "man $page has no synopsis"
+    done
+fi
+echo "ok: installed layout under $prefix"
