@@ -31,12 +31,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The summary above is the first line; this is the body dpkg shows below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "budget accounting for small Korean non-profits (누리셈)\n"
-    " Keeps the budget in the 관/항/목 classification, records income and expense\n"
-    " resolutions, shows ledgers and prints reports. Data lives in a SQLite file,\n"
-    " PostgreSQL or SQL Server (through ODBC). Includes nurisem-admin, which prepares\n"
-    " databases and the connection settings file.")
+    "Keeps the budget in the 관/항/목 classification, records income and expense \
+resolutions, shows ledgers and prints reports. Data lives in a SQLite file, PostgreSQL or \
+SQL Server (through ODBC). Includes nurisem-admin, which prepares databases and the \
+connection settings file.")
+set(CPACK_STRIP_FILES ON)
 # The shared libraries the executables link are found by dpkg-shlibdeps; the SQL drivers,
 # the platform plugin and the fonts are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
