@@ -8,7 +8,7 @@ prefix=$2
 version=$3
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+trap 'chmod -R u+w "$root"; rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR=$root cmake --install "$build" >/dev/null || fail "cmake --install failed"
@@ -60,6 +60,28 @@ export NURISEM_HOME=$root/home
 "$top/bin/nurisem-admin" write-settings "Provider=SQLite;Data Source=$root/demo.db" >/dev/null ||
     fail "nurisem-admin write-settings"
 [ -s "$NURISEM_HOME/vellum.net" ] || fail "settings file not written to NURISEM_HOME"
+
+# For its users an installed program's folder is not writable: its settings file goes to
+# ~/.config/nurisem/, not beside the executable. Root writes anywhere, so root checks this
+# as the unprivileged user nobody.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    command -v runuser >/dev/null && id nobody >/dev/null 2>&1 && as_user=(runuser -u nobody --)
+fi
+if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
+    chmod 755 "$root"
+    chmod a-w "$top/bin"
+    user_home=$root/user
+    mkdir -p "$user_home"
+    [ ${#as_user[@]} -eq 0 ] || chown nobody "$user_home"
+    "${as_user[@]}" env -u NURISEM_HOME HOME="$user_home" XDG_CONFIG_HOME="$user_home/.config" \
+        "$top/bin/nurisem-admin" write-settings "Provider=SQLite;Data Source=$root/demo.db" \
+        >/dev/null || fail "write-settings as a user"
+    [ -s "$user_home/.config/nurisem/vellum.net" ] || fail "settings not in ~/.config/nurisem"
+    [ ! -e "$top/bin/vellum.net" ] || fail "settings written beside the installed executable"
+else
+    echo "note: not checked where a user's settings go (root without runuser)"
+fi
 
 # The manual pages are well-formed enough for man to render.
 if command -v man >/dev/null; then
