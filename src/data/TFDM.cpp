@@ -645,6 +645,12 @@ QSqlQuery& TFDM::Open_UniQuery(const SqlStatement& st)
     return openShared(m_uni, true, st);
 }
 
+bool TFDM::openPayrollConnection()
+{
+    QSqlDatabase db;
+    return openPayroll(db, readConnectionName(true));
+}
+
 QString TFDM::getUniConnCompany(const QString& sCode)
 {
     QSqlQuery& q =

@@ -129,6 +129,8 @@ public:
     QSqlQuery& Open_UniQuery(const QString& sql, const QVariantList& binds = {});
     QSqlQuery& Open_UniQuery(const SqlStatement& st);
     QString getUniConnCompany(const QString& sCode);
+    // Opens the payroll connection if needed; false with lastError() when it cannot.
+    bool openPayrollConnection();
 
     static bool isOfficeColumn(const QString& field);
 

@@ -3,7 +3,6 @@
 #include "common/CommonUtil.h"
 #include "common/DataGrid.h"
 #include "common/UiHooks.h"
-#include "data/UnitOfWork.h"
 #include "export/GridExcelExport.h"
 #include "export/WorkbookReader.h"
 #include "payroll/AllowanceImport.h"
@@ -212,11 +211,10 @@ void TFZor_update01::FormShow()
 
 bool TFZor_update01::payrollReachable()
 {
-    // A unit of work opens the payroll connection without reporting a failure itself.
-    UnitOfWork probe(*m_dm, UnitOfWork::Target::Payroll);
-    m_reachable = probe.isOpen();
+    // Opened without a read, so a failure is said here once, in the screen's words.
+    m_reachable = m_dm->openPayrollConnection();
     if (!m_reachable)
-        ShowInfo(QStringLiteral("급여 데이터베이스에 연결할 수 없습니다.\n") + probe.lastError());
+        ShowInfo(QStringLiteral("급여 데이터베이스에 연결할 수 없습니다.\n") + m_dm->lastError());
     return m_reachable;
 }
 
