@@ -1,17 +1,21 @@
 // The installed program's files at work: installed into a temporary DESTDIR, the installed
 // nurisem-admin builds the demo database, a user signs in to it and prints an expense
-// resolution from the installed template (and from no other).
+// resolution from the installed template (and from no other). Also where a user's
+// exports go, which must not depend on the program's own folder.
 #include "../report/PdfText.h"
 #include "ScriptedUi.h"
 #include "app/LoginDialog.h"
 #include "data/LoginContext.h"
 #include "data/Setup.h"
 #include "data/TFDM.h"
+#include "export/GridExcelExport.h"
 #include "report/Printing.h"
 #include "report/ReportFiles.h"
 #include "report/ReportPainter.h"
 #include "report/ReportPreview.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -29,6 +33,8 @@ class TestInstalledPrint : public QObject
 private slots:
     void initTestCase();
     void signInAndPrintFromInstalledTemplate();
+    void exportsGoToTheUsersDocuments_data();
+    void exportsGoToTheUsersDocuments();
     void cleanupTestCase();
 
 private:
@@ -124,6 +130,43 @@ void TestInstalledPrint::signInAndPrintFromInstalledTemplate()
     for (const QString& expected : {u"지출결의서"_s, u"결의번호 : "_s + accNo, demo.orgName})
         QVERIFY2(text.contains(expected), qPrintable(expected + u"\n"_s + text));
     TFDM::setInstance(nullptr);
+}
+
+void TestInstalledPrint::exportsGoToTheUsersDocuments_data()
+{
+    QTest::addColumn<QString>("userDirs");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no user-dirs file") << QString() << u"Documents/nurisem/export"_s;
+    // Korean desktops name the folder in Korean and say so in user-dirs.dirs.
+    QTest::newRow("Korean desktop")
+        << u"XDG_DOCUMENTS_DIR=\"$HOME/문서\"\n"_s << u"문서/nurisem/export"_s;
+}
+
+// Never beside the installed executable: a user's exports land in their documents folder.
+void TestInstalledPrint::exportsGoToTheUsersDocuments()
+{
+    QFETCH(QString, userDirs);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray oldExport = qgetenv("NURISEM_EXPORT_DIR");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(u".config"_s).toUtf8());
+    qunsetenv("NURISEM_EXPORT_DIR");
+    if (!userDirs.isEmpty()) {
+        QDir().mkpath(home.filePath(u".config"_s));
+        QFile f(home.filePath(u".config/user-dirs.dirs"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(userDirs.toUtf8());
+    }
+    const QString dir = TGridExcelExport::ExportDir();
+    qputenv("HOME", oldHome);
+    oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    if (!oldExport.isNull())
+        qputenv("NURISEM_EXPORT_DIR", oldExport);
+    QCOMPARE(dir, home.filePath(expected));
 }
 
 void TestInstalledPrint::cleanupTestCase()
