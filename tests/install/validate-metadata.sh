@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Validates the menu entry and the AppStream metadata with the desktop's own tools and
 # checks that they name the program the way the installed files are named.
+# Usage: validate-metadata.sh DESKTOP METAINFO VERSION [MANPAGE...]
 # Exit 77 (skipped) where a validator is not installed.
 set -euo pipefail
 desktop=$1
 metainfo=$2
+version=$3
+shift 3
+manpages=("$@")
 
 for tool in desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
@@ -27,4 +31,9 @@ id=$(basename "$metainfo" .metainfo.xml)
 grep -q "<id>$id</id>" "$metainfo" || fail "component id is not $id"
 grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" ||
     fail "launchable does not name $(basename "$desktop")"
+# The newest release and the manual pages name the version being built.
+grep -q "<release version=\"$version\"" "$metainfo" || fail "no release $version in $metainfo"
+for page in "${manpages[@]}"; do
+    grep -q "^\.TH .*\"nurisem $version\"" "$page" || fail "$page is not for version $version"
+done
 echo "ok: $desktop and $metainfo"
