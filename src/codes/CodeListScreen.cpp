@@ -309,17 +309,17 @@ bool CodeListScreen::execWrite(const SqlStatement& st, const QString& failure)
     return false;
 }
 
-QString CodeListScreen::proposeNumber(const NumberSpec& spec) const
+QString CodeListScreen::proposeNumber(const NumberSpec& numbering) const
 {
-    return NumberAllocator(*m_dm).propose(spec).value_or(QString());
+    return NumberAllocator(*m_dm).propose(numbering).value_or(QString());
 }
 
-bool CodeListScreen::insertNumbered(const NumberSpec& spec, const QString& shown,
+bool CodeListScreen::insertNumbered(const NumberSpec& numbering, const QString& shown,
                                     const std::function<SqlStatement(const QString&)>& insertFor,
                                     QString* stored, const QString& failure)
 {
     const NumberAllocator::Result r = NumberAllocator(*m_dm).allocate(
-        spec, [&](const QString& number) { return m_dm->ExecSQL_Query(insertFor(number)); }, shown);
+        numbering, [&](const QString& number) { return m_dm->ExecSQL_Query(insertFor(number)); }, shown);
     if (!r.ok) {
         ShowInfo(r.error.isEmpty() ? failure : failure + QStringLiteral("\n\n") + r.error);
         return false;
@@ -327,7 +327,7 @@ bool CodeListScreen::insertNumbered(const NumberSpec& spec, const QString& shown
     if (stored)
         *stored = r.number;
     if (r.moved && !shown.isEmpty())
-        ShowInfo(spec.label + QStringLiteral(" \"") + shown +
+        ShowInfo(numbering.label + QStringLiteral(" \"") + shown +
                  QStringLiteral("\"은(는) 다른 곳에서 먼저 사용되어 \"") + r.number +
                  QStringLiteral("\"(으)로 저장했습니다."));
     return true;

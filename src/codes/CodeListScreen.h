@@ -100,12 +100,12 @@ protected:
     bool execWrite(const SqlStatement& st, const QString& failure);
     // The allocator's proposal for a new row; empty when none can be made (the save then
     // says why).
-    QString proposeNumber(const NumberSpec& spec) const;
+    QString proposeNumber(const NumberSpec& numbering) const;
     // Inserts a row under a number from the allocator, starting with the number the user saw
     // (a fresh proposal when it is empty). The user is told when another workstation took
     // that number meanwhile, and why nothing was stored (a number past the column's width
     // is refused before anything is sent). `stored` receives the number used.
-    bool insertNumbered(const NumberSpec& spec, const QString& shown,
+    bool insertNumbered(const NumberSpec& numbering, const QString& shown,
                         const std::function<SqlStatement(const QString&)>& insertFor,
                         QString* stored,
                         const QString& failure = QStringLiteral("저장하지 못했습니다."));

@@ -208,3 +208,29 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         emit rowDoubleClicked();
 }
+
+DataGridRows::DataGridRows(const GridModel& model) : m_model(model)
+{
+    const QSqlRecord header = model.source()->record();
+    for (const GridColumn& c : model.columns())
+        m_index << header.indexOf(c.field);
+}
+
+int DataGridRows::count()
+{
+    return m_model.rowCount();
+}
+
+bool DataGridRows::seek(int row)
+{
+    if (row < 0 || row >= m_model.rowCount())
+        return false;
+    m_record = m_model.source()->record(row);
+    return true;
+}
+
+QVariant DataGridRows::value(int column) const
+{
+    const int i = m_index.value(column, -1);
+    return i < 0 ? QVariant() : m_record.value(i);
+}

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "common/GridColumn.h"
+#include "common/GridRows.h"
 
 #include <QAbstractTableModel>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 
 class QSqlQueryModel;
@@ -78,4 +80,20 @@ protected:
 
 private:
     GridModel* m_model;
+};
+
+// A grid's own rows, read through its model's source by the columns' field names (for the
+// export and the printed list of what the screen shows).
+class DataGridRows : public GridRows
+{
+public:
+    explicit DataGridRows(const GridModel& model);
+    int count() override;
+    bool seek(int row) override;
+    QVariant value(int column) const override;
+
+private:
+    const GridModel& m_model;
+    QList<int> m_index;
+    QSqlRecord m_record;
 };

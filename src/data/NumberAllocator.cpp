@@ -1,5 +1,6 @@
 #include "data/NumberAllocator.h"
 
+#include "data/SqlLike.h"
 #include "data/TFDM.h"
 #include "data/UnitOfWork.h"
 
@@ -32,33 +33,30 @@ std::optional<qint64> NumberSpec::parse(const QString& text) const
     return digits.toLongLong();
 }
 
-QString NumberAllocator::exhaustedMessage(const NumberSpec& spec)
+QString NumberAllocator::exhaustedMessage(const NumberSpec& numbering)
 {
-    const QString what = spec.label.isEmpty() ? QStringLiteral("번호") : spec.label;
+    const QString what = numbering.label.isEmpty() ? QStringLiteral("번호") : numbering.label;
     return QStringLiteral("%1를 더 만들 수 없습니다. %2까지 모두 사용되었습니다.")
-        .arg(what, spec.format(spec.last()));
+        .arg(what, numbering.format(numbering.last()));
 }
 
-std::optional<qint64> NumberAllocator::greatest(const NumberSpec& spec)
+std::optional<qint64> NumberAllocator::greatest(const NumberSpec& numbering)
 {
     const SqlDialect& d = m_dm.dialect();
     // Longest first, then greatest text: "100" comes before "99". Only numbers of this
-    // spec's shape count, so a hand-typed code of another shape cannot stop the sequence.
-    QString sql = QStringLiteral("select ") + d.top(20) + spec.column + QStringLiteral(" from ") +
-                  spec.table + QStringLiteral(" where ") + spec.column + QStringLiteral(" like ?");
-    SqlStatement st(QString(), {QString(spec.prefix).replace(u'!', QStringLiteral("!!"))
-                                        .replace(u'%', QStringLiteral("!%"))
-                                        .replace(u'_', QStringLiteral("!_")) +
-                                    u'%'});
+    // numbering's shape count, so a hand-typed code of another shape cannot stop the sequence.
+    QString sql = QStringLiteral("select ") + d.top(20) + numbering.column + QStringLiteral(" from ") +
+                  numbering.table + QStringLiteral(" where ") + numbering.column + QStringLiteral(" like ?");
+    SqlStatement st(QString(), {LikeEscape(numbering.prefix) + u'%'});
     sql += QStringLiteral(" escape '!'");
-    for (const auto& [column, value] : spec.scope) {
+    for (const auto& [column, value] : numbering.scope) {
         sql += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
         st.binds << value;
     }
-    sql += QStringLiteral(" and ") + d.length(spec.column) + QStringLiteral(" <= ?");
-    st.binds << int(spec.prefix.size() + spec.width);
-    sql += QStringLiteral(" order by ") + d.length(spec.column) + QStringLiteral(" desc, ") +
-           spec.column + QStringLiteral(" desc") + d.limit(20);
+    sql += QStringLiteral(" and ") + d.length(numbering.column) + QStringLiteral(" <= ?");
+    st.binds << int(numbering.prefix.size() + numbering.width);
+    sql += QStringLiteral(" order by ") + d.length(numbering.column) + QStringLiteral(" desc, ") +
+           numbering.column + QStringLiteral(" desc") + d.limit(20);
     st.sql = sql;
 
     bool ok = false;
@@ -67,9 +65,9 @@ std::optional<qint64> NumberAllocator::greatest(const NumberSpec& spec)
         m_error = m_work ? m_work->lastError() : m_dm.lastError();
         return std::nullopt;
     }
-    qint64 best = spec.first - 1;
+    qint64 best = numbering.first - 1;
     while (q.next()) {
-        if (const auto n = spec.parse(q.value(0).toString().trimmed())) {
+        if (const auto n = numbering.parse(q.value(0).toString().trimmed())) {
             best = std::max(best, *n);
             break; // ordered: the first of the right shape is the greatest
         }
@@ -77,26 +75,26 @@ std::optional<qint64> NumberAllocator::greatest(const NumberSpec& spec)
     return best;
 }
 
-std::optional<QString> NumberAllocator::propose(const NumberSpec& spec)
+std::optional<QString> NumberAllocator::propose(const NumberSpec& numbering)
 {
     m_error.clear();
-    const auto max = greatest(spec);
+    const auto max = greatest(numbering);
     if (!max)
         return std::nullopt;
-    const qint64 next = std::max(*max + 1, spec.first);
-    if (next > spec.last()) {
-        m_error = exhaustedMessage(spec);
+    const qint64 next = std::max(*max + 1, numbering.first);
+    if (next > numbering.last()) {
+        m_error = exhaustedMessage(numbering);
         return std::nullopt;
     }
-    return spec.format(next);
+    return numbering.format(next);
 }
 
-std::optional<bool> NumberAllocator::taken(const NumberSpec& spec, const QString& number)
+std::optional<bool> NumberAllocator::taken(const NumberSpec& numbering, const QString& number)
 {
-    QString sql = QStringLiteral("select count(*) from ") + spec.table + QStringLiteral(" where ") +
-                  spec.column + QStringLiteral(" = ?");
+    QString sql = QStringLiteral("select count(*) from ") + numbering.table + QStringLiteral(" where ") +
+                  numbering.column + QStringLiteral(" = ?");
     SqlStatement st(QString(), {number});
-    for (const auto& [column, value] : spec.scope) {
+    for (const auto& [column, value] : numbering.scope) {
         sql += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
         st.binds << value;
     }
@@ -120,14 +118,14 @@ QString NumberAllocator::lastWriteError() const
     return m_work ? m_work->lastError() : m_dm.lastError();
 }
 
-NumberAllocator::Result NumberAllocator::allocate(const NumberSpec& spec,
+NumberAllocator::Result NumberAllocator::allocate(const NumberSpec& numbering,
                                                   const std::function<bool(const QString&)>& write,
                                                   const QString& first)
 {
     Result result;
     QString candidate = first;
-    if (candidate.isEmpty() || !spec.parse(candidate)) {
-        const auto proposed = propose(spec);
+    if (candidate.isEmpty() || !numbering.parse(candidate)) {
+        const auto proposed = propose(numbering);
         if (!proposed) {
             result.error = m_error;
             return result;
@@ -147,22 +145,22 @@ NumberAllocator::Result NumberAllocator::allocate(const NumberSpec& spec,
             result.error = why;
             return result;
         }
-        const auto isTaken = taken(spec, candidate);
+        const auto isTaken = taken(numbering, candidate);
         if (!isTaken || !*isTaken) {
             result.error = isTaken ? why : m_error;
             return result;
         }
-        const auto max = greatest(spec);
+        const auto max = greatest(numbering);
         if (!max) {
             result.error = m_error;
             return result;
         }
-        const qint64 next = std::max(*max, *spec.parse(candidate)) + 1;
-        if (next > spec.last()) {
-            result.error = exhaustedMessage(spec);
+        const qint64 next = std::max(*max, *numbering.parse(candidate)) + 1;
+        if (next > numbering.last()) {
+            result.error = exhaustedMessage(numbering);
             return result;
         }
-        candidate = spec.format(next);
+        candidate = numbering.format(next);
         result.moved = true;
     }
 }

@@ -3,9 +3,9 @@
 // refused by a unique key reads again and moves past the clash, until the numbers of that
 // width are used up.
 //
-//   NumberSpec spec{"t_acc_dtl", "seq_no", {{"gb_comp_no", comp}, {"busi_cd", busi},
+//   NumberSpec numbering{"t_acc_dtl", "seq_no", {{"gb_comp_no", comp}, {"busi_cd", busi},
 //                   {"acc_no", accNo}}, QString(), 2, 1, "줄번호"};
-//   NumberAllocator::Result r = NumberAllocator(*dm).allocate(spec, [&](const QString& no) {
+//   NumberAllocator::Result r = NumberAllocator(*dm).allocate(numbering, [&](const QString& no) {
 //       return work.exec(insertLine(no));
 //   });
 #pragma once
@@ -31,11 +31,11 @@ struct NumberSpec
     QString label;        // what the number is, for messages ("사업코드")
     bool padded = true;   // zero-padded to width; else plain digits of up to width ("10".."999")
 
-    // The text of a number under this spec.
+    // The text of a number in this shape.
     QString format(qint64 n) const;
     // The greatest number of this width.
     qint64 last() const;
-    // The number a stored text holds under this spec, or nothing when it is not one.
+    // The number a stored text holds in this shape, or nothing when it is not one.
     std::optional<qint64> parse(const QString& text) const;
 };
 
@@ -47,9 +47,9 @@ public:
 
     // The next number after the greatest stored one; nothing (and error()) when the read
     // fails or the numbers of that width are used up.
-    std::optional<QString> propose(const NumberSpec& spec);
+    std::optional<QString> propose(const NumberSpec& numbering);
     // Whether the number is stored already.
-    std::optional<bool> taken(const NumberSpec& spec, const QString& number);
+    std::optional<bool> taken(const NumberSpec& numbering, const QString& number);
 
     struct Result
     {
@@ -61,14 +61,14 @@ public:
     // Writes with `first` (or a proposal when empty); when the write is refused because
     // the number is taken, tries the next free one. `write` returns whether it stored the
     // row; the data module's (or the unit of work's) last error tells a clash.
-    Result allocate(const NumberSpec& spec, const std::function<bool(const QString&)>& write,
+    Result allocate(const NumberSpec& numbering, const std::function<bool(const QString&)>& write,
                     const QString& first = QString());
 
     QString error() const { return m_error; }
-    static QString exhaustedMessage(const NumberSpec& spec);
+    static QString exhaustedMessage(const NumberSpec& numbering);
 
 private:
-    std::optional<qint64> greatest(const NumberSpec& spec);
+    std::optional<qint64> greatest(const NumberSpec& numbering);
     bool lastWriteClashed() const;
     QString lastWriteError() const;
 

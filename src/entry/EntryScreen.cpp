@@ -396,11 +396,11 @@ void TEntryScreen::saveNewLine()
         NumberAllocator numbers(*m_dm);
         const auto next = numbers.propose(lineSpec(accNo));
         if (!next) {
-            const NumberSpec spec = lineSpec(accNo);
-            if (numbers.error() == NumberAllocator::exhaustedMessage(spec))
+            const NumberSpec numbering = lineSpec(accNo);
+            if (numbers.error() == NumberAllocator::exhaustedMessage(numbering))
                 ShowInfo(QStringLiteral("한 전표에는 %1줄까지만 입력할 수 있습니다.\n"
                                         "새 전표로 입력하세요.")
-                             .arg(spec.last()));
+                             .arg(numbering.last()));
             else
                 showFailure(numbers.error());
             return;
@@ -417,12 +417,12 @@ void TEntryScreen::saveNewLine()
     NumberAllocator numbers(*m_dm, &work);
     bool moved = false;
     if (newHeader) {
-        const NumberSpec spec = documentSpec(in_date_text());
+        const NumberSpec numbering = documentSpec(in_date_text());
         const NumberAllocator::Result header = numbers.allocate(
-            spec, [&](const QString& no) { return work.exec(headerInsert(no, in_date_text())); },
+            numbering, [&](const QString& no) { return work.exec(headerInsert(no, in_date_text())); },
             accNo);
         if (!header.ok) {
-            if (header.error == NumberAllocator::exhaustedMessage(spec))
+            if (header.error == NumberAllocator::exhaustedMessage(numbering))
                 ShowInfo(header.error);
             else
                 showFailure(header.error);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/GridColumn.h"
+#include "common/GridRows.h"
 
 #include <QList>
 #include <QString>
@@ -28,18 +29,6 @@ QString ExportCellText(const QVariant& value);
 int DisplayWidth(QStringView text);
 // The number a numeric column's value stands for; false for an empty or non-numeric value.
 bool ExportNumber(const QVariant& value, double* number);
-
-// The rows handed to a writer, visited once in ascending order.
-class GridRows
-{
-public:
-    virtual ~GridRows() = default;
-    virtual int count() = 0;
-    // Positions on row (from 0); false when it is not there.
-    virtual bool seek(int row) = 0;
-    // Value of the grid column with this index on the current row.
-    virtual QVariant value(int column) const = 0;
-};
 
 // A query's rows read by each grid column's field name; a field the query lacks reads as
 // empty. The query must be scrollable (not forward-only).

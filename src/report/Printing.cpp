@@ -14,36 +14,6 @@
 
 namespace {
 
-// A grid's own rows, read through its model's source by the columns' field names.
-class DataGridRows : public GridRows
-{
-public:
-    explicit DataGridRows(const GridModel& model) : m_model(model)
-    {
-        const QSqlRecord header = model.source()->record();
-        for (const GridColumn& c : model.columns())
-            m_index << header.indexOf(c.field);
-    }
-    int count() override { return m_model.rowCount(); }
-    bool seek(int row) override
-    {
-        if (row < 0 || row >= m_model.rowCount())
-            return false;
-        m_record = m_model.source()->record(row);
-        return true;
-    }
-    QVariant value(int column) const override
-    {
-        const int i = m_index.value(column, -1);
-        return i < 0 ? QVariant() : m_record.value(i);
-    }
-
-private:
-    const GridModel& m_model;
-    QList<int> m_index;
-    QSqlRecord m_record;
-};
-
 bool printRows(const QString& title, const QString& subtitle, const GridColumns& columns,
                GridRows& rows, QWidget* parent)
 {

@@ -142,7 +142,7 @@ void TestCodeSql::writesKeepToTheScope()
 
 void TestCodeSql::numbersOfEachKind_data()
 {
-    QTest::addColumn<NumberSpec>("spec");
+    QTest::addColumn<NumberSpec>("numbering");
     QTest::addColumn<QString>("next");
     const LoginScope s{kOrg, QStringLiteral("10"), QStringLiteral("2026")};
     QTest::newRow("business: plain digits from 10") << busisql::codeSpec(s) << "21";
@@ -158,10 +158,10 @@ void TestCodeSql::numbersOfEachKind_data()
 
 void TestCodeSql::numbersOfEachKind()
 {
-    QFETCH(NumberSpec, spec);
+    QFETCH(NumberSpec, numbering);
     QFETCH(QString, next);
     NumberAllocator numbers(m_mod->dm);
-    QCOMPARE(numbers.propose(spec).value_or(QStringLiteral("(none: ") + numbers.error() + u')'),
+    QCOMPARE(numbers.propose(numbering).value_or(QStringLiteral("(none: ") + numbers.error() + u')'),
              next);
 }
 

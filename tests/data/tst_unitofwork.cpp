@@ -276,10 +276,10 @@ void TestUnitOfWork::proposals()
         QVERIFY(m_db->exec("insert into " + table + "(gb_comp_no, " + column +
                                ") values ('000001', ?)",
                            {code}));
-    NumberSpec spec{table, column, {{"gb_comp_no", "000001"}}, prefix, width, first, "번호",
+    NumberSpec numbering{table, column, {{"gb_comp_no", "000001"}}, prefix, width, first, "번호",
                     padded};
     NumberAllocator allocator(dm());
-    const auto next = allocator.propose(spec);
+    const auto next = allocator.propose(numbering);
     QVERIFY2(next, qPrintable(allocator.error()));
     QCOMPARE(*next, expected);
 }
@@ -288,13 +288,13 @@ void TestUnitOfWork::exhaustedWidthIsRefused()
 {
     QVERIFY(m_db->exec("insert into t_busi_code(gb_comp_no, busi_cd, busi_nm) "
                        "values ('000001', '999', 'x')"));
-    NumberSpec spec{"t_busi_code", "busi_cd", {{"gb_comp_no", "000001"}}, "", 3, 10, "사업코드",
+    NumberSpec numbering{"t_busi_code", "busi_cd", {{"gb_comp_no", "000001"}}, "", 3, 10, "사업코드",
                     false};
     NumberAllocator allocator(dm());
-    QVERIFY(!allocator.propose(spec));
+    QVERIFY(!allocator.propose(numbering));
     QCOMPARE(allocator.error(), QString("사업코드를 더 만들 수 없습니다. 999까지 모두 사용되었습니다."));
     bool called = false;
-    const auto r = allocator.allocate(spec, [&](const QString&) { return called = true; });
+    const auto r = allocator.allocate(numbering, [&](const QString&) { return called = true; });
     QVERIFY(!r.ok);
     QVERIFY2(!called, "nothing is sent when no number fits");
     QCOMPARE(r.error, allocator.error());
@@ -303,18 +303,18 @@ void TestUnitOfWork::exhaustedWidthIsRefused()
 void TestUnitOfWork::twoModulesRacingForOneNumber()
 {
     TestModule other(*m_db, "000001", "10");
-    NumberSpec spec{"t_busi_code", "busi_cd", {{"gb_comp_no", "000001"}}, "", 3, 10, "사업코드",
+    NumberSpec numbering{"t_busi_code", "busi_cd", {{"gb_comp_no", "000001"}}, "", 3, 10, "사업코드",
                     false};
     NumberAllocator mine(dm());
     NumberAllocator theirs(other.dm);
-    const QString shown = *mine.propose(spec);
-    QCOMPARE(*theirs.propose(spec), shown);
+    const QString shown = *mine.propose(numbering);
+    QCOMPARE(*theirs.propose(numbering), shown);
 
     // They save first; my save moves past their number, and says so.
     QVERIFY(other.dm.ExecSQL_Query(insertBusi(), {"000001", shown, "그쪽", 2}));
     UnitOfWork work(dm());
     const auto r = mine.allocate(
-        spec, [&](const QString& no) { return work.exec(insertBusi(), {"000001", no, "이쪽", 3}); },
+        numbering, [&](const QString& no) { return work.exec(insertBusi(), {"000001", no, "이쪽", 3}); },
         shown);
     QVERIFY2(r.ok, qPrintable(r.error));
     QVERIFY(r.moved);
@@ -324,7 +324,7 @@ void TestUnitOfWork::twoModulesRacingForOneNumber()
              QString("이쪽"));
 
     // With nobody in the way the first proposal is kept, and nothing is said.
-    const auto again = mine.allocate(spec, [&](const QString& no) {
+    const auto again = mine.allocate(numbering, [&](const QString& no) {
         return dm().ExecSQL_Query(insertBusi(), {"000001", no, "다음", 4});
     });
     QVERIFY(again.ok);
@@ -335,10 +335,10 @@ void TestUnitOfWork::twoModulesRacingForOneNumber()
 void TestUnitOfWork::clashOnAnotherKeyIsNotWalkedPast()
 {
     // emp_id is unique across organisations: taking the next employee number cannot help.
-    NumberSpec spec{"t_employee", "seq_no", {{"gb_comp_no", "000001"}}, "", 5, 1, "순번", true};
+    NumberSpec numbering{"t_employee", "seq_no", {{"gb_comp_no", "000001"}}, "", 5, 1, "순번", true};
     int tries = 0;
     NumberAllocator allocator(dm());
-    const auto r = allocator.allocate(spec, [&](const QString& no) {
+    const auto r = allocator.allocate(numbering, [&](const QString& no) {
         ++tries;
         return dm().ExecSQL_Query(" insert into t_employee(gb_comp_no, seq_no, emp_id) "
                                   " values(?, ?, ?) ",

@@ -90,7 +90,7 @@ void TestLedgerSql::likeContains()
 {
     QFETCH(QString, typed);
     QFETCH(QString, pattern);
-    QCOMPARE(LedgerSql::likeContains(typed), pattern);
+    QCOMPARE(LikeContains(typed), pattern);
 }
 
 // ---------------------------------------------------------------- cash book

@@ -58,16 +58,16 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
 
 NumberSpec codeSpec(const LoginScope& scope, const QString& clss)
 {
-    NumberSpec spec;
-    spec.table = QStringLiteral("t_acc_code");
-    spec.column = QStringLiteral("acc_cd");
-    spec.scope = {{QStringLiteral("clss_cd"), clss},
+    NumberSpec numbering;
+    numbering.table = QStringLiteral("t_acc_code");
+    numbering.column = QStringLiteral("acc_cd");
+    numbering.scope = {{QStringLiteral("clss_cd"), clss},
                   {QStringLiteral("busi_cd"), scope.busi},
                   {QStringLiteral("gb_comp_no"), scope.comp}};
-    spec.width = 4;
-    spec.first = 1;
-    spec.label = QStringLiteral("세목코드");
-    return spec;
+    numbering.width = 4;
+    numbering.first = 1;
+    numbering.label = QStringLiteral("세목코드");
+    return numbering;
 }
 
 SqlStatement nextSort(const LoginScope& scope, const QString& clss, const QString& chld)

@@ -110,14 +110,14 @@ SqlStatement levelItems(const LoginScope& scope, const SqlDialect& dialect, cons
 
 NumberSpec chldSpec(const LoginScope& scope)
 {
-    NumberSpec spec;
-    spec.table = QStringLiteral("t_budg_code");
-    spec.column = QStringLiteral("chld_cd");
-    spec.scope = {{QStringLiteral("gb_comp_no"), scope.comp}};
-    spec.width = 5;
-    spec.first = 1;
-    spec.label = QStringLiteral("과목코드");
-    return spec;
+    NumberSpec numbering;
+    numbering.table = QStringLiteral("t_budg_code");
+    numbering.column = QStringLiteral("chld_cd");
+    numbering.scope = {{QStringLiteral("gb_comp_no"), scope.comp}};
+    numbering.width = 5;
+    numbering.first = 1;
+    numbering.label = QStringLiteral("과목코드");
+    return numbering;
 }
 
 SqlStatement insert(const LoginScope& scope, const Place& at, const QString& chld, const Item& item)

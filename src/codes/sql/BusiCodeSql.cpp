@@ -27,15 +27,15 @@ SqlStatement list(const LoginScope& scope)
 
 NumberSpec codeSpec(const LoginScope& scope)
 {
-    NumberSpec spec;
-    spec.table = QStringLiteral("t_busi_code");
-    spec.column = QStringLiteral("busi_cd");
-    spec.scope = {{QStringLiteral("gb_comp_no"), scope.comp}};
-    spec.width = 3;
-    spec.first = 10;
-    spec.label = QStringLiteral("사업코드");
-    spec.padded = false;
-    return spec;
+    NumberSpec numbering;
+    numbering.table = QStringLiteral("t_busi_code");
+    numbering.column = QStringLiteral("busi_cd");
+    numbering.scope = {{QStringLiteral("gb_comp_no"), scope.comp}};
+    numbering.width = 3;
+    numbering.first = 10;
+    numbering.label = QStringLiteral("사업코드");
+    numbering.padded = false;
+    return numbering;
 }
 
 SqlStatement nextSort(const LoginScope& scope)

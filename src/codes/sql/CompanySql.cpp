@@ -56,13 +56,13 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
 
 NumberSpec codeSpec()
 {
-    NumberSpec spec;
-    spec.table = QStringLiteral("t_company");
-    spec.column = QStringLiteral("comp_no");
-    spec.width = 6;
-    spec.first = 1;
-    spec.label = QStringLiteral("거래처 코드");
-    return spec;
+    NumberSpec numbering;
+    numbering.table = QStringLiteral("t_company");
+    numbering.column = QStringLiteral("comp_no");
+    numbering.width = 6;
+    numbering.first = 1;
+    numbering.label = QStringLiteral("거래처 코드");
+    return numbering;
 }
 
 SqlStatement insert(const LoginScope& scope, const QString& code, const Partner& p)

@@ -50,27 +50,27 @@ SqlStatement list(const LoginScope& scope)
 
 NumberSpec empNoSpec(const LoginScope& scope, const QString& dayDigits)
 {
-    NumberSpec spec;
-    spec.table = QStringLiteral("t_employee");
-    spec.column = QStringLiteral("emp_no");
-    spec.scope = {{QStringLiteral("gb_comp_no"), scope.comp}};
-    spec.prefix = dayDigits;
-    spec.width = 2;
-    spec.first = 1;
-    spec.label = QStringLiteral("사원번호");
-    return spec;
+    NumberSpec numbering;
+    numbering.table = QStringLiteral("t_employee");
+    numbering.column = QStringLiteral("emp_no");
+    numbering.scope = {{QStringLiteral("gb_comp_no"), scope.comp}};
+    numbering.prefix = dayDigits;
+    numbering.width = 2;
+    numbering.first = 1;
+    numbering.label = QStringLiteral("사원번호");
+    return numbering;
 }
 
 NumberSpec seqSpec(const LoginScope& scope)
 {
-    NumberSpec spec;
-    spec.table = QStringLiteral("t_employee");
-    spec.column = QStringLiteral("seq_no");
-    spec.scope = {{QStringLiteral("gb_comp_no"), scope.comp}};
-    spec.width = 5;
-    spec.first = 1;
-    spec.label = QStringLiteral("사원 일련번호");
-    return spec;
+    NumberSpec numbering;
+    numbering.table = QStringLiteral("t_employee");
+    numbering.column = QStringLiteral("seq_no");
+    numbering.scope = {{QStringLiteral("gb_comp_no"), scope.comp}};
+    numbering.width = 5;
+    numbering.first = 1;
+    numbering.label = QStringLiteral("사원 일련번호");
+    return numbering;
 }
 
 SqlStatement idCount(const QString& id)

@@ -1,18 +1,5 @@
 #include "codes/sql/PickerSql.h"
 
-QString LikeContains(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (QChar c : text) {
-        // "[" is a wildcard only on SQL Server, but escaping it is harmless elsewhere.
-        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
-            escaped += u'!';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
-}
-
 namespace pickersql {
 
 namespace {

@@ -2,11 +2,11 @@
 // with the partner statements).
 #pragma once
 
+#include "data/SqlLike.h"
+
 #include "data/LoginScope.h"
 #include "data/SqlStatement.h"
 
-// "%text%" for LIKE ... ESCAPE '!' so that a typed "%", "_" or "[" matches itself.
-QString LikeContains(const QString& text);
 
 namespace pickersql {
 

@@ -33,39 +33,39 @@ const QString kLevels =
 
 NumberSpec documentNumber(const LoginScope& scope, const QString& date)
 {
-    NumberSpec spec;
-    spec.table = QStringLiteral("t_budg_mst");
-    spec.column = QStringLiteral("acc_no");
-    spec.scope = orgAndBusiness(scope);
-    spec.prefix = date;
-    spec.width = 4;
-    spec.label = QStringLiteral("전표번호");
-    return spec;
+    NumberSpec numbering;
+    numbering.table = QStringLiteral("t_budg_mst");
+    numbering.column = QStringLiteral("acc_no");
+    numbering.scope = orgAndBusiness(scope);
+    numbering.prefix = date;
+    numbering.width = 4;
+    numbering.label = QStringLiteral("전표번호");
+    return numbering;
 }
 
 NumberSpec lineNumber(const LoginScope& scope, const QString& accNo)
 {
-    NumberSpec spec;
-    spec.table = QStringLiteral("t_budg_dtl");
-    spec.column = QStringLiteral("seq_no");
-    spec.scope = orgAndBusiness(scope);
-    spec.scope.append({QStringLiteral("acc_no"), accNo});
-    spec.width = 2;
-    spec.label = QStringLiteral("줄번호");
-    return spec;
+    NumberSpec numbering;
+    numbering.table = QStringLiteral("t_budg_dtl");
+    numbering.column = QStringLiteral("seq_no");
+    numbering.scope = orgAndBusiness(scope);
+    numbering.scope.append({QStringLiteral("acc_no"), accNo});
+    numbering.width = 2;
+    numbering.label = QStringLiteral("줄번호");
+    return numbering;
 }
 
 NumberSpec calcNumber(const LoginScope& scope, const QString& accNo, const QString& seq)
 {
-    NumberSpec spec;
-    spec.table = QStringLiteral("t_budg_calc");
-    spec.column = QStringLiteral("calc_no");
-    spec.scope = orgAndBusiness(scope);
-    spec.scope.append({QStringLiteral("acc_no"), accNo});
-    spec.scope.append({QStringLiteral("seq_no"), seq});
-    spec.width = 3;
-    spec.label = QStringLiteral("산출내역 번호");
-    return spec;
+    NumberSpec numbering;
+    numbering.table = QStringLiteral("t_budg_calc");
+    numbering.column = QStringLiteral("calc_no");
+    numbering.scope = orgAndBusiness(scope);
+    numbering.scope.append({QStringLiteral("acc_no"), accNo});
+    numbering.scope.append({QStringLiteral("seq_no"), seq});
+    numbering.width = 3;
+    numbering.label = QStringLiteral("산출내역 번호");
+    return numbering;
 }
 
 SqlStatement lines(const LoginScope& scope, const QString& accNo)
@@ -167,7 +167,7 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
     SqlStatement st = scoped(scope, sql);
     st.bind(QStringLiteral(":from"), from).bind(QStringLiteral(":to"), to);
     if (filtered)
-        st.bind(QStringLiteral(":summary"), ResolutionSql::likeContains(summary));
+        st.bind(QStringLiteral(":summary"), LikeContains(summary));
     return st;
 }
 

@@ -15,40 +15,31 @@ SqlStatement scoped(const LoginScope& scope, const QString& sql)
 
 } // namespace
 
-QString likeContains(const QString& text)
-{
-    QString t = text;
-    t.replace(u'!', QStringLiteral("!!"));
-    t.replace(u'%', QStringLiteral("!%"));
-    t.replace(u'_', QStringLiteral("!_"));
-    return u'%' + t + u'%';
-}
-
 NumberSpec documentNumber(const LoginScope& scope, const QString& date)
 {
-    NumberSpec spec;
-    spec.table = QStringLiteral("t_acc_mst");
-    spec.column = QStringLiteral("acc_no");
-    spec.scope = {{QStringLiteral("gb_comp_no"), scope.comp},
+    NumberSpec numbering;
+    numbering.table = QStringLiteral("t_acc_mst");
+    numbering.column = QStringLiteral("acc_no");
+    numbering.scope = {{QStringLiteral("gb_comp_no"), scope.comp},
                   {QStringLiteral("busi_cd"), scope.busi}};
-    spec.prefix = date;
-    spec.width = 4;
-    spec.label = QStringLiteral("전표번호");
-    return spec;
+    numbering.prefix = date;
+    numbering.width = 4;
+    numbering.label = QStringLiteral("전표번호");
+    return numbering;
 }
 
 NumberSpec lineNumber(const LoginScope& scope, const QString& clss, const QString& accNo)
 {
-    NumberSpec spec;
-    spec.table = QStringLiteral("t_acc_dtl");
-    spec.column = QStringLiteral("seq_no");
-    spec.scope = {{QStringLiteral("gb_comp_no"), scope.comp},
+    NumberSpec numbering;
+    numbering.table = QStringLiteral("t_acc_dtl");
+    numbering.column = QStringLiteral("seq_no");
+    numbering.scope = {{QStringLiteral("gb_comp_no"), scope.comp},
                   {QStringLiteral("busi_cd"), scope.busi},
                   {QStringLiteral("clss_cd"), clss},
                   {QStringLiteral("acc_no"), accNo}};
-    spec.width = 2;
-    spec.label = QStringLiteral("줄번호");
-    return spec;
+    numbering.width = 2;
+    numbering.label = QStringLiteral("줄번호");
+    return numbering;
 }
 
 SqlStatement lines(const LoginScope& scope, const QString& clss, const QString& accNo)
@@ -238,7 +229,7 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
         .bind(QStringLiteral(":to"), to)
         .bind(QStringLiteral(":clss"), clss);
     if (filtered)
-        st.bind(QStringLiteral(":summary"), likeContains(summary));
+        st.bind(QStringLiteral(":summary"), LikeContains(summary));
     return st;
 }
 

@@ -2,6 +2,8 @@
 // expense ("20") resolutions, a header in t_acc_mst and its lines in t_acc_dtl.
 #pragma once
 
+#include "data/SqlLike.h"
+
 #include "data/LoginScope.h"
 #include "data/NumberAllocator.h"
 #include "data/SqlStatement.h"
@@ -59,7 +61,5 @@ struct HeaderDates
 SqlStatement updateHeader(const LoginScope& scope, const QString& clss, const QString& accNo,
                           const HeaderDates& dates);
 
-// "%text%" for "like ... escape '!'": a typed "%", "_" or "!" matches itself.
-QString likeContains(const QString& text);
 
 } // namespace ResolutionSql

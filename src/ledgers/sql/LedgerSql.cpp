@@ -135,19 +135,6 @@ SqlStatement keyedLedger(const LoginScope& scope, const QString& condition, cons
 
 } // namespace
 
-QString likeContains(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (QChar c : text) {
-        // "[" is a wildcard only on SQL Server; escaping it elsewhere is harmless.
-        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
-            escaped += u'!';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
-}
-
 bool hasCarryRow(const CashBookCriteria& c)
 {
     return c.summary.isEmpty() && c.from != c.year + QStringLiteral("0101");
@@ -185,7 +172,7 @@ SqlStatement cashBook(const LoginScope& scope, const SqlDialect& dialect, const 
         st.bind(QStringLiteral(":dayBefore"), dayBefore(c.from));
     }
     if (filtered)
-        st.bind(QStringLiteral(":summ"), likeContains(c.summary));
+        st.bind(QStringLiteral(":summ"), LikeContains(c.summary));
     return st;
 }
 
@@ -219,7 +206,7 @@ SqlStatement cashTotals(const LoginScope& scope, const QString& from, const QStr
     st.bind(QStringLiteral(":from"), from);
     st.bind(QStringLiteral(":to"), to);
     if (filtered)
-        st.bind(QStringLiteral(":summ"), likeContains(summary));
+        st.bind(QStringLiteral(":summ"), LikeContains(summary));
     return st;
 }
 

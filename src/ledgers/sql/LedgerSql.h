@@ -3,6 +3,8 @@
 // "yyyyMMdd"; every value is bound.
 #pragma once
 
+#include "data/SqlLike.h"
+
 #include "data/LoginScope.h"
 #include "data/SqlStatement.h"
 
@@ -12,8 +14,6 @@ class SqlDialect;
 
 namespace LedgerSql {
 
-// "%text%" for "like ... escape '!'": a typed "%", "_", "[" or "!" matches itself.
-QString likeContains(const QString& text);
 
 // ---- cash book
 struct CashBookCriteria
