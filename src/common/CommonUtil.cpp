@@ -309,8 +309,12 @@ QString SettingsDir()
         return QDir(home).absolutePath() + u'/';
     }
     const QString programDir = QCoreApplication::applicationDirPath() + u'/';
+    // An installed program's folder (bin/ beside share/nurisem) belongs to every user, even
+    // where the one running it (root) could write there.
+    const bool installed = QFileInfo::exists(programDir + QStringLiteral("../share/nurisem"));
     if (QFileInfo::exists(programDir + kSettingsName) ||
-        QFileInfo::exists(programDir + iniFileName()) || QFileInfo(programDir).isWritable())
+        QFileInfo::exists(programDir + iniFileName()) ||
+        (!installed && QFileInfo(programDir).isWritable()))
         return programDir;
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                            QStringLiteral("/nurisem/");

@@ -61,6 +61,15 @@ export NURISEM_HOME=$root/home
     fail "nurisem-admin write-settings"
 [ -s "$NURISEM_HOME/vellum.net" ] || fail "settings file not written to NURISEM_HOME"
 
+# Whoever runs it, root too: an installed program keeps its settings in the user's folder.
+admin_home=$root/admin
+mkdir -p "$admin_home"
+env -u NURISEM_HOME HOME="$admin_home" XDG_CONFIG_HOME="$admin_home/.config" \
+    "$top/bin/nurisem-admin" write-settings "Provider=SQLite;Data Source=$root/demo.db" \
+    >/dev/null || fail "write-settings by the one running the test"
+[ -s "$admin_home/.config/nurisem/vellum.net" ] || fail "settings not in ~/.config/nurisem"
+[ ! -e "$top/bin/vellum.net" ] || fail "settings written beside the installed executable"
+
 # For its users an installed program's folder is not writable: its settings file goes to
 # ~/.config/nurisem/, not beside the executable. Root writes anywhere, so root checks this
 # as the unprivileged user nobody.
