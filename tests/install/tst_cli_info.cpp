@@ -28,7 +28,7 @@ private slots:
         QTest::newRow("nurisem-admin --help")
             << admin << QStringList{u"--help"_s}
             << QStringList{u"사용법: nurisem-admin"_s, u"init-db"_s, u"demo"_s,
-                           u"write-settings"_s};
+                           u"write-settings"_s, u"--version"_s};
         QTest::newRow("nurisem-admin --version")
             << admin << QStringList{u"--version"_s} << QStringList{u"nurisem-admin "_s + version};
     }

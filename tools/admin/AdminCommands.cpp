@@ -158,6 +158,8 @@ QString AdminCommands::usage()
         "  Provider=SQLOLEDB.1;Password=…;Persist Security Info=True;User ID=…;"
         "Initial Catalog=DB;Data Source=서버\n"
         "\n"
+        "--help 이 도움말, --version 판 번호\n"
+        "\n"
         "종료 코드: 0 성공, 1 실패, 2 잘못된 인자\n");
 }
 
