@@ -31,4 +31,16 @@ struct LoginScope
         st.named.insert(QStringLiteral(":comp"), comp);
         st.named.insert(QStringLiteral(":busi"), busi);
     }
+    // A statement of this scope: the text with the scope's values bound.
+    SqlStatement statement(const QString& sql) const
+    {
+        SqlStatement st(sql);
+        bind(st);
+        return st;
+    }
+    // Rows that belong to the organisation, not to one business (partners, employees).
+    QString organisationClause(const QString& alias = QString()) const
+    {
+        return clause(alias, false);
+    }
 };

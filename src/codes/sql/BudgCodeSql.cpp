@@ -6,13 +6,6 @@ namespace budgsql {
 
 namespace {
 
-SqlStatement scoped(const LoginScope& scope, const QString& sql)
-{
-    SqlStatement st(sql);
-    scope.bind(st);
-    return st;
-}
-
 QVariant idValue(const QString& id)
 {
     return QVariant(id.toLongLong());
@@ -50,15 +43,17 @@ SqlStatement& bindChildren(SqlStatement& st, int level, const QString& clss, con
 SqlStatement list(const LoginScope& scope, const Place& at)
 {
     if (at.level == 2)
-        return scoped(scope, QStringLiteral(" select * \n"
-                                            " from t_budg_code \n"
-                                            " where lvl_cd = '2' \n"
-                                            " and clss_cd = :clss \n") +
-                                 scope.clause() + QStringLiteral(" \n order by sort_no \n"))
+        return scope
+            .statement(QStringLiteral(" select * \n"
+                                      " from t_budg_code \n"
+                                      " where lvl_cd = '2' \n"
+                                      " and clss_cd = :clss \n") +
+                       scope.clause() + QStringLiteral(" \n order by sort_no \n"))
             .bind(QStringLiteral(":clss"), at.clss);
-    return scoped(scope, QStringLiteral(" select *  from t_budg_code  where lvl_cd = :lvl "
-                                        " and prts_cd = :parent  and clss_cd = :clss ") +
-                             scope.clause() + QStringLiteral("  order by sort_no "))
+    return scope
+        .statement(QStringLiteral(" select *  from t_budg_code  where lvl_cd = :lvl "
+                                  " and prts_cd = :parent  and clss_cd = :clss ") +
+                   scope.clause() + QStringLiteral("  order by sort_no "))
         .bind(QStringLiteral(":lvl"), levelText(at.level))
         .bind(QStringLiteral(":parent"), at.parent)
         .bind(QStringLiteral(":clss"), at.clss);
@@ -68,15 +63,16 @@ SqlStatement nextSort(const LoginScope& scope, const Place& at)
 {
     // On level 2 the order runs over every level of the class.
     if (at.level == 2)
-        return scoped(scope, QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
-                                            " from t_budg_code  where clss_cd = :clss ") +
-                                 scope.clause())
+        return scope
+            .statement(QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
+                                      " from t_budg_code  where clss_cd = :clss ") +
+                       scope.clause())
             .bind(QStringLiteral(":clss"), at.clss);
-    return scoped(scope,
-                  QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
-                                 " from t_budg_code  where lvl_cd = :lvl  and prts_cd = :parent "
-                                 " and clss_cd = :clss ") +
-                      scope.clause())
+    return scope
+        .statement(QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
+                                  " from t_budg_code  where lvl_cd = :lvl  and prts_cd = :parent "
+                                  " and clss_cd = :clss ") +
+                   scope.clause())
         .bind(QStringLiteral(":lvl"), levelText(at.level))
         .bind(QStringLiteral(":parent"), at.parent)
         .bind(QStringLiteral(":clss"), at.clss);
@@ -84,9 +80,10 @@ SqlStatement nextSort(const LoginScope& scope, const Place& at)
 
 SqlStatement greatestGov(const LoginScope& scope, const QString& clss)
 {
-    return scoped(scope, QStringLiteral(" select max(gov_cd) as gov_cd  from t_budg_code "
-                                        " where lvl_cd = '2'  and clss_cd = :clss ") +
-                             scope.clause())
+    return scope
+        .statement(QStringLiteral(" select max(gov_cd) as gov_cd  from t_budg_code "
+                                  " where lvl_cd = '2'  and clss_cd = :clss ") +
+                   scope.clause())
         .bind(QStringLiteral(":clss"), clss);
 }
 
@@ -102,7 +99,7 @@ SqlStatement levelItems(const LoginScope& scope, const SqlDialect& dialect, cons
         sql += QStringLiteral(" and prts_cd = :parent ");
     sql += QStringLiteral(" and clss_cd = :clss ") + scope.clause() +
            QStringLiteral("  order by sort_no ");
-    return scoped(scope, sql)
+    return scope.statement(sql)
         .bind(QStringLiteral(":lvl"), levelText(at.level))
         .bind(QStringLiteral(":parent"), at.parent)
         .bind(QStringLiteral(":clss"), at.clss);
@@ -123,23 +120,22 @@ NumberSpec chldSpec(const LoginScope& scope)
 SqlStatement insert(const LoginScope& scope, const Place& at, const QString& chld, const Item& item)
 {
     // A 관 hangs under the class itself ("00000").
-    SqlStatement st =
-        scoped(scope, QStringLiteral(
-                          " insert into t_budg_code(gb_comp_no, busi_cd, clss_cd, prts_cd, "
-                          "chld_cd, lvl_cd, \n"
-                          "              gov_cd, budg_nm, sort_no, remarks, use_yn, reg_date) \n"
-                          " values(:comp \n"
-                          "        ,:busi \n"
-                          "        ,:clss \n"
-                          "        ,:parent \n"
-                          "        ,:chld \n"
-                          "        ,:lvl \n"
-                          "        ,:gov \n"
-                          "        ,:name \n"
-                          "        ,:sort \n"
-                          "        ,:remarks \n"
-                          "        ,:use \n"
-                          "        ,:today) \n"));
+    SqlStatement st = scope.statement(
+        QStringLiteral(" insert into t_budg_code(gb_comp_no, busi_cd, clss_cd, prts_cd, "
+                       "chld_cd, lvl_cd, \n"
+                       "              gov_cd, budg_nm, sort_no, remarks, use_yn, reg_date) \n"
+                       " values(:comp \n"
+                       "        ,:busi \n"
+                       "        ,:clss \n"
+                       "        ,:parent \n"
+                       "        ,:chld \n"
+                       "        ,:lvl \n"
+                       "        ,:gov \n"
+                       "        ,:name \n"
+                       "        ,:sort \n"
+                       "        ,:remarks \n"
+                       "        ,:use \n"
+                       "        ,:today) \n"));
     return st.bind(QStringLiteral(":clss"), at.clss)
         .bind(QStringLiteral(":parent"), at.level == 2 ? QStringLiteral("00000") : at.parent)
         .bind(QStringLiteral(":chld"), chld)
@@ -154,12 +150,11 @@ SqlStatement insert(const LoginScope& scope, const Place& at, const QString& chl
 
 SqlStatement update(const LoginScope& scope, const QString& id, const Item& item)
 {
-    SqlStatement st =
-        scoped(scope, QStringLiteral(
-                          " update t_budg_code set         gov_cd=:gov         ,budg_nm=:name "
-                          "        ,sort_no=:sort         ,use_yn=:use         ,remarks=:remarks "
-                          " where my_id=:id ") +
-                          scope.clause(QString(), false));
+    SqlStatement st = scope.statement(
+        QStringLiteral(" update t_budg_code set         gov_cd=:gov         ,budg_nm=:name "
+                       "        ,sort_no=:sort         ,use_yn=:use         ,remarks=:remarks "
+                       " where my_id=:id ") +
+        scope.clause(QString(), false));
     return st.bind(QStringLiteral(":gov"), item.gov)
         .bind(QStringLiteral(":name"), item.name)
         .bind(QStringLiteral(":sort"), item.sort)
@@ -170,24 +165,25 @@ SqlStatement update(const LoginScope& scope, const QString& id, const Item& item
 
 SqlStatement count(const LoginScope& scope, const QString& id)
 {
-    return scoped(scope, QStringLiteral(" select count(*)  from t_budg_code  where my_id=:id ") +
-                             scope.clause(QString(), false))
+    return scope
+        .statement(QStringLiteral(" select count(*)  from t_budg_code  where my_id=:id ") +
+                   scope.clause(QString(), false))
         .bind(QStringLiteral(":id"), idValue(id));
 }
 
 SqlStatement children(const LoginScope& scope, int level, const QString& clss, const QString& chld)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" select C.chld_cd \n") + childrenFrom(level));
+    SqlStatement st = scope.statement(QStringLiteral(" select C.chld_cd \n") + childrenFrom(level));
     return bindChildren(st, level, clss, chld);
 }
 
 SqlStatement removeChildless(const LoginScope& scope, int level, const QString& clss,
                              const QString& chld, const QString& id)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" delete from t_budg_code  where my_id=:id ") +
-                                        scope.clause(QString(), false) +
-                                        QStringLiteral(" and not exists (select 1 ") +
-                                        childrenFrom(level) + QStringLiteral(") "));
+    SqlStatement st = scope.statement(QStringLiteral(" delete from t_budg_code  where my_id=:id ") +
+                                      scope.clause(QString(), false) +
+                                      QStringLiteral(" and not exists (select 1 ") +
+                                      childrenFrom(level) + QStringLiteral(") "));
     bindChildren(st, level, clss, chld);
     return st.bind(QStringLiteral(":id"), idValue(id));
 }

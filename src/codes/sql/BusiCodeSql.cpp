@@ -2,27 +2,10 @@
 
 namespace busisql {
 
-namespace {
-
-// Businesses belong to the organisation, not to a business.
-QString orgOnly(const LoginScope& scope)
-{
-    return scope.clause(QString(), false);
-}
-
-SqlStatement scoped(const LoginScope& scope, const QString& sql)
-{
-    SqlStatement st(sql);
-    scope.bind(st);
-    return st;
-}
-
-} // namespace
-
 SqlStatement list(const LoginScope& scope)
 {
-    return scoped(scope, QStringLiteral(" select *  from t_busi_code  where 1 = 1") +
-                             orgOnly(scope) + QStringLiteral("  order by sort_no "));
+    return scope.statement(QStringLiteral(" select *  from t_busi_code  where 1 = 1") +
+                           scope.organisationClause() + QStringLiteral("  order by sort_no "));
 }
 
 NumberSpec codeSpec(const LoginScope& scope)
@@ -40,23 +23,24 @@ NumberSpec codeSpec(const LoginScope& scope)
 
 SqlStatement nextSort(const LoginScope& scope)
 {
-    return scoped(scope, QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
-                                        " from t_busi_code  where 1 = 1") +
-                             orgOnly(scope));
+    return scope.statement(QStringLiteral(" select COALESCE(max(sort_no), 0)+1 as sort_no "
+                                          " from t_busi_code  where 1 = 1") +
+                           scope.organisationClause());
 }
 
 SqlStatement insert(const LoginScope& scope, const Business& b)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" insert into t_busi_code(gb_comp_no, busi_cd, "
-                                                   "busi_nm, sort_no, \n"
-                                                   "              remarks, use_yn, reg_date) \n"
-                                                   " values(:comp \n"
-                                                   "        ,:code \n"
-                                                   "        ,:name \n"
-                                                   "        ,:sort \n"
-                                                   "        ,:remarks \n"
-                                                   "        ,:use \n"
-                                                   "        ,:today) \n"));
+    SqlStatement st =
+        scope.statement(QStringLiteral(" insert into t_busi_code(gb_comp_no, busi_cd, "
+                                       "busi_nm, sort_no, \n"
+                                       "              remarks, use_yn, reg_date) \n"
+                                       " values(:comp \n"
+                                       "        ,:code \n"
+                                       "        ,:name \n"
+                                       "        ,:sort \n"
+                                       "        ,:remarks \n"
+                                       "        ,:use \n"
+                                       "        ,:today) \n"));
     return st.bind(QStringLiteral(":code"), b.code)
         .bind(QStringLiteral(":name"), b.name)
         .bind(QStringLiteral(":sort"), b.sort)
@@ -67,11 +51,10 @@ SqlStatement insert(const LoginScope& scope, const Business& b)
 
 SqlStatement update(const LoginScope& scope, const Business& b)
 {
-    SqlStatement st = scoped(
-        scope,
+    SqlStatement st = scope.statement(
         QStringLiteral(" update t_busi_code set         busi_nm=:name         ,sort_no=:sort "
                        "        ,use_yn=:use         ,remarks=:remarks  where busi_cd=:code \n") +
-            orgOnly(scope) + QStringLiteral(" \n"));
+        scope.organisationClause() + QStringLiteral(" \n"));
     return st.bind(QStringLiteral(":code"), b.code)
         .bind(QStringLiteral(":name"), b.name)
         .bind(QStringLiteral(":sort"), b.sort)
@@ -81,16 +64,17 @@ SqlStatement update(const LoginScope& scope, const Business& b)
 
 SqlStatement count(const LoginScope& scope, const QString& code)
 {
-    return scoped(scope,
-                  QStringLiteral(" select count(*)  from t_busi_code  where busi_cd=:code ") +
-                      orgOnly(scope))
+    return scope
+        .statement(QStringLiteral(" select count(*)  from t_busi_code  where busi_cd=:code ") +
+                   scope.organisationClause())
         .bind(QStringLiteral(":code"), code);
 }
 
 SqlStatement remove(const LoginScope& scope, const QString& code)
 {
-    return scoped(scope,
-                  QStringLiteral(" delete from t_busi_code  where busi_cd=:code ") + orgOnly(scope))
+    return scope
+        .statement(QStringLiteral(" delete from t_busi_code  where busi_cd=:code ") +
+                   scope.organisationClause())
         .bind(QStringLiteral(":code"), code);
 }
 

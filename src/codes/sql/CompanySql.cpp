@@ -7,19 +7,6 @@ namespace companysql {
 
 namespace {
 
-// Partners belong to the organisation, not to a business.
-QString orgOnly(const LoginScope& scope)
-{
-    return scope.clause(QString(), false);
-}
-
-SqlStatement scoped(const LoginScope& scope, const QString& sql)
-{
-    SqlStatement st(sql);
-    scope.bind(st);
-    return st;
-}
-
 SqlStatement& bindPartner(SqlStatement& st, const Partner& p)
 {
     return st.bind(QStringLiteral(":name"), p.name)
@@ -50,8 +37,8 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
         order += pg ? QStringLiteral(" desc  NULLS LAST") : QStringLiteral(" desc ");
     else
         order += dialect.nullsFirst();
-    return scoped(scope, QStringLiteral(" select * \n from t_company \n where 1 = 1") +
-                             orgOnly(scope) + QStringLiteral(" \n order by ") + order);
+    return scope.statement(QStringLiteral(" select * \n from t_company \n where 1 = 1") +
+                           scope.organisationClause() + QStringLiteral(" \n order by ") + order);
 }
 
 NumberSpec codeSpec()
@@ -67,57 +54,59 @@ NumberSpec codeSpec()
 
 SqlStatement insert(const LoginScope& scope, const QString& code, const Partner& p)
 {
-    SqlStatement st = scoped(
-        scope, QStringLiteral(" insert into t_company(     gb_comp_no, comp_no, comp_nm, ceo_nm, "
-                              "busi_no, manager, phone_no,   mp_no, fax_no, type_nm, item_nm, "
-                              "email, zip_no, addr1, addr2,   reg_date, remarks) "
-                              "  values(:comp,         :code,         :name,         :ceo, "
-                              "        :busi_no,         :manager,         :phone, "
-                              "        :mobile,         :fax,         :types,         :items, "
-                              "        :email,         :zip,         :addr1,         :addr2, "
-                              "        :today,         :remarks) "));
+    SqlStatement st = scope.statement(
+        QStringLiteral(" insert into t_company(     gb_comp_no, comp_no, comp_nm, ceo_nm, "
+                       "busi_no, manager, phone_no,   mp_no, fax_no, type_nm, item_nm, "
+                       "email, zip_no, addr1, addr2,   reg_date, remarks) "
+                       "  values(:comp,         :code,         :name,         :ceo, "
+                       "        :busi_no,         :manager,         :phone, "
+                       "        :mobile,         :fax,         :types,         :items, "
+                       "        :email,         :zip,         :addr1,         :addr2, "
+                       "        :today,         :remarks) "));
     bindPartner(st, p);
     return st.bind(QStringLiteral(":code"), code).bind(QStringLiteral(":today"), p.regDate);
 }
 
 SqlStatement update(const LoginScope& scope, const QString& code, const Partner& p)
 {
-    SqlStatement st =
-        scoped(scope, QStringLiteral(
-                          " update t_company set          comp_nm=:name,         ceo_nm=:ceo, "
-                          "        busi_no=:busi_no,         manager=:manager, "
-                          "        phone_no=:phone,         mp_no=:mobile,         fax_no=:fax, "
-                          "        type_nm=:types,         item_nm=:items, "
-                          "        email=:email,         zip_no=:zip, "
-                          "        addr1=:addr1,         addr2=:addr2,         remarks=:remarks "
-                          " where comp_no=:code ") +
-                          orgOnly(scope));
+    SqlStatement st = scope.statement(
+        QStringLiteral(" update t_company set          comp_nm=:name,         ceo_nm=:ceo, "
+                       "        busi_no=:busi_no,         manager=:manager, "
+                       "        phone_no=:phone,         mp_no=:mobile,         fax_no=:fax, "
+                       "        type_nm=:types,         item_nm=:items, "
+                       "        email=:email,         zip_no=:zip, "
+                       "        addr1=:addr1,         addr2=:addr2,         remarks=:remarks "
+                       " where comp_no=:code ") +
+        scope.organisationClause());
     bindPartner(st, p);
     return st.bind(QStringLiteral(":code"), code);
 }
 
 SqlStatement count(const LoginScope& scope, const QString& code)
 {
-    return scoped(scope, QStringLiteral(" select count(*) from t_company  where comp_no = :code ") +
-                             orgOnly(scope))
+    return scope
+        .statement(QStringLiteral(" select count(*) from t_company  where comp_no = :code ") +
+                   scope.organisationClause())
         .bind(QStringLiteral(":code"), code);
 }
 
 SqlStatement remove(const LoginScope& scope, const QString& code)
 {
-    return scoped(scope,
-                  QStringLiteral(" delete from t_company  where comp_no = :code ") + orgOnly(scope))
+    return scope
+        .statement(QStringLiteral(" delete from t_company  where comp_no = :code ") +
+                   scope.organisationClause())
         .bind(QStringLiteral(":code"), code);
 }
 
 SqlStatement search(const LoginScope& scope, const QString& text)
 {
-    return scoped(scope, QStringLiteral(" select comp_no, comp_nm, ceo_nm, busi_no, "
-                                        "        phone_no, fax_no, manager, addr1, remarks "
-                                        " from t_company "
-                                        " where (comp_nm like :pattern escape '!' or ceo_nm like "
-                                        ":pattern2 escape '!') ") +
-                             orgOnly(scope) + QStringLiteral("  order by comp_nm "))
+    return scope
+        .statement(QStringLiteral(" select comp_no, comp_nm, ceo_nm, busi_no, "
+                                  "        phone_no, fax_no, manager, addr1, remarks "
+                                  " from t_company "
+                                  " where (comp_nm like :pattern escape '!' or ceo_nm like "
+                                  ":pattern2 escape '!') ") +
+                   scope.organisationClause() + QStringLiteral("  order by comp_nm "))
         .bind(QStringLiteral(":pattern"), LikeContains(text))
         .bind(QStringLiteral(":pattern2"), LikeContains(text));
 }

@@ -4,19 +4,6 @@ namespace employeesql {
 
 namespace {
 
-// Employees belong to the organisation, not to a business.
-QString orgOnly(const LoginScope& scope)
-{
-    return scope.clause(QString(), false);
-}
-
-SqlStatement scoped(const LoginScope& scope, const QString& sql)
-{
-    SqlStatement st(sql);
-    scope.bind(st);
-    return st;
-}
-
 SqlStatement& bindEmployee(SqlStatement& st, const Employee& e)
 {
     return st.bind(QStringLiteral(":name"), e.name)
@@ -41,11 +28,11 @@ SqlStatement& bindEmployee(SqlStatement& st, const Employee& e)
 
 SqlStatement list(const LoginScope& scope)
 {
-    return scoped(scope,
-                  QStringLiteral(" select *,  case when admin_cd = '10' then '관리자' "
-                                 "     when admin_cd = '20' then '운영자'      else '조회자' "
-                                 " end admin_nm  from t_employee  where 1 = 1") +
-                      orgOnly(scope) + QStringLiteral("  order by emp_no "));
+    return scope.statement(
+        QStringLiteral(" select *,  case when admin_cd = '10' then '관리자' "
+                       "     when admin_cd = '20' then '운영자'      else '조회자' "
+                       " end admin_nm  from t_employee  where 1 = 1") +
+        scope.organisationClause() + QStringLiteral("  order by emp_no "));
 }
 
 NumberSpec empNoSpec(const LoginScope& scope, const QString& dayDigits)
@@ -83,8 +70,7 @@ SqlStatement idCount(const QString& id)
 SqlStatement insert(const LoginScope& scope, const QString& seq, const QString& empNo,
                     const Employee& e)
 {
-    SqlStatement st = scoped(
-        scope,
+    SqlStatement st = scope.statement(
         QStringLiteral(" insert into t_employee(gb_comp_no, seq_no, emp_no, emp_nm,      per_no, "
                        "phone_no, mp_no, zip_no, addr1, addr2,      email, emp_id, emp_pw, "
                        "admin_cd, busi_cd, use_yn,      ent_date, ret_date, remarks) "
@@ -102,35 +88,34 @@ SqlStatement update(const LoginScope& scope, const QString& empNo, const Employe
     // An empty password box keeps the stored password.
     const QString passwordTerm =
         e.passwordHash.isEmpty() ? QString() : QStringLiteral("         emp_pw=:pw, ");
-    SqlStatement st = scoped(
-        scope,
+    SqlStatement st = scope.statement(
         QStringLiteral(" update t_employee set         emp_nm=:name,         per_no=:per_no, "
                        "        phone_no=:phone,         mp_no=:mobile,         zip_no=:zip, "
                        "        addr1=:addr1,         addr2=:addr2,         email=:email, "
                        "        emp_id=:id, ") +
-            passwordTerm +
-            QStringLiteral(
-                "        admin_cd=:role,         busi_cd=:emp_busi,         use_yn=:use, "
-                "        ent_date=:ent_date,         ret_date=:ret_date, "
-                "        remarks=:remarks "
-                " where emp_no=:emp_no ") +
-            orgOnly(scope));
+        passwordTerm +
+        QStringLiteral("        admin_cd=:role,         busi_cd=:emp_busi,         use_yn=:use, "
+                       "        ent_date=:ent_date,         ret_date=:ret_date, "
+                       "        remarks=:remarks "
+                       " where emp_no=:emp_no ") +
+        scope.organisationClause());
     bindEmployee(st, e);
     return st.bind(QStringLiteral(":emp_no"), empNo);
 }
 
 SqlStatement count(const LoginScope& scope, const QString& empNo)
 {
-    return scoped(scope,
-                  QStringLiteral(" select count(*) from t_employee  where emp_no = :emp_no ") +
-                      orgOnly(scope))
+    return scope
+        .statement(QStringLiteral(" select count(*) from t_employee  where emp_no = :emp_no ") +
+                   scope.organisationClause())
         .bind(QStringLiteral(":emp_no"), empNo);
 }
 
 SqlStatement remove(const LoginScope& scope, const QString& id)
 {
-    return scoped(scope,
-                  QStringLiteral(" delete from t_employee  where emp_id=:id ") + orgOnly(scope))
+    return scope
+        .statement(QStringLiteral(" delete from t_employee  where emp_id=:id ") +
+                   scope.organisationClause())
         .bind(QStringLiteral(":id"), id);
 }
 

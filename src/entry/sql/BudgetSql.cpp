@@ -7,13 +7,6 @@ namespace BudgetSql {
 
 namespace {
 
-SqlStatement scoped(const LoginScope& scope, const QString& sql)
-{
-    SqlStatement st(sql);
-    scope.bind(st);
-    return st;
-}
-
 QList<std::pair<QString, QVariant>> orgAndBusiness(const LoginScope& scope)
 {
     return {{QStringLiteral("gb_comp_no"), scope.comp}, {QStringLiteral("busi_cd"), scope.busi}};
@@ -70,35 +63,34 @@ NumberSpec calcNumber(const LoginScope& scope, const QString& accNo, const QStri
 
 SqlStatement lines(const LoginScope& scope, const QString& accNo)
 {
-    SqlStatement st = scoped(
-        scope, QStringLiteral(" select A.my_id, \n"
-                              "        E.chld_cd as chld_cd02, E.budg_nm as budg_nm02, \n"
-                              "        D.chld_cd as chld_cd03, D.budg_nm as budg_nm03, \n"
-                              "        C.chld_cd as chld_cd04, C.budg_nm as budg_nm04, \n"
-                              "        C.gov_cd, B.chld_cd, A.acc_no, A.seq_no, A.summary, \n"
-                              "        A.in_mon, A.pri_mon, B.in_date \n"
-                              " from t_budg_dtl A \n") +
-                   kLevels + QStringLiteral(" where A.acc_no = :acc_no ") +
-                   scope.clause(QStringLiteral("A")) + QStringLiteral(" \n order by A.seq_no \n"));
+    SqlStatement st = scope.statement(
+        QStringLiteral(" select A.my_id, \n"
+                       "        E.chld_cd as chld_cd02, E.budg_nm as budg_nm02, \n"
+                       "        D.chld_cd as chld_cd03, D.budg_nm as budg_nm03, \n"
+                       "        C.chld_cd as chld_cd04, C.budg_nm as budg_nm04, \n"
+                       "        C.gov_cd, B.chld_cd, A.acc_no, A.seq_no, A.summary, \n"
+                       "        A.in_mon, A.pri_mon, B.in_date \n"
+                       " from t_budg_dtl A \n") +
+        kLevels + QStringLiteral(" where A.acc_no = :acc_no ") + scope.clause(QStringLiteral("A")) +
+        QStringLiteral(" \n order by A.seq_no \n"));
     return st.bind(QStringLiteral(":acc_no"), accNo);
 }
 
 SqlStatement total(const LoginScope& scope, const QString& accNo)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" select sum(coalesce(in_mon, 0)) as in_mon "
-                                                   " from t_budg_dtl where acc_no = :acc_no ") +
-                                        scope.clause());
+    SqlStatement st = scope.statement(QStringLiteral(" select sum(coalesce(in_mon, 0)) as in_mon "
+                                                     " from t_budg_dtl where acc_no = :acc_no ") +
+                                      scope.clause());
     return st.bind(QStringLiteral(":acc_no"), accNo);
 }
 
 SqlStatement insertHeader(const LoginScope& scope, const QString& chldCd, const QString& accNo,
                           const QString& date, const QString& today)
 {
-    SqlStatement st =
-        scoped(scope, QStringLiteral(
-                          " insert into t_budg_mst \n"
-                          " (gb_comp_no, busi_cd, chld_cd, acc_no, in_date, emp_no, reg_date) \n"
-                          " values(:comp, :busi, :chld_cd, :acc_no, :date, '', :today) \n"));
+    SqlStatement st = scope.statement(
+        QStringLiteral(" insert into t_budg_mst \n"
+                       " (gb_comp_no, busi_cd, chld_cd, acc_no, in_date, emp_no, reg_date) \n"
+                       " values(:comp, :busi, :chld_cd, :acc_no, :date, '', :today) \n"));
     return st.bind(QStringLiteral(":chld_cd"), chldCd)
         .bind(QStringLiteral(":acc_no"), accNo)
         .bind(QStringLiteral(":date"), date)
@@ -108,11 +100,10 @@ SqlStatement insertHeader(const LoginScope& scope, const QString& chldCd, const 
 SqlStatement insertLine(const LoginScope& scope, const QString& accNo, const QString& seq,
                         const Line& line, const QString& today)
 {
-    SqlStatement st = scoped(
-        scope, QStringLiteral(
-                   " insert into t_budg_dtl(gb_comp_no, busi_cd, acc_no, seq_no, summary, "
-                   "in_mon, pri_mon, reg_date) \n"
-                   " values(:comp, :busi, :acc_no, :seq, :summary, :settled, :budget, :today) \n"));
+    SqlStatement st = scope.statement(QStringLiteral(
+        " insert into t_budg_dtl(gb_comp_no, busi_cd, acc_no, seq_no, summary, "
+        "in_mon, pri_mon, reg_date) \n"
+        " values(:comp, :busi, :acc_no, :seq, :summary, :settled, :budget, :today) \n"));
     return st.bind(QStringLiteral(":acc_no"), accNo)
         .bind(QStringLiteral(":seq"), seq)
         .bind(QStringLiteral(":summary"), line.summary)
@@ -123,10 +114,10 @@ SqlStatement insertLine(const LoginScope& scope, const QString& accNo, const QSt
 
 SqlStatement updateLine(const LoginScope& scope, const QVariant& myId, const Line& line)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" update t_budg_dtl set summary = :summary, "
-                                                   " in_mon = :settled, pri_mon = :budget "
-                                                   " where my_id = :my_id ") +
-                                        scope.clause());
+    SqlStatement st = scope.statement(QStringLiteral(" update t_budg_dtl set summary = :summary, "
+                                                     " in_mon = :settled, pri_mon = :budget "
+                                                     " where my_id = :my_id ") +
+                                      scope.clause());
     return st.bind(QStringLiteral(":summary"), line.summary)
         .bind(QStringLiteral(":settled"), line.settled)
         .bind(QStringLiteral(":budget"), line.budget)
@@ -135,15 +126,15 @@ SqlStatement updateLine(const LoginScope& scope, const QVariant& myId, const Lin
 
 SqlStatement deleteLine(const LoginScope& scope, const QVariant& myId)
 {
-    SqlStatement st = scoped(
-        scope, QStringLiteral(" delete from t_budg_dtl where my_id = :my_id ") + scope.clause());
+    SqlStatement st = scope.statement(
+        QStringLiteral(" delete from t_budg_dtl where my_id = :my_id ") + scope.clause());
     return st.bind(QStringLiteral(":my_id"), myId);
 }
 
 SqlStatement deleteHeader(const LoginScope& scope, const QString& accNo)
 {
-    SqlStatement st = scoped(
-        scope, QStringLiteral(" delete from t_budg_mst where acc_no = :acc_no ") + scope.clause());
+    SqlStatement st = scope.statement(
+        QStringLiteral(" delete from t_budg_mst where acc_no = :acc_no ") + scope.clause());
     return st.bind(QStringLiteral(":acc_no"), accNo);
 }
 
@@ -164,7 +155,7 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
         sql += QStringLiteral(" and A.summary like :summary escape '!' ");
     sql += QStringLiteral("\n and B.in_date between :from and :to \n") +
            scope.clause(QStringLiteral("A")) + QStringLiteral(" \n order by A.acc_no, A.seq_no \n");
-    SqlStatement st = scoped(scope, sql);
+    SqlStatement st = scope.statement(sql);
     st.bind(QStringLiteral(":from"), from).bind(QStringLiteral(":to"), to);
     if (filtered)
         st.bind(QStringLiteral(":summary"), LikeContains(summary));
@@ -173,13 +164,13 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
 
 SqlStatement lineInfo(const LoginScope& scope, const QString& accNo, const QString& seq)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" select C.gov_cd, C.budg_nm as budg_nm04, "
-                                                   "A.summary, A.pri_mon, A.in_mon \n"
-                                                   " from t_budg_dtl A \n") +
-                                        kLevels +
-                                        QStringLiteral(" where A.acc_no = :acc_no "
-                                                       " and A.seq_no = :seq ") +
-                                        scope.clause(QStringLiteral("A")));
+    SqlStatement st = scope.statement(QStringLiteral(" select C.gov_cd, C.budg_nm as budg_nm04, "
+                                                     "A.summary, A.pri_mon, A.in_mon \n"
+                                                     " from t_budg_dtl A \n") +
+                                      kLevels +
+                                      QStringLiteral(" where A.acc_no = :acc_no "
+                                                     " and A.seq_no = :seq ") +
+                                      scope.clause(QStringLiteral("A")));
     return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":seq"), seq);
 }
 
@@ -187,31 +178,31 @@ SqlStatement calcRows(const LoginScope& scope, const QString& accNo, const QStri
 {
     // The quantity as text: whole-number reading of numeric columns would drop its fraction.
     SqlStatement st =
-        scoped(scope, QStringLiteral(" select my_id, calc_no, calc_text, unit_mon, "
-                                     "cast(qty as varchar(20)) as qty, in_mon, remarks \n"
-                                     " from t_budg_calc \n"
-                                     " where acc_no = :acc_no and seq_no = :seq ") +
-                          scope.clause() + QStringLiteral(" order by calc_no "));
+        scope.statement(QStringLiteral(" select my_id, calc_no, calc_text, unit_mon, "
+                                       "cast(qty as varchar(20)) as qty, in_mon, remarks \n"
+                                       " from t_budg_calc \n"
+                                       " where acc_no = :acc_no and seq_no = :seq ") +
+                        scope.clause() + QStringLiteral(" order by calc_no "));
     return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":seq"), seq);
 }
 
 SqlStatement calcSum(const LoginScope& scope, const QString& accNo, const QString& seq)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" select sum(coalesce(in_mon, 0)) as in_mon, "
-                                                   " count(*) as cnt from t_budg_calc "
-                                                   " where acc_no = :acc_no and seq_no = :seq ") +
-                                        scope.clause());
+    SqlStatement st = scope.statement(QStringLiteral(" select sum(coalesce(in_mon, 0)) as in_mon, "
+                                                     " count(*) as cnt from t_budg_calc "
+                                                     " where acc_no = :acc_no and seq_no = :seq ") +
+                                      scope.clause());
     return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":seq"), seq);
 }
 
 SqlStatement insertCalc(const LoginScope& scope, const QString& accNo, const QString& seq,
                         const QString& calcNo, const Calc& calc, const QString& today)
 {
-    SqlStatement st = scoped(
-        scope, QStringLiteral(" insert into t_budg_calc(gb_comp_no, busi_cd, acc_no, seq_no, "
-                              "calc_no, calc_text, unit_mon, qty, in_mon, remarks, reg_date) \n"
-                              " values(:comp, :busi, :acc_no, :seq, :calc_no, :text, :unit, :qty, "
-                              ":amount, :remarks, :today) \n"));
+    SqlStatement st = scope.statement(
+        QStringLiteral(" insert into t_budg_calc(gb_comp_no, busi_cd, acc_no, seq_no, "
+                       "calc_no, calc_text, unit_mon, qty, in_mon, remarks, reg_date) \n"
+                       " values(:comp, :busi, :acc_no, :seq, :calc_no, :text, :unit, :qty, "
+                       ":amount, :remarks, :today) \n"));
     return st.bind(QStringLiteral(":acc_no"), accNo)
         .bind(QStringLiteral(":seq"), seq)
         .bind(QStringLiteral(":calc_no"), calcNo)
@@ -225,11 +216,11 @@ SqlStatement insertCalc(const LoginScope& scope, const QString& accNo, const QSt
 
 SqlStatement updateCalc(const LoginScope& scope, const QVariant& myId, const Calc& calc)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" update t_budg_calc set calc_text = :text, "
-                                                   " unit_mon = :unit, qty = :qty, "
-                                                   " in_mon = :amount, remarks = :remarks "
-                                                   " where my_id = :my_id ") +
-                                        scope.clause());
+    SqlStatement st = scope.statement(QStringLiteral(" update t_budg_calc set calc_text = :text, "
+                                                     " unit_mon = :unit, qty = :qty, "
+                                                     " in_mon = :amount, remarks = :remarks "
+                                                     " where my_id = :my_id ") +
+                                      scope.clause());
     return st.bind(QStringLiteral(":text"), calc.text)
         .bind(QStringLiteral(":unit"), calc.unit)
         .bind(QStringLiteral(":qty"), calc.qty)
@@ -240,8 +231,8 @@ SqlStatement updateCalc(const LoginScope& scope, const QVariant& myId, const Cal
 
 SqlStatement deleteCalc(const LoginScope& scope, const QVariant& myId)
 {
-    SqlStatement st = scoped(
-        scope, QStringLiteral(" delete from t_budg_calc where my_id = :my_id ") + scope.clause());
+    SqlStatement st = scope.statement(
+        QStringLiteral(" delete from t_budg_calc where my_id = :my_id ") + scope.clause());
     return st.bind(QStringLiteral(":my_id"), myId);
 }
 
@@ -250,7 +241,7 @@ SqlStatement deleteCalcOf(const LoginScope& scope, const QString& accNo, const Q
     QString sql = QStringLiteral(" delete from t_budg_calc where acc_no = :acc_no ");
     if (!seq.isEmpty())
         sql += QStringLiteral(" and seq_no = :seq ");
-    SqlStatement st = scoped(scope, sql + scope.clause());
+    SqlStatement st = scope.statement(sql + scope.clause());
     st.bind(QStringLiteral(":acc_no"), accNo);
     if (!seq.isEmpty())
         st.bind(QStringLiteral(":seq"), seq);
@@ -260,9 +251,9 @@ SqlStatement deleteCalcOf(const LoginScope& scope, const QString& accNo, const Q
 SqlStatement updateLineBudget(const LoginScope& scope, const QString& accNo, const QString& seq,
                               qint64 budget)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" update t_budg_dtl set pri_mon = :budget "
-                                                   " where acc_no = :acc_no and seq_no = :seq ") +
-                                        scope.clause());
+    SqlStatement st = scope.statement(QStringLiteral(" update t_budg_dtl set pri_mon = :budget "
+                                                     " where acc_no = :acc_no and seq_no = :seq ") +
+                                      scope.clause());
     return st.bind(QStringLiteral(":budget"), budget)
         .bind(QStringLiteral(":acc_no"), accNo)
         .bind(QStringLiteral(":seq"), seq);

@@ -4,24 +4,13 @@
 
 namespace ResolutionSql {
 
-namespace {
-
-SqlStatement scoped(const LoginScope& scope, const QString& sql)
-{
-    SqlStatement st(sql);
-    scope.bind(st);
-    return st;
-}
-
-} // namespace
-
 NumberSpec documentNumber(const LoginScope& scope, const QString& date)
 {
     NumberSpec numbering;
     numbering.table = QStringLiteral("t_acc_mst");
     numbering.column = QStringLiteral("acc_no");
     numbering.scope = {{QStringLiteral("gb_comp_no"), scope.comp},
-                  {QStringLiteral("busi_cd"), scope.busi}};
+                       {QStringLiteral("busi_cd"), scope.busi}};
     numbering.prefix = date;
     numbering.width = 4;
     numbering.label = QStringLiteral("전표번호");
@@ -34,9 +23,9 @@ NumberSpec lineNumber(const LoginScope& scope, const QString& clss, const QStrin
     numbering.table = QStringLiteral("t_acc_dtl");
     numbering.column = QStringLiteral("seq_no");
     numbering.scope = {{QStringLiteral("gb_comp_no"), scope.comp},
-                  {QStringLiteral("busi_cd"), scope.busi},
-                  {QStringLiteral("clss_cd"), clss},
-                  {QStringLiteral("acc_no"), accNo}};
+                       {QStringLiteral("busi_cd"), scope.busi},
+                       {QStringLiteral("clss_cd"), clss},
+                       {QStringLiteral("acc_no"), accNo}};
     numbering.width = 2;
     numbering.label = QStringLiteral("줄번호");
     return numbering;
@@ -44,8 +33,7 @@ NumberSpec lineNumber(const LoginScope& scope, const QString& clss, const QStrin
 
 SqlStatement lines(const LoginScope& scope, const QString& clss, const QString& accNo)
 {
-    SqlStatement st = scoped(
-        scope,
+    SqlStatement st = scope.statement(
         QStringLiteral(
             " select A.my_id, \n"
             "        E.chld_cd as chld_cd02, E.budg_nm as budg_nm02, \n"
@@ -70,33 +58,34 @@ SqlStatement lines(const LoginScope& scope, const QString& clss, const QString& 
             " where A.acc_no = :acc_no \n"
             " and A.clss_cd = :clss \n"
             " and B.clss_cd = :clss \n") +
-            scope.clause(QStringLiteral("A")) + QStringLiteral(" \n order by A.seq_no \n"));
+        scope.clause(QStringLiteral("A")) + QStringLiteral(" \n order by A.seq_no \n"));
     return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":clss"), clss);
 }
 
 SqlStatement total(const LoginScope& scope, const QString& clss, const QString& accNo)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" select sum(coalesce(in_mon, 0)) as in_mon "
-                                                   " from t_acc_dtl "
-                                                   " where acc_no = :acc_no "
-                                                   " and clss_cd = :clss ") +
-                                        scope.clause());
+    SqlStatement st = scope.statement(QStringLiteral(" select sum(coalesce(in_mon, 0)) as in_mon "
+                                                     " from t_acc_dtl "
+                                                     " where acc_no = :acc_no "
+                                                     " and clss_cd = :clss ") +
+                                      scope.clause());
     return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":clss"), clss);
 }
 
 SqlStatement headerClass(const LoginScope& scope, const QString& accNo)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" select clss_cd from t_acc_mst "
-                                                   " where acc_no = :acc_no ") +
-                                        scope.clause());
+    SqlStatement st = scope.statement(QStringLiteral(" select clss_cd from t_acc_mst "
+                                                     " where acc_no = :acc_no ") +
+                                      scope.clause());
     return st.bind(QStringLiteral(":acc_no"), accNo);
 }
 
 SqlStatement lineCount(const LoginScope& scope, const QString& clss, const QString& accNo)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" select count(*) from t_acc_dtl "
-                                                   " where acc_no = :acc_no and clss_cd = :clss ") +
-                                        scope.clause());
+    SqlStatement st =
+        scope.statement(QStringLiteral(" select count(*) from t_acc_dtl "
+                                       " where acc_no = :acc_no and clss_cd = :clss ") +
+                        scope.clause());
     return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":clss"), clss);
 }
 
@@ -106,12 +95,12 @@ SqlStatement insertHeader(const LoginScope& scope, const QString& clss, const QS
 {
     // Approval, cash-book and ledger dates start as the proposal date; the header dialog
     // moves them later.
-    SqlStatement st = scoped(
-        scope, QStringLiteral(" insert into t_acc_mst \n"
-                              " (gb_comp_no, busi_cd, clss_cd, chld_cd, acc_cd, acc_no, in_date, \n"
-                              "  appr_date, cash_date, incm_date, emp_no, reg_date) \n"
-                              " values(:comp, :busi, :clss, :chld_cd, :acc_cd, :acc_no, :date, \n"
-                              "  :date, :date, :date, '', :today) \n"));
+    SqlStatement st = scope.statement(
+        QStringLiteral(" insert into t_acc_mst \n"
+                       " (gb_comp_no, busi_cd, clss_cd, chld_cd, acc_cd, acc_no, in_date, \n"
+                       "  appr_date, cash_date, incm_date, emp_no, reg_date) \n"
+                       " values(:comp, :busi, :clss, :chld_cd, :acc_cd, :acc_no, :date, \n"
+                       "  :date, :date, :date, '', :today) \n"));
     return st.bind(QStringLiteral(":clss"), clss)
         .bind(QStringLiteral(":chld_cd"), chldCd)
         .bind(QStringLiteral(":acc_cd"), accCd)
@@ -123,11 +112,11 @@ SqlStatement insertHeader(const LoginScope& scope, const QString& clss, const QS
 SqlStatement insertLine(const LoginScope& scope, const QString& clss, const QString& accNo,
                         const QString& seq, const Line& line, const QString& today)
 {
-    SqlStatement st = scoped(
-        scope, QStringLiteral(" insert into t_acc_dtl(gb_comp_no, busi_cd, clss_cd, acc_no, \n"
-                              "   seq_no, summary, in_mon, comp_no, comp_nm, reg_date) \n"
-                              " values(:comp, :busi, :clss, :acc_no, :seq, :summary, :amount, \n"
-                              "   :comp_no, :comp_nm, :today) \n"));
+    SqlStatement st = scope.statement(
+        QStringLiteral(" insert into t_acc_dtl(gb_comp_no, busi_cd, clss_cd, acc_no, \n"
+                       "   seq_no, summary, in_mon, comp_no, comp_nm, reg_date) \n"
+                       " values(:comp, :busi, :clss, :acc_no, :seq, :summary, :amount, \n"
+                       "   :comp_no, :comp_nm, :today) \n"));
     return st.bind(QStringLiteral(":clss"), clss)
         .bind(QStringLiteral(":acc_no"), accNo)
         .bind(QStringLiteral(":seq"), seq)
@@ -141,11 +130,11 @@ SqlStatement insertLine(const LoginScope& scope, const QString& clss, const QStr
 SqlStatement updateLine(const LoginScope& scope, const QString& clss, const QVariant& myId,
                         const Line& line)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" update t_acc_dtl set summary = :summary, "
-                                                   " in_mon = :amount, comp_no = :comp_no, "
-                                                   " comp_nm = :comp_nm "
-                                                   " where my_id = :my_id and clss_cd = :clss ") +
-                                        scope.clause());
+    SqlStatement st = scope.statement(QStringLiteral(" update t_acc_dtl set summary = :summary, "
+                                                     " in_mon = :amount, comp_no = :comp_no, "
+                                                     " comp_nm = :comp_nm "
+                                                     " where my_id = :my_id and clss_cd = :clss ") +
+                                      scope.clause());
     return st.bind(QStringLiteral(":summary"), line.summary)
         .bind(QStringLiteral(":amount"), line.amount)
         .bind(QStringLiteral(":comp_no"), line.compNo)
@@ -156,17 +145,18 @@ SqlStatement updateLine(const LoginScope& scope, const QString& clss, const QVar
 
 SqlStatement deleteLine(const LoginScope& scope, const QString& clss, const QVariant& myId)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" delete from t_acc_dtl "
-                                                   " where my_id = :my_id and clss_cd = :clss ") +
-                                        scope.clause());
+    SqlStatement st = scope.statement(QStringLiteral(" delete from t_acc_dtl "
+                                                     " where my_id = :my_id and clss_cd = :clss ") +
+                                      scope.clause());
     return st.bind(QStringLiteral(":my_id"), myId).bind(QStringLiteral(":clss"), clss);
 }
 
 SqlStatement deleteHeader(const LoginScope& scope, const QString& clss, const QString& accNo)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" delete from t_acc_mst "
-                                                   " where acc_no = :acc_no and clss_cd = :clss ") +
-                                        scope.clause());
+    SqlStatement st =
+        scope.statement(QStringLiteral(" delete from t_acc_mst "
+                                       " where acc_no = :acc_no and clss_cd = :clss ") +
+                        scope.clause());
     return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":clss"), clss);
 }
 
@@ -185,7 +175,7 @@ SqlStatement itemFunds(const LoginScope& scope, const QString& chldCd, const QVa
     sql += scope.clause(QStringLiteral("A"));
     if (exceptMyId.isValid() && !exceptMyId.isNull())
         sql += QStringLiteral(" and A.my_id <> :except_id");
-    SqlStatement st = scoped(scope, sql);
+    SqlStatement st = scope.statement(sql);
     st.bind(QStringLiteral(":chld_cd"), chldCd)
         .bind(QStringLiteral(":year_start"), scope.year + QStringLiteral("0101"))
         .bind(QStringLiteral(":year_end"), scope.year + QStringLiteral("1231"));
@@ -224,7 +214,7 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
     sql += QStringLiteral("\n and B.in_date between :from and :to \n"
                           " and B.clss_cd = :clss \n") +
            scope.clause(QStringLiteral("A")) + QStringLiteral(" \n order by A.acc_no, A.seq_no \n");
-    SqlStatement st = scoped(scope, sql);
+    SqlStatement st = scope.statement(sql);
     st.bind(QStringLiteral(":from"), from)
         .bind(QStringLiteral(":to"), to)
         .bind(QStringLiteral(":clss"), clss);
@@ -235,11 +225,11 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
 
 SqlStatement header(const LoginScope& scope, const QString& clss, const QString& accNo)
 {
-    SqlStatement st = scoped(
-        scope, QStringLiteral(" select chld_cd, acc_cd, in_date, appr_date, cash_date, incm_date, "
-                              "remarks \n from t_acc_mst \n"
-                              " where acc_no = :acc_no and clss_cd = :clss ") +
-                   scope.clause());
+    SqlStatement st = scope.statement(
+        QStringLiteral(" select chld_cd, acc_cd, in_date, appr_date, cash_date, incm_date, "
+                       "remarks \n from t_acc_mst \n"
+                       " where acc_no = :acc_no and clss_cd = :clss ") +
+        scope.clause());
     return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":clss"), clss);
 }
 
@@ -269,20 +259,21 @@ SqlStatement headerNames(const LoginScope& scope, const QString& clss, const QSt
     sql += income ? QStringLiteral(" and A.chld_cd = :code \n")
                   : QStringLiteral(" and D.acc_cd = :code \n");
     sql += QStringLiteral(" and A.lvl_cd = '4' ") + scope.clause(QStringLiteral("A"));
-    SqlStatement st = scoped(scope, sql);
+    SqlStatement st = scope.statement(sql);
     return st.bind(QStringLiteral(":code"), income ? chldCd : accCd);
 }
 
 SqlStatement updateHeader(const LoginScope& scope, const QString& clss, const QString& accNo,
                           const HeaderDates& dates)
 {
-    SqlStatement st = scoped(scope, QStringLiteral(" update t_acc_mst set in_date = :in_date, "
-                                                   " appr_date = :appr_date, "
-                                                   " cash_date = :cash_date, "
-                                                   " incm_date = :incm_date, "
-                                                   " remarks = :remarks "
-                                                   " where acc_no = :acc_no and clss_cd = :clss ") +
-                                        scope.clause());
+    SqlStatement st =
+        scope.statement(QStringLiteral(" update t_acc_mst set in_date = :in_date, "
+                                       " appr_date = :appr_date, "
+                                       " cash_date = :cash_date, "
+                                       " incm_date = :incm_date, "
+                                       " remarks = :remarks "
+                                       " where acc_no = :acc_no and clss_cd = :clss ") +
+                        scope.clause());
     return st.bind(QStringLiteral(":in_date"), dates.inDate)
         .bind(QStringLiteral(":appr_date"), dates.apprDate)
         .bind(QStringLiteral(":cash_date"), dates.cashDate)

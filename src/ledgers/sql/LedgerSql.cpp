@@ -12,13 +12,6 @@ namespace {
 
 const QString kSummaryCondition = QStringLiteral(" and A.summary like :summ escape '!' \n");
 
-SqlStatement scoped(const LoginScope& scope, const QString& sql)
-{
-    SqlStatement st(sql);
-    scope.bind(st);
-    return st;
-}
-
 // The carried-forward row: one row dated the day before the range holding the revenue and
 // expenditure of the fiscal year up to that day. Ends in "union all" to chain onto the lines.
 QString carryOverSql(const LoginScope& scope)
@@ -117,16 +110,15 @@ const QString kItemJoins = QStringLiteral(
 SqlStatement keyedLedger(const LoginScope& scope, const QString& condition, const QString& key,
                          const QString& from, const QString& to)
 {
-    SqlStatement st = scoped(
-        scope,
+    SqlStatement st = scope.statement(
         QStringLiteral(
             " select A.in_date, A.chld_cd, B.gov_cd, B.budg_nm, A.acc_cd, C.acc_nm, \n"
             "        A.acc_no, A.seq_no, A.summary, A.in_mon, A.out_mon, \n"
             "        SUM(A.in_mon - A.out_mon) OVER (ORDER BY A.acc_no, A.seq_no) AS blnc_mon, \n"
             "        '     ' as remarks \n"
             " from ( \n") +
-            ledgerLinesSql(scope, condition) + QStringLiteral(" ) A \n") + kItemJoins +
-            QStringLiteral(" order by acc_no, seq_no, in_mon, out_mon \n"));
+        ledgerLinesSql(scope, condition) + QStringLiteral(" ) A \n") + kItemJoins +
+        QStringLiteral(" order by acc_no, seq_no, in_mon, out_mon \n"));
     st.bind(QStringLiteral(":key"), key);
     st.bind(QStringLiteral(":from"), from);
     st.bind(QStringLiteral(":to"), to);
@@ -152,19 +144,17 @@ SqlStatement cashBook(const LoginScope& scope, const SqlDialect& dialect, const 
     const bool carry = hasCarryRow(c);
     // The window's order is the listing's: rows that share a document and line number are
     // peers and get one running value. The outer order only settles how peers are listed.
-    SqlStatement st = scoped(
-        scope, QStringLiteral(" select B.acc_date, B.acc_no, B.gpm_no, B.acc_code, B.acc_name, "
-                              "B.seq_no, \n"
-                              "        B.acc_summary, B.comp_no, B.comp_nm, B.in_mon, B.out_mon, \n"
-                              "        SUM(B.in_mon - B.out_mon) OVER (ORDER BY B.acc_no, "
-                              "B.seq_no) AS blnc_mon \n"
-                              " from ( \n") +
-                   (carry ? carryOverSql(scope) : QString()) +
-                   cashBookBranch(scope, dialect, true, filtered) +
-                   QStringLiteral(" union all \n") +
-                   cashBookBranch(scope, dialect, false, filtered) +
-                   QStringLiteral(" ) B \n"
-                                  " order by acc_no, seq_no, acc_name, in_mon, out_mon \n"));
+    SqlStatement st = scope.statement(
+        QStringLiteral(" select B.acc_date, B.acc_no, B.gpm_no, B.acc_code, B.acc_name, "
+                       "B.seq_no, \n"
+                       "        B.acc_summary, B.comp_no, B.comp_nm, B.in_mon, B.out_mon, \n"
+                       "        SUM(B.in_mon - B.out_mon) OVER (ORDER BY B.acc_no, "
+                       "B.seq_no) AS blnc_mon \n"
+                       " from ( \n") +
+        (carry ? carryOverSql(scope) : QString()) + cashBookBranch(scope, dialect, true, filtered) +
+        QStringLiteral(" union all \n") + cashBookBranch(scope, dialect, false, filtered) +
+        QStringLiteral(" ) B \n"
+                       " order by acc_no, seq_no, acc_name, in_mon, out_mon \n"));
     st.bind(QStringLiteral(":from"), c.from);
     st.bind(QStringLiteral(":to"), c.to);
     if (carry) {
@@ -193,16 +183,15 @@ SqlStatement cashTotals(const LoginScope& scope, const QString& from, const QStr
         (filtered ? kSummaryCondition : QString()) +
         QStringLiteral("    and B.in_date between :from and :to \n") +
         scope.clause(QStringLiteral("A")) + u'\n';
-    SqlStatement st = scoped(
-        scope,
+    SqlStatement st = scope.statement(
         QStringLiteral(" select sum(A.in_mon) as in_mon, \n"
                        "        sum(A.out_mon) as out_mon, \n"
                        "        sum(A.in_mon - A.out_mon) as blnc_mon \n"
                        " from ( \n") +
-            branch.arg(QStringLiteral("A.in_mon as in_mon, 0 as out_mon"), QStringLiteral("10")) +
-            QStringLiteral("    union all \n") +
-            branch.arg(QStringLiteral("0 as in_mon, A.in_mon as out_mon"), QStringLiteral("20")) +
-            QStringLiteral(" ) A \n"));
+        branch.arg(QStringLiteral("A.in_mon as in_mon, 0 as out_mon"), QStringLiteral("10")) +
+        QStringLiteral("    union all \n") +
+        branch.arg(QStringLiteral("0 as in_mon, A.in_mon as out_mon"), QStringLiteral("20")) +
+        QStringLiteral(" ) A \n"));
     st.bind(QStringLiteral(":from"), from);
     st.bind(QStringLiteral(":to"), to);
     if (filtered)
@@ -249,29 +238,28 @@ SqlStatement generalLedger(const LoginScope& scope, const SqlDialect& dialect, c
                                          "        '' as acc_no, '' as seq_no, '' as summary, \n");
     // Lines whose item is not an expenditure level-4 item have no code and form the first
     // group (SQL Server and SQLite sort NULL first; PostgreSQL is told to).
-    SqlStatement st = scoped(
-        scope,
+    SqlStatement st = scope.statement(
         QStringLiteral(" with L as ( \n"
                        " select B.gov_cd, A.in_date, A.chld_cd, B.budg_nm, A.acc_cd, C.acc_nm, \n"
                        "        A.acc_no, A.seq_no, A.summary, A.in_mon, A.out_mon \n"
                        " from ( \n") +
-            ledgerLinesSql(scope, QString()) + QStringLiteral(" ) A \n") + kItemJoins +
-            QStringLiteral(" ) \n"
-                           " select L.gov_cd, '11' as ord_no, \n"
-                           "        L.in_date, L.chld_cd, L.budg_nm, L.acc_cd, L.acc_nm, \n"
-                           "        L.acc_no, L.seq_no, L.summary, L.in_mon, L.out_mon, \n"
-                           "        0 as blnc_mon, '' as remarks \n"
-                           " from L \n"
-                           " union all \n"
-                           " select L.gov_cd, '12' as ord_no, \n"
-                           "        '소계' as in_date, \n") +
-            blank + sums +
-            QStringLiteral(" group by L.gov_cd \n"
-                           " union all \n"
-                           " select '999999' as gov_cd, '13' as ord_no, \n"
-                           "        '합계' as in_date, \n") +
-            blank + sums + QStringLiteral(" order by gov_cd") + dialect.nullsFirst() +
-            QStringLiteral(", ord_no, acc_no, seq_no \n"));
+        ledgerLinesSql(scope, QString()) + QStringLiteral(" ) A \n") + kItemJoins +
+        QStringLiteral(" ) \n"
+                       " select L.gov_cd, '11' as ord_no, \n"
+                       "        L.in_date, L.chld_cd, L.budg_nm, L.acc_cd, L.acc_nm, \n"
+                       "        L.acc_no, L.seq_no, L.summary, L.in_mon, L.out_mon, \n"
+                       "        0 as blnc_mon, '' as remarks \n"
+                       " from L \n"
+                       " union all \n"
+                       " select L.gov_cd, '12' as ord_no, \n"
+                       "        '소계' as in_date, \n") +
+        blank + sums +
+        QStringLiteral(" group by L.gov_cd \n"
+                       " union all \n"
+                       " select '999999' as gov_cd, '13' as ord_no, \n"
+                       "        '합계' as in_date, \n") +
+        blank + sums + QStringLiteral(" order by gov_cd") + dialect.nullsFirst() +
+        QStringLiteral(", ord_no, acc_no, seq_no \n"));
     st.bind(QStringLiteral(":from"), from);
     st.bind(QStringLiteral(":to"), to);
     return st;
