@@ -21,6 +21,8 @@ packages=(
     fonts-nanum xvfb xauth poppler-utils imagemagick
     # checks of the menu entry and the AppStream metadata of the installed program
     desktop-file-utils appstream
+    # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-dev
 )
 
 missing=()

@@ -22,4 +22,6 @@ cd "$build"
 status=0
 # Serial on purpose: the per-backend runs of one executable share its folder and ini file.
 ctest --output-on-failure --no-tests=error "$@" </dev/null || status=$?
+# The fuzz targets' seeds and kept findings, each run once under the sanitizers.
+[ $# -gt 0 ] || bash "$root/scripts/fuzz.sh" replay || status=$?
 exit $status

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <cmath>
@@ -348,11 +350,19 @@ QString ReadSettingsFile(const QString& path)
 
 bool WriteSettingsFile(const QString& text, const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the old file and renamed over it: a crash or a full disk while saving
+    // leaves the old content, never half of the new. Only its owner may read it: it holds the
+    // database password.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
         return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = text.toUtf8() + '\n';
-    return f.write(bytes) == bytes.size() && f.flush();
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
 }
 
 namespace {
@@ -398,20 +408,32 @@ QString DecodeSettings(const QString& text, bool* ok)
 {
     if (ok)
         *ok = true;
+    const auto refuse = [ok] {
+        if (ok)
+            *ok = false;
+        return QString();
+    };
+    // Only what EncodeSettings writes: pairs of upper-case hexadecimal digits (no sign, no
+    // blank, which a number parser would let through) holding UTF-8.
+    const auto digit = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'0' && u <= u'9' ? int(u - u'0') : u >= u'A' && u <= u'F' ? int(u - u'A') + 10 : -1;
+    };
     const QString hex = shiftText(text, false);
     QByteArray bytes;
     bytes.reserve(hex.size() / 2);
     for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        bool pairOk = false;
-        const int byte = hex.mid(i, 2).toInt(&pairOk, 16);
-        if (!pairOk) {
-            if (ok)
-                *ok = false;
-            return QString();
-        }
-        bytes += char(byte);
+        const int high = digit(hex.at(i));
+        const int low = digit(hex.at(i + 1));
+        if (high < 0 || low < 0)
+            return refuse();
+        bytes += char(high * 16 + low);
     }
-    return QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes);
+    if (utf8.hasError())
+        return refuse();
+    return decoded;
 }
 
 QString IniRead(const QString& section, const QString& key)
