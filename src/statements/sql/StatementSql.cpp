@@ -91,8 +91,8 @@ QString comparisonText(qint64 settled, qint64 budget, bool plainShortfall)
 
 bool isSumLabel(const QString& cellText)
 {
-    return cellText == QLatin1String(kRevenueSumLabel) ||
-           cellText == QLatin1String(kExpenditureSumLabel);
+    return cellText == QString::fromUtf8(kRevenueSumLabel) ||
+           cellText == QString::fromUtf8(kExpenditureSumLabel);
 }
 
 SqlStatement revenue(const LoginScope& scope, const SqlDialect& dialect, const QString& year)
