@@ -1,6 +1,7 @@
-// Times each ledger's statement through the program's path (the builders, the data module,
-// every row read as the grid reads it) against the same statement run by the database's own
-// command-line client (sqlite3, psql), and prints the ratio. Not a test.
+// Times the statement of each ledger and each year statement through the program's path (the
+// builders, the data module, every row read as the grid reads it) against the same statement
+// run by the database's own command-line client (sqlite3, psql), and prints the ratio. Not a
+// test.
 //
 //   bench_ledgers [--lines N] [--sqlite FILE] [--no-sqlite] [--runs N]
 // PostgreSQL is timed too when NURISEM_PG_HOST/PORT/USER name a server (scripts/test-servers.sh).
@@ -11,6 +12,7 @@
 #include "data/Setup.h"
 #include "data/TFDM.h"
 #include "ledgers/sql/LedgerSql.h"
+#include "statements/sql/StatementSql.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,6 +73,9 @@ QList<Case> cases(const LoginScope& scope, const SqlDialect& dialect, const QStr
         {QStringLiteral("거래처 원장"),
          LedgerSql::partnerLedger(scope, dialect, LedgerVolume::samplePartner(), from, to)},
         {QStringLiteral("총계정 원장"), LedgerSql::generalLedger(scope, dialect, from, to)},
+        {QStringLiteral("세입예산서"), StatementSql::revenue(scope, dialect, year)},
+        {QStringLiteral("세출예산서"), StatementSql::expenditure(scope, dialect, year)},
+        {QStringLiteral("결산서(총괄표)"), StatementSql::settlement(scope, dialect, year)},
     };
 }
 

@@ -14,6 +14,8 @@
 #include "ledgers/GeneralLedger.h"
 #include "ledgers/KeyedLedgers.h"
 #include "payroll/ZorUpdate.h"
+#include "statements/InsuranceScreen.h"
+#include "statements/YearStatements.h"
 
 #include <QAction>
 
@@ -28,6 +30,17 @@ void TFAcc_main::connectScreens()
     open("N2_2", [this] { IsCreateForm<TFBudg_won02>(QStringLiteral("계정별 원장")); });
     open("N2_3", [this] { IsCreateForm<TFBudg_won03>(QStringLiteral("총계정 원장")); });
     open("N2_4", [this] { IsCreateForm<TFBudg_won04>(QStringLiteral("거래처 원장")); });
+    open("N3_1", [this] { IsCreateForm<TFBudg_tot01>(QStringLiteral("세입예산서")); });
+    open("N3_2", [this] { IsCreateForm<TFBudg_tot02>(QStringLiteral("세출예산서")); });
+    open("N3_3", [this] { IsCreateForm<TFBudg_tot03>(QStringLiteral("결산서(총괄표)")); });
+    open("N5_1", [this] {
+        IsCreateForm<TFBudg_4insu01>(
+            TFBudg_4insu01::menuCaption(InsuranceReport::Kind::Acquisition, m_dm));
+    });
+    open("N5_2", [this] {
+        IsCreateForm<TFBudg_4insu02>(
+            TFBudg_4insu01::menuCaption(InsuranceReport::Kind::Loss, m_dm));
+    });
     open("N7_1",
          [this] { IsCreateForm<TFBusi_code>(QStringLiteral("사업명 등록"), Kind::Separate); });
     open("N7_2_1",
@@ -42,13 +55,6 @@ void TFAcc_main::connectScreens()
     open("N8_3", [this] { IsCreateForm<TFEmployee>(QStringLiteral("사원정보 등록")); });
     open("N8_5", [this] { openYearChange(); });
     open("N6_1", [this] { IsCreateForm<TFZor_update01>(TFZor_update01::caption()); });
-
-    // Items whose screens are not built yet stay visible but cannot be chosen.
-    static const char* const pending[] = {"N3_1", "N3_2",
-                                          "N3_3", "N5_1"};
-    for (const char* name : pending)
-        if (QAction* a = action(QString::fromLatin1(name)))
-            a->setEnabled(false);
 }
 
 void TFAcc_main::openYearChange()
