@@ -4,31 +4,12 @@
 #include "data/TFDM.h"
 #include "entry/EntryHooks.h"
 #include "entry/sql/BudgetSql.h"
+#include "entry/sql/ListColumns.h"
 
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-GridColumns listColumns()
-{
-    GridColumn date = GridColumn::text(QStringLiteral("in_date"), QStringLiteral("입력일"), 80);
-    date.mask = QStringLiteral("9999/99/99;0;_");
-    return {date,
-            GridColumn::text(QStringLiteral("ord_no"), QStringLiteral("번호"), 54),
-            GridColumn::text(QStringLiteral("seq_no"), QStringLiteral("순번"), 40),
-            GridColumn::text(QStringLiteral("budg_nm02"), QStringLiteral("관"), 120),
-            GridColumn::text(QStringLiteral("budg_nm03"), QStringLiteral("항"), 120),
-            GridColumn::text(QStringLiteral("budg_nm04"), QStringLiteral("목"), 120),
-            GridColumn::text(QStringLiteral("gov_cd"), QStringLiteral("과목코드"), 61),
-            GridColumn::text(QStringLiteral("summary"), QStringLiteral("적요"), 210),
-            GridColumn::amount(QStringLiteral("pri_mon"), QStringLiteral("예산액"), 100),
-            GridColumn::amount(QStringLiteral("in_mon"), QStringLiteral("결산액"), 100)};
-}
-
-} // namespace
 
 TForm11::TForm11(TFDM* dm, QWidget* parent) : TListScreen(dm, parent)
 {
@@ -38,7 +19,7 @@ TForm11::TForm11(TFDM* dm, QWidget* parent) : TListScreen(dm, parent)
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
-    buildLayout(caption, listColumns());
+    buildLayout(caption, ListColumns::budgetList());
     Panel2->setStyleSheet(QStringLiteral("#Panel2 { background: #D0FDD7; }"));
 
     const QSignalBlocker b1(dtDate1), b2(dtDate2);

@@ -4,6 +4,7 @@
 #include "common/DataGrid.h"
 #include "data/TFDM.h"
 #include "entry/EntryHooks.h"
+#include "entry/sql/ListColumns.h"
 #include "entry/sql/ResolutionSql.h"
 
 #include <QButtonGroup>
@@ -18,29 +19,6 @@ namespace {
 
 const QString kSection = QStringLiteral("ClassCode");
 const QString kKey = QStringLiteral("ClssCd");
-
-GridColumns listColumns()
-{
-    GridColumn date = GridColumn::text(QStringLiteral("in_date"), QStringLiteral("입력일"), 80);
-    date.mask = QStringLiteral("9999/99/99;0;_");
-    GridColumn budg2 = GridColumn::text(QStringLiteral("budg_nm2"), QStringLiteral("관"), 100);
-    budg2.hidden = true;
-    GridColumn budg3 = GridColumn::text(QStringLiteral("budg_nm3"), QStringLiteral("항"), 100);
-    budg3.hidden = true;
-    return {date,
-            GridColumn::text(QStringLiteral("ord_no"), QStringLiteral("번호"), 47),
-            GridColumn::text(QStringLiteral("seq_no"), QStringLiteral("순번"), 40),
-            budg2,
-            budg3,
-            GridColumn::text(QStringLiteral("gov_cd"), QStringLiteral("과목코드"), 69),
-            GridColumn::text(QStringLiteral("budg_nm4"), QStringLiteral("목"), 117),
-            GridColumn::text(QStringLiteral("acc_cd"), QStringLiteral("계정코드"), 61),
-            GridColumn::text(QStringLiteral("acc_nm"), QStringLiteral("계정명"), 150),
-            GridColumn::text(QStringLiteral("summary"), QStringLiteral("적요"), 255),
-            GridColumn::amount(QStringLiteral("in_mon"), QStringLiteral("금액"), 98),
-            GridColumn::text(QStringLiteral("prn_yn"), QStringLiteral("인쇄"), 40),
-            GridColumn::text(QStringLiteral("remarks"), QStringLiteral("비고"), 200)};
-}
 
 } // namespace
 
@@ -60,7 +38,7 @@ TForm21::TForm21(TFDM* dm, QWidget* parent) : TListScreen(dm, parent)
     group->addButton(rb_cd20);
     row->addWidget(rb_cd10);
     row->addWidget(rb_cd20);
-    buildLayout(area, listColumns());
+    buildLayout(area, ListColumns::resolutionList(QStringLiteral("20")));
 
     // Showing: the last 31 days, the class last used (지출 when none was stored).
     const QSignalBlocker b1(dtDate1), b2(dtDate2);
@@ -109,11 +87,7 @@ void TForm21::classClicked()
 void TForm21::dressForClass()
 {
     const bool income = get_clss_cd() == QLatin1String("10");
-    GridColumns columns = DBGrid1->columns();
-    for (GridColumn& c : columns)
-        if (c.field == QLatin1String("acc_cd") || c.field == QLatin1String("acc_nm"))
-            c.hidden = income;
-    DBGrid1->setColumns(columns);
+    DBGrid1->setColumns(ListColumns::resolutionList(get_clss_cd()));
     Panel2->setStyleSheet(income ? QStringLiteral("#Panel2 { background: #FDDDE6; }")
                                  : QStringLiteral("#Panel2 { background: #E2FCFE; }"));
 }

@@ -146,6 +146,14 @@ QString AdminCommands::usage()
         "  demo PATH [--force]\n"
         "      데모 기관이 든 SQLite 데이터베이스를 PATH에 만들고 로그인 정보를 보여\n"
         "      줍니다. 파일이 있으면 거절하고, --force를 주면 새로 만듭니다.\n"
+        "  generate CONNECTION --org KEY --lines N [--years Y] [--seed S]\n"
+        "      큰 기관을 만듭니다: 사업 3개, 관/항/목, 거래처, 예산 문서와 결의서 N줄을\n"
+        "      올해까지 Y년(기본 5년)에 고르게. 같은 씨앗값은 같은 자료를 만듭니다.\n"
+        "  report CONNECTION --org KEY --busi CD REPORT\n"
+        "         [--from yyyy-MM-dd --to yyyy-MM-dd | --year YYYY] [--key CODE] --out FILE\n"
+        "      목록, 원장, 보고서를 파일로 씁니다. 형식은 확장자로 정합니다: .xlsx(화면의\n"
+        "      엑셀과 같은 통합 문서), .csv(UTF-8), .pdf(인쇄와 같은 쪽). REPORT:\n"
+        "%1"
         "  write-settings CONNECTION [--dir DIR]\n"
         "      연결 문자열을 인코딩해 설정 파일 vellum.net에 씁니다. 기본 폴더는\n"
         "      프로그램이 읽는 곳입니다: NURISEM_HOME, 없으면 프로그램 폴더 또는\n"
@@ -160,7 +168,8 @@ QString AdminCommands::usage()
         "\n"
         "--help 이 도움말, --version 판 번호\n"
         "\n"
-        "종료 코드: 0 성공, 1 실패, 2 잘못된 인자\n");
+        "종료 코드: 0 성공, 1 실패, 2 잘못된 인자, 3 없는 기관/사업/코드\n")
+        .arg(reportUsage());
 }
 
 int AdminCommands::badUsage(const QString& message)
@@ -169,6 +178,12 @@ int AdminCommands::badUsage(const QString& message)
           << QStringLiteral("사용법은 nurisem-admin --help 로 보십시오.\n");
     m_err.flush();
     return BadUsage;
+}
+
+int AdminCommands::notFound(const QString& message)
+{
+    failed(message);
+    return NotFound;
 }
 
 int AdminCommands::failed(const QString& message)
@@ -274,6 +289,35 @@ int AdminCommands::run(const QStringList& args)
         if (!parse({}, {QStringLiteral("force")}, 1))
             return code;
         return demo(a.positional.at(0), a.flags.contains(QStringLiteral("force")));
+    }
+    if (command == QLatin1String("generate")) {
+        if (!parse({QStringLiteral("org"), QStringLiteral("lines"), QStringLiteral("years"),
+                    QStringLiteral("seed")},
+                   {}, 1))
+            return code;
+        GenerateOptions o;
+        o.org = a.values.value(QStringLiteral("org"));
+        o.lines = a.values.value(QStringLiteral("lines"));
+        o.years = a.values.value(QStringLiteral("years"));
+        o.seed = a.values.value(QStringLiteral("seed"));
+        return generate(a.positional.at(0), o);
+    }
+    if (command == QLatin1String("report")) {
+        if (!parse({QStringLiteral("org"), QStringLiteral("busi"), QStringLiteral("from"),
+                    QStringLiteral("to"), QStringLiteral("year"), QStringLiteral("key"),
+                    QStringLiteral("out")},
+                   {}, 2))
+            return code;
+        ReportOptions o;
+        o.org = a.values.value(QStringLiteral("org"));
+        o.busi = a.values.value(QStringLiteral("busi"));
+        o.report = a.positional.at(1);
+        o.from = a.values.value(QStringLiteral("from"));
+        o.to = a.values.value(QStringLiteral("to"));
+        o.year = a.values.value(QStringLiteral("year"));
+        o.key = a.values.value(QStringLiteral("key"));
+        o.out = a.values.value(QStringLiteral("out"));
+        return report(a.positional.at(0), o);
     }
     if (command == QLatin1String("write-settings")) {
         if (!parse({QStringLiteral("dir")}, {}, 1))

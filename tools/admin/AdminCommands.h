@@ -5,6 +5,9 @@
 
 #include "data/Setup.h"
 
+#include "GenerateCommand.h"
+#include "ReportCommand.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +20,9 @@ public:
     {
         Ok = 0,
         Failed = 1,
-        BadUsage = 2
+        BadUsage = 2,
+        // The organisation, business or key a report names does not exist.
+        NotFound = 3
     };
 
     // Results go to out, every complaint to err.
@@ -31,12 +36,17 @@ public:
     int demo(const QString& path, bool force);
     // An empty dir means SettingsDir(), where the program looks.
     int writeSettings(const QString& connection, const QString& dir);
+    int generate(const QString& connection, const GenerateOptions& options);
+    int report(const QString& connection, const ReportOptions& options);
 
     static QString usage();
+    // The report names with what each holds, for the help.
+    static QString reportUsage();
 
 private:
     int badUsage(const QString& message);
     int failed(const QString& message);
+    int notFound(const QString& message);
     // Checks the text names a backend we know; complains on err otherwise.
     bool checkConnection(const QString& connection);
 

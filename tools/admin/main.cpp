@@ -1,13 +1,38 @@
 #include "AdminCommands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+// A report written as PDF lays out and paints text, which needs a GUI application; on the
+// offscreen platform that needs no display. Every other command stays a console program.
+bool writesPdf(int argc, char** argv)
+{
+    if (argc < 2 || QByteArray(argv[1]) != "report")
+        return false;
+    for (int i = 2; i < argc; ++i)
+        if (QByteArray(argv[i]).toLower().endsWith(".pdf"))
+            return true;
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (writesPdf(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 1 &&

@@ -1,0 +1,208 @@
+// nurisem-admin generate: the same seed gives the same organisation, another seed another
+// one; the organisation hangs together (every item under its 항 and 관, every line under a
+// header of its class and number); it is refused where it would mix with existing data.
+#include "AdminRun.h"
+#include "TestDb.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const char* const kFingerprint[] = {
+    "select count(*) from t_acc_dtl where gb_comp_no = '000009'",
+    "select count(*) from t_acc_mst where gb_comp_no = '000009'",
+    "select count(*) from t_budg_code where gb_comp_no = '000009'",
+    "select count(*) from t_budg_dtl where gb_comp_no = '000009'",
+    "select count(*) from t_company where gb_comp_no = '000009'",
+    "select sum(in_mon) from t_acc_dtl where gb_comp_no = '000009' and clss_cd = '10'",
+    "select sum(in_mon) from t_acc_dtl where gb_comp_no = '000009' and clss_cd = '20'",
+    "select sum(pri_mon) from t_budg_dtl where gb_comp_no = '000009'",
+    "select count(*) from t_acc_dtl where gb_comp_no = '000009' and comp_no = '000001'",
+    "select max(acc_no) from t_acc_mst where gb_comp_no = '000009' and busi_cd = '30'",
+};
+
+QStringList fingerprint(const TestDb& db)
+{
+    QStringList out;
+    for (const char* sql : kFingerprint)
+        out << db.scalar(QString::fromLatin1(sql));
+    return out;
+}
+
+AdminRun generate(const TestDb& db, const QStringList& options)
+{
+    return AdminRun::of(QStringList{"generate", db.connectionText()} + options);
+}
+
+} // namespace
+
+class TestAdminGenerate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sameSeedSameData();
+    void organisationHangsTogether();
+    void joinsAnOrganisationMadeByAddOrg();
+    void refusals_data();
+    void refusals();
+    void refusesAnOrganisationWithData();
+};
+
+void TestAdminGenerate::initTestCase()
+{
+    if (!TestDb::skipReason().isEmpty())
+        QSKIP(qPrintable(TestDb::skipReason()));
+}
+
+void TestAdminGenerate::sameSeedSameData()
+{
+    const QStringList options{"--org", "000009", "--lines", "4000", "--years", "2"};
+    TestDb a, b, c;
+    QVERIFY(a.ok() && b.ok() && c.ok());
+    AdminRun r = generate(a, options + QStringList{"--seed", "77"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    r = generate(b, options + QStringList{"--seed", "77"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    r = generate(c, options + QStringList{"--seed", "78"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+
+    const QStringList first = fingerprint(a);
+    QCOMPARE(first.at(0), QStringLiteral("4000"));
+    QVERIFY(first.at(5).toDouble() > 0 && first.at(6).toDouble() > 0);
+    QCOMPARE(fingerprint(b), first);
+    const QStringList other = fingerprint(c);
+    QCOMPARE(other.at(0), first.at(0));  // as many lines
+    QCOMPARE(other.at(2), first.at(2));  // the same code trees
+    QVERIFY(other.at(6) != first.at(6)); // other amounts
+}
+
+void TestAdminGenerate::organisationHangsTogether()
+{
+    TestDb db;
+    QVERIFY(db.ok());
+    const AdminRun r = generate(db, {"--org", "000009", "--lines", "3001", "--years", "3"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(db.count("t_acc_dtl", "gb_comp_no = '000009'"), 3001);
+    // Three businesses, each with both trees on three levels.
+    QCOMPARE(db.count("t_busi_code", "gb_comp_no = '000009'"), 3);
+    for (const char* level : {"2", "3", "4"})
+        QVERIFY(db.count("t_budg_code", "gb_comp_no = '000009' and lvl_cd = ?",
+                         {QString::fromLatin1(level)}) > 0);
+    // Every 항 and 목 has its parent one level up in its business and class.
+    QCOMPARE(db.count("t_budg_code c",
+                      "c.gb_comp_no = '000009' and c.lvl_cd in ('3', '4') and not exists "
+                      "(select 1 from t_budg_code p where p.gb_comp_no = c.gb_comp_no and "
+                      "p.busi_cd = c.busi_cd and p.clss_cd = c.clss_cd and p.chld_cd = c.prts_cd "
+                      "and cast(p.lvl_cd as integer) = cast(c.lvl_cd as integer) - 1)"),
+             0);
+    // Every line under a header of its class and number; every header with a line;
+    // numbers are the date and four digits.
+    QCOMPARE(db.count("t_acc_dtl d",
+                      "d.gb_comp_no = '000009' and not exists (select 1 from t_acc_mst m where "
+                      "m.gb_comp_no = d.gb_comp_no and m.busi_cd = d.busi_cd and m.clss_cd = "
+                      "d.clss_cd and m.acc_no = d.acc_no)"),
+             0);
+    QCOMPARE(db.count("t_acc_mst m",
+                      "m.gb_comp_no = '000009' and not exists (select 1 from t_acc_dtl d where "
+                      "m.gb_comp_no = d.gb_comp_no and m.busi_cd = d.busi_cd and m.clss_cd = "
+                      "d.clss_cd and m.acc_no = d.acc_no)"),
+             0);
+    QCOMPARE(db.count("t_acc_mst", "gb_comp_no = '000009' and (length(acc_no) <> 12 or "
+                                   "substr(acc_no, 1, 8) <> in_date)"),
+             0);
+    // Resolutions name level-4 expenditure items of their own business.
+    QCOMPARE(db.count("t_acc_mst m",
+                      "m.gb_comp_no = '000009' and not exists (select 1 from t_budg_code c where "
+                      "c.gb_comp_no = m.gb_comp_no and c.busi_cd = m.busi_cd and c.chld_cd = "
+                      "m.chld_cd and c.clss_cd = '20' and c.lvl_cd = '4')"),
+             0);
+    // Budget documents of revenue items, every year and business.
+    QCOMPARE(db.scalar("select count(distinct busi_cd || substr(in_date, 1, 4)) from t_budg_mst "
+                       "where gb_comp_no = '000009'"),
+             QStringLiteral("9"));
+    QCOMPARE(db.count("t_budg_mst m",
+                      "m.gb_comp_no = '000009' and not exists (select 1 from t_budg_code c where "
+                      "c.gb_comp_no = m.gb_comp_no and c.busi_cd = m.busi_cd and c.chld_cd = "
+                      "m.chld_cd and c.clss_cd = '10' and c.lvl_cd = '4')"),
+             0);
+    // Lines of every year, the last being the current one.
+    const int year = QDate::currentDate().year();
+    QCOMPARE(db.scalar("select min(substr(in_date, 1, 4)) from t_acc_mst"),
+             QString::number(year - 2));
+    QCOMPARE(db.scalar("select max(substr(in_date, 1, 4)) from t_acc_mst"), QString::number(year));
+}
+
+void TestAdminGenerate::joinsAnOrganisationMadeByAddOrg()
+{
+    TestDb db;
+    QVERIFY(db.ok());
+    QVERIFY(db.addOrganisation("000009", "새복지관", "admin0009", "secret!9"));
+    const AdminRun r = generate(db, {"--org", "000009", "--lines", "500", "--years", "1"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    // Its own name and first business are kept; the others are added.
+    QCOMPARE(db.scalar("select comp_nm from t_my_office where gb_comp_no = '000009'"),
+             QStringLiteral("새복지관"));
+    QCOMPARE(db.count("t_busi_code", "gb_comp_no = '000009'"), 3);
+    QCOMPARE(db.count("t_acc_dtl", "gb_comp_no = '000009'"), 500);
+}
+
+void TestAdminGenerate::refusals_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no org") << QStringList{"--lines", "10"} << "--org 옵션이 필요합니다";
+    QTest::newRow("no lines") << QStringList{"--org", "000009"} << "--lines 옵션이 필요합니다";
+    QTest::newRow("lines not a number")
+        << QStringList{"--org", "000009", "--lines", "many"} << "--lines는 1에서";
+    QTest::newRow("no lines at all")
+        << QStringList{"--org", "000009", "--lines", "0"} << "--lines는 1에서";
+    QTest::newRow("years") << QStringList{"--org", "000009", "--lines", "10", "--years", "0"}
+                           << "--years는 1에서 30";
+    QTest::newRow("seed") << QStringList{"--org", "000009", "--lines", "10", "--seed", "-1"}
+                          << "--seed는";
+    QTest::newRow("org key") << QStringList{"--org", "0000099", "--lines", "10"}
+                             << "기관 키는 영문 또는 숫자 1~6자";
+}
+
+void TestAdminGenerate::refusals()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    TestDb db;
+    QVERIFY(db.ok());
+    const AdminRun r = generate(db, options);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(db.count("t_acc_dtl"), 0);
+    QCOMPARE(db.count("t_my_office"), 0);
+}
+
+void TestAdminGenerate::refusesAnOrganisationWithData()
+{
+    TestDb db;
+    QVERIFY(db.ok());
+    AdminRun r = generate(db, {"--org", "000009", "--lines", "200", "--years", "1"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    r = generate(db, {"--org", "000009", "--lines", "200", "--years", "1"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("이미 자료가 있습니다"), qPrintable(r.err));
+    QCOMPARE(db.count("t_acc_dtl"), 200);
+    // Another organisation of the same database is fine.
+    r = generate(db, {"--org", "000010", "--lines", "200", "--years", "1"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(db.count("t_acc_dtl"), 400);
+    // Partner numbers are the database's, so the second organisation's follow the first's.
+    QCOMPARE(db.scalar("select min(comp_no) from t_company where gb_comp_no = '000010'"),
+             QStringLiteral("000301"));
+
+    TestDb empty(TestDb::Contents::Empty);
+    QVERIFY(empty.ok());
+    r = generate(empty, {"--org", "000009", "--lines", "200"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("init-db"), qPrintable(r.err));
+}
+
+QTEST_MAIN(TestAdminGenerate)
+#include "tst_admin_generate.moc"

@@ -1,0 +1,352 @@
+#include "ReportCommand.h"
+#include "AdminCommands.h"
+
+#include "data/ConnectionText.h"
+#include "data/LoginContext.h"
+#include "data/LoginScope.h"
+#include "data/Schema.h"
+#include "data/TFDM.h"
+#include "entry/sql/BudgetSql.h"
+#include "entry/sql/ListColumns.h"
+#include "entry/sql/ResolutionSql.h"
+#include "export/GridWorkbook.h"
+#include "ledgers/sql/LedgerColumns.h"
+#include "ledgers/sql/LedgerSql.h"
+#include "report/GridReport.h"
+#include "report/ReportPainter.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+
+namespace ReportCommand {
+
+namespace {
+
+enum class Period
+{
+    Range, // --from/--to, or a whole --year
+    Year   // --year only
+};
+
+struct Kind
+{
+    const char* name;
+    const char* caption;
+    Period period;
+    bool keyed;
+};
+
+const QList<Kind>& kinds()
+{
+    static const QList<Kind> k{
+        {"budget-list", "예산액 목록", Period::Range, false},
+        {"income-list", "수입결의서 목록", Period::Range, false},
+        {"expense-list", "지출결의서 목록", Period::Range, false},
+        {"cash-book", "현금출납부", Period::Range, false},
+        {"account-ledger", "계정별 원장 (--key 목 코드)", Period::Range, true},
+        {"partner-ledger", "거래처 원장 (--key 거래처 코드)", Period::Range, true},
+        {"general-ledger", "총계정 원장", Period::Range, false},
+    };
+    return k;
+}
+
+const Kind* kindOf(const QString& name)
+{
+    for (const Kind& k : kinds())
+        if (name == QLatin1String(k.name))
+            return &k;
+    return nullptr;
+}
+
+QDate parseDate(const QString& text)
+{
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+}
+
+QString key8(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString text10(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// CSV: UTF-8 with a byte-order mark (so that spreadsheets read Korean right), a line of
+// column titles, the cells the workbook holds: amounts as plain numbers, the rest as text.
+QString csvField(const QString& text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows, int* count,
+              QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QByteArray chunk("\xEF\xBB\xBF");
+    QStringList line;
+    for (const GridColumn& c : columns)
+        line << csvField(c.title);
+    chunk += line.join(u',').toUtf8() + "\r\n";
+    int n = 0;
+    for (; rows.seek(n); ++n) {
+        line.clear();
+        for (int c = 0; c < columns.size(); ++c) {
+            const QVariant v = rows.value(c);
+            double number = 0;
+            if (columns.at(c).isNumber() && ExportNumber(v, &number))
+                line << QString::number(number, 'f', 0);
+            else
+                line << csvField(ExportCellText(v));
+        }
+        chunk += line.join(u',').toUtf8() + "\r\n";
+        if (chunk.size() > (1 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    *count = n;
+    return true;
+}
+
+} // namespace
+
+QStringList reportNames()
+{
+    QStringList names;
+    for (const Kind& k : kinds())
+        names << QString::fromLatin1(k.name);
+    return names;
+}
+
+Format formatOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("xlsx"))
+        return Format::Xlsx;
+    if (suffix == QLatin1String("csv"))
+        return Format::Csv;
+    if (suffix == QLatin1String("pdf"))
+        return Format::Pdf;
+    return Format::None;
+}
+
+} // namespace ReportCommand
+
+using namespace ReportCommand;
+
+QString AdminCommands::reportUsage()
+{
+    QString text;
+    for (const Kind& k : kinds())
+        text += QStringLiteral("      %1  %2\n")
+                    .arg(QString::fromLatin1(k.name), -16)
+                    .arg(QString::fromUtf8(k.caption));
+    return text;
+}
+
+int AdminCommands::report(const QString& connection, const ReportOptions& o)
+{
+    // ---- arguments first: nothing is opened for a command line that cannot run
+    const Kind* kind = kindOf(o.report);
+    if (!kind)
+        return badUsage(QStringLiteral("report: 알 수 없는 보고서입니다: ") + o.report +
+                        QStringLiteral(" (") + reportNames().join(QStringLiteral(", ")) +
+                        QStringLiteral(")"));
+    for (const auto& [value, option] :
+         {std::pair{o.org, "org"}, std::pair{o.busi, "busi"}, std::pair{o.out, "out"}})
+        if (value.isEmpty())
+            return badUsage(QStringLiteral("report: --") + QString::fromLatin1(option) +
+                            QStringLiteral(" 옵션이 필요합니다."));
+    const Format format = formatOf(o.out);
+    if (format == Format::None)
+        return badUsage(QStringLiteral("report: 파일 확장자는 .xlsx, .csv, .pdf 중 하나입니다: ") +
+                        o.out);
+    QDate from, to;
+    QString year;
+    if (!o.year.isEmpty()) {
+        if (!o.from.isEmpty() || !o.to.isEmpty())
+            return badUsage(QStringLiteral("report: --year와 --from/--to는 함께 줄 수 없습니다."));
+        bool ok = false;
+        const int y = o.year.toInt(&ok);
+        if (!ok || o.year.size() != 4 || y < 1900 || y > 9999)
+            return badUsage(QStringLiteral("report: --year는 네 자리 연도입니다: ") + o.year);
+        year = o.year;
+        from = QDate(y, 1, 1);
+        to = QDate(y, 12, 31);
+    } else {
+        if (kind->period == Period::Year)
+            return badUsage(QStringLiteral("report: ") + o.report +
+                            QStringLiteral("에는 --year가 필요합니다."));
+        if (o.from.isEmpty() || o.to.isEmpty())
+            return badUsage(QStringLiteral("report: 기간이 필요합니다 (--from과 --to, 또는 "
+                                           "--year)."));
+        from = parseDate(o.from);
+        to = parseDate(o.to);
+        if (!from.isValid())
+            return badUsage(QStringLiteral("report: --from은 yyyy-MM-dd 날짜입니다: ") + o.from);
+        if (!to.isValid())
+            return badUsage(QStringLiteral("report: --to는 yyyy-MM-dd 날짜입니다: ") + o.to);
+        if (from > to)
+            return badUsage(QStringLiteral("report: 기간의 시작이 끝보다 늦습니다: ") + o.from +
+                            u'~' + o.to);
+        // The fiscal year the period belongs to: the cash book carries forward within it.
+        year = QString::number(from.year());
+    }
+    if (kind->keyed && o.key.isEmpty())
+        return badUsage(QStringLiteral("report: ") + o.report +
+                        QStringLiteral("에는 --key가 필요합니다."));
+    if (!kind->keyed && !o.key.isEmpty())
+        return badUsage(QStringLiteral("report: ") + o.report +
+                        QStringLiteral("에는 --key를 주지 않습니다."));
+    if (format == Format::Pdf && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return failed(QStringLiteral("report: PDF를 쓰려면 그래픽 환경이 필요합니다."));
+    if (!checkConnection(connection))
+        return BadUsage;
+
+    // ---- the organisation, business and key must exist
+    LoginContext login;
+    login.gComp_no = o.org;
+    login.gBusi_cd = o.busi;
+    login.gAcc_year = year;
+    login.gAdmin_cd = QStringLiteral("30"); // a report only reads
+    TFDM dm(login);
+    if (!dm.setConnectionText(connection) || !dm.openMain())
+        return failed(QStringLiteral("데이터베이스에 연결하지 못했습니다: ") + dm.lastError());
+    bool ok = false;
+    const QString orgName = dm.lookup(
+        SqlStatement(QStringLiteral("select comp_nm from t_my_office where gb_comp_no = ?"),
+                     {o.org}),
+        &ok);
+    if (!ok)
+        return failed(QStringLiteral("기관을 읽지 못했습니다: ") + dm.lastError());
+    const QString orgCount = dm.lookup(
+        SqlStatement(QStringLiteral("select count(*) from t_my_office where gb_comp_no = ?"),
+                     {o.org}),
+        &ok);
+    if (!ok || orgCount.toInt() == 0)
+        return notFound(QStringLiteral("기관이 없습니다: ") + o.org);
+    login.gComp_nm = orgName;
+    const QString busiCount = dm.lookup(
+        SqlStatement(QStringLiteral("select count(*) from t_busi_code where gb_comp_no = ? and "
+                                    "busi_cd = ?"),
+                     {o.org, o.busi}),
+        &ok);
+    if (!ok || busiCount.toInt() == 0)
+        return notFound(QStringLiteral("기관 ") + o.org + QStringLiteral("에 사업이 없습니다: ") +
+                        o.busi);
+
+    const LoginScope scope = LoginScope::of(login);
+    const QString f = key8(from), t = key8(to);
+    const QString period = text10(from) + u'~' + text10(to);
+    Plan plan;
+    const QString name = o.report;
+    if (name == QLatin1String("budget-list")) {
+        plan = {BudgetSql::list(scope, dm.dialect(), f, t, QString()), ListColumns::budgetList(),
+                year + QStringLiteral("년도 예산액"), QStringLiteral("기간: ") + period};
+    } else if (name == QLatin1String("income-list") || name == QLatin1String("expense-list")) {
+        const QString clss =
+            name == QLatin1String("income-list") ? QStringLiteral("10") : QStringLiteral("20");
+        plan = {ResolutionSql::list(scope, dm.dialect(), clss, f, t, QString()),
+                ListColumns::resolutionList(clss),
+                year + (clss == QLatin1String("10") ? QStringLiteral("년도 수입결의서")
+                                                    : QStringLiteral("년도 지출결의서")),
+                QStringLiteral("기간: ") + period};
+    } else if (name == QLatin1String("cash-book")) {
+        plan = {LedgerSql::cashBook(scope, dm.dialect(), {year, f, t, QString()}),
+                LedgerColumns::cashBook(), QStringLiteral("현금출납부"),
+                QStringLiteral("년도: ") + year + QStringLiteral(", 기간: ") + period};
+    } else if (name == QLatin1String("account-ledger")) {
+        // The item as the picker offers it: a level-4 expenditure item of the business.
+        QSqlQuery& q = dm.Open_QueryTmp(SqlStatement(
+            QStringLiteral("select gov_cd, budg_nm from t_budg_code where gb_comp_no = ? and "
+                           "busi_cd = ? and clss_cd = '20' and lvl_cd = '4' and chld_cd = ?"),
+            {o.org, o.busi, o.key}));
+        if (!q.isActive())
+            return failed(QStringLiteral("목을 읽지 못했습니다: ") + dm.lastError());
+        if (!q.first())
+            return notFound(QStringLiteral("사업 ") + o.busi +
+                            QStringLiteral("에 세출 목이 없습니다: ") + o.key);
+        const QString subtitle = QStringLiteral("걔정명: ") + q.value(0).toString() + u')' +
+                                 q.value(1).toString() + QStringLiteral(",  기간: ") + period;
+        plan = {LedgerSql::accountLedger(scope, dm.dialect(), o.key, f, t),
+                LedgerColumns::keyedLedger(), QStringLiteral("계정별 원장"), subtitle};
+    } else if (name == QLatin1String("partner-ledger")) {
+        QSqlQuery& q = dm.Open_QueryTmp(SqlStatement(
+            QStringLiteral("select comp_nm from t_company where gb_comp_no = ? and comp_no = ?"),
+            {o.org, o.key}));
+        if (!q.isActive())
+            return failed(QStringLiteral("거래처를 읽지 못했습니다: ") + dm.lastError());
+        if (!q.first())
+            return notFound(QStringLiteral("거래처가 없습니다: ") + o.key);
+        const QString subtitle = QStringLiteral("거래처명: ") + q.value(0).toString() +
+                                 QStringLiteral(",  기간: ") + period;
+        plan = {LedgerSql::partnerLedger(scope, dm.dialect(), o.key, f, t),
+                LedgerColumns::keyedLedger(), QStringLiteral("거래처 원장"), subtitle};
+    } else if (name == QLatin1String("general-ledger")) {
+        plan = {LedgerSql::generalLedger(scope, dm.dialect(), f, t), LedgerColumns::generalLedger(),
+                QStringLiteral("총계정 원장"), QStringLiteral("기간: ") + period};
+    }
+    const QString subtitle = plan.subtitle + QStringLiteral(", 출력일: ") +
+                             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+
+    // ---- rows and file
+    QSqlQuery rows = dm.runQuery(plan.statement, &ok);
+    if (!ok)
+        return failed(QStringLiteral("보고서를 읽지 못했습니다: ") + dm.lastError());
+    const QFileInfo outInfo(o.out);
+    if (!outInfo.absoluteDir().exists())
+        return failed(QStringLiteral("폴더가 없습니다: ") + outInfo.absolutePath());
+    QueryGridRows source(rows, plan.columns);
+    QString error;
+    int count = 0;
+    bool written = false;
+    switch (format) {
+    case Format::Xlsx:
+        written = WriteGridWorkbook(
+            o.out, {plan.title, subtitle, plan.columns}, source,
+            [&count](int done) { count = done; }, &error);
+        break;
+    case Format::Csv:
+        written = writeCsv(o.out, plan.columns, source, &count, &error);
+        break;
+    case Format::Pdf: {
+        count = source.count();
+        const ReportDocument doc = GridReportDocument(plan.title, subtitle, plan.columns, source);
+        written = WriteReportPdf(LayOutReport(doc), o.out, plan.title, &error);
+        break;
+    }
+    case Format::None:
+        break;
+    }
+    if (!written)
+        return failed(QStringLiteral("파일을 쓰지 못했습니다: ") + o.out + QStringLiteral(": ") +
+                      error);
+    m_out << QStringLiteral("보고서를 썼습니다: ") << QFileInfo(o.out).absoluteFilePath() << '\n'
+          << plan.title << QStringLiteral(" — ") << login.gComp_nm << QStringLiteral(", 사업 ")
+          << o.busi << QStringLiteral(", ") << count << QStringLiteral(" 건\n");
+    m_out.flush();
+    return Ok;
+}

@@ -1,0 +1,48 @@
+// nurisem-admin report: any list, ledger or statement of the program written to a file
+// (.xlsx, .csv or .pdf by the file's extension) through the statement builders and column
+// declarations the screens use, titled as the screen's export titles it.
+#pragma once
+
+#include "common/GridColumn.h"
+#include "data/SqlStatement.h"
+
+#include <QString>
+#include <QStringList>
+
+struct ReportOptions
+{
+    QString org;
+    QString busi;
+    QString report;
+    QString from; // yyyy-MM-dd
+    QString to;
+    QString year; // YYYY, instead of from/to
+    QString key;  // budget item or partner of a keyed ledger
+    QString out;
+};
+
+namespace ReportCommand {
+
+// The report names the command knows, in the order the help lists them.
+QStringList reportNames();
+
+// What one report writes: its rows' statement, the screen's columns and export titles.
+struct Plan
+{
+    SqlStatement statement;
+    GridColumns columns;
+    QString title;
+    QString subtitle; // without ", 출력일: …"
+};
+
+// The file formats, by extension.
+enum class Format
+{
+    None,
+    Xlsx,
+    Csv,
+    Pdf
+};
+Format formatOf(const QString& path);
+
+} // namespace ReportCommand
