@@ -130,6 +130,8 @@ void TFAcc_main::buildMenu()
     QAction* pass = item(m_adminMenu, "N8_4", QStringLiteral("8.4 비빌번호변경"));
     connect(pass, &QAction::triggered, this, &TFAcc_main::openPassChange);
     item(m_adminMenu, "N8_5", QStringLiteral("8.5 결산년도/사업명 변경"));
+    item(m_adminMenu, "N8_6", QStringLiteral("8.6 월 마감"));
+    item(m_adminMenu, "N8_7", QStringLiteral("8.7 변경 이력 조회"));
 }
 
 void TFAcc_main::buildToolBar()

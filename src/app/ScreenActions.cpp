@@ -1,4 +1,6 @@
 // Which screen each menu item opens, and how.
+#include "admin/AuditTrailScreen.h"
+#include "admin/MonthClose.h"
 #include "app/MainWindow.h"
 #include "codes/AccCode.h"
 #include "codes/AccYearChange.h"
@@ -54,6 +56,8 @@ void TFAcc_main::connectScreens()
     open("N8_2", [this] { IsCreateForm<TFMy_office>(QStringLiteral("환 경 설 정")); });
     open("N8_3", [this] { IsCreateForm<TFEmployee>(QStringLiteral("사원정보 등록")); });
     open("N8_5", [this] { openYearChange(); });
+    open("N8_6", [this] { IsCreateForm<TFMonthClose>(QStringLiteral("월 마감")); });
+    open("N8_7", [this] { IsCreateForm<TFAuditTrail>(QStringLiteral("변경 이력 조회")); });
     open("N6_1", [this] { IsCreateForm<TFZor_update01>(TFZor_update01::caption()); });
 }
 

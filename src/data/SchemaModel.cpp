@@ -221,6 +221,27 @@ QList<Table> describe()
                text(u"bank_cms_cd", 20)},
               {unique(u"uq_company_comp_no", {u"comp_no"})},
               {index(u"ix_company_1", {u"gb_comp_no", u"comp_nm"})}});
+
+    // Months closed per organisation and business: a row stays when a month is reopened,
+    // keeping who reopened it and why.
+    t.append({QStringLiteral("t_month_close"),
+              {org(), text(u"busi_cd", 3), text(u"close_ym", 6), text(u"close_yn", 1),
+               text(u"close_emp_id", 20), text(u"close_emp_nm", 20), text(u"close_time", 19),
+               text(u"open_emp_id", 20), text(u"open_emp_nm", 20), text(u"open_time", 19),
+               text(u"open_reason", 200)},
+              {primaryKey(u"pk_month_close", {u"gb_comp_no", u"busi_cd", u"close_ym"})},
+              {}});
+
+    // Every change the program made to the audited tables, written in the change's own
+    // transaction. Values are JSON texts of the changed columns.
+    t.append({QStringLiteral("t_audit_trail"),
+              {identity(), org(), text(u"busi_cd", 3), text(u"audit_time", 19),
+               text(u"emp_id", 20), text(u"emp_nm", 20), text(u"table_nm", 30),
+               text(u"row_key", 200), text(u"doc_no", 20), text(u"action_cd", 1),
+               text(u"old_values", 4000), text(u"new_values", 4000)},
+              {},
+              {index(u"ix_audit_trail_1", {u"gb_comp_no", u"audit_time"}),
+               index(u"ix_audit_trail_2", {u"gb_comp_no", u"busi_cd", u"doc_no"})}});
     return t;
 }
 

@@ -1,6 +1,7 @@
 #include "data/TFDM.h"
 
 #include "common/CommonUtil.h"
+#include "data/AuditTrail.h"
 #include "data/UnitOfWork.h"
 
 #include <QDate>
@@ -434,6 +435,14 @@ bool TFDM::ExecSQL_Query(const SqlStatement& st, int* rowsAffected)
         const bool ok = m_work->exec(st, rowsAffected);
         m_lastError = m_work->lastError();
         m_lastKeyClash = m_work->lastWasKeyClash();
+        return ok;
+    }
+    if (AuditTrail::isAudited(WriteShape::of(st).table)) {
+        // An audited write is recorded in the same transaction: a unit of its own.
+        UnitOfWork work(*this);
+        const bool ok = work.exec(st, rowsAffected) && work.commit();
+        m_lastError = ok ? QString() : work.lastError();
+        m_lastKeyClash = !ok && work.lastWasKeyClash();
         return ok;
     }
     QSqlDatabase db;

@@ -1,8 +1,12 @@
 #include "data/UnitOfWork.h"
 
+#include "data/AuditTrail.h"
 #include "data/TFDM.h"
 
+#include <QDateTime>
 #include <QSqlError>
+#include <QSqlRecord>
+#include <optional>
 
 UnitOfWork::UnitOfWork(TFDM& dm, Target target) : m_dm(dm), m_target(target)
 {
@@ -109,6 +113,27 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
             m_dm.dropIfLost(m_db, dialect, m_runError);
         return false;
     }
+    // Writes of the audited tables are checked against closed months and recorded in the
+    // trail under the statement's own savepoint: a refused or failed write leaves neither.
+    std::optional<AuditedWrite> audit;
+    if (m_target == Target::Main) {
+        WriteShape shape = WriteShape::of(st);
+        if (AuditTrail::isAudited(shape.table)) {
+            if (!shape.understood)
+                return undoAudit(savepoint, AuditTrail::unreadableMessage(shape.table));
+            audit.emplace(std::move(shape),
+                          [this](const SqlStatement& read, AuditedWrite::Rows* rows,
+                                 QString* error) { return readRows(read, rows, error); });
+            QString error;
+            if (!audit->readBefore(&error))
+                return undoAudit(savepoint, error);
+            const QString closed = audit->closedMonthRefusal(&error);
+            if (!error.isEmpty())
+                return undoAudit(savepoint, error);
+            if (!closed.isEmpty())
+                return undoAudit(savepoint, closed);
+        }
+    }
     QSqlQuery q(m_db);
     bool ok = q.prepare(st.sql);
     if (ok) {
@@ -116,9 +141,22 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
         ok = q.exec();
     }
     if (ok) {
-        if (rowsAffected)
-            *rowsAffected = q.numRowsAffected();
+        const int rows = q.numRowsAffected();
         q.finish();
+        if (audit) {
+            QString error;
+            if (!audit->readAfter(&error))
+                return undoAudit(savepoint, error);
+            const QString when =
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            for (const SqlStatement& row : audit->trail(m_dm.login(), when))
+                if (!writeRow(row, &error))
+                    return undoAudit(savepoint, QStringLiteral("변경 이력을 기록하지 못해 "
+                                                               "저장하지 않았습니다: ") +
+                                                    error);
+        }
+        if (rowsAffected)
+            *rowsAffected = rows;
         return run(dialect.releaseSavepoint(savepoint)) || fail(m_lastError);
     }
     const QSqlError error = q.lastError();
@@ -135,6 +173,55 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
             m_dm.dropIfLost(m_db, dialect, error);
     }
     return false;
+}
+
+bool UnitOfWork::readRows(const SqlStatement& st, QList<QVariantMap>* rows, QString* error)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(st.sql)) {
+        *error = TFDM::errorText(q.lastError());
+        return false;
+    }
+    TFDM::bindValues(q, st);
+    if (!q.exec()) {
+        *error = TFDM::errorText(q.lastError());
+        return false;
+    }
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QVariantMap row;
+        for (int i = 0; i < r.count(); ++i)
+            row.insert(r.fieldName(i).toLower(), r.value(i));
+        rows->append(row);
+    }
+    return true;
+}
+
+bool UnitOfWork::writeRow(const SqlStatement& st, QString* error)
+{
+    QSqlQuery q(m_db);
+    if (q.prepare(st.sql)) {
+        TFDM::bindValues(q, st);
+        if (q.exec())
+            return true;
+    }
+    *error = TFDM::errorText(q.lastError());
+    return false;
+}
+
+bool UnitOfWork::undoAudit(const QString& savepoint, const QString& text)
+{
+    const SqlDialect& dialect = m_dm.m_dialect;
+    UnitOfWork& root = m_outer ? *m_outer : *this;
+    if (!run(dialect.rollbackToSavepoint(savepoint))) {
+        m_lost = dialect.isConnectionLost(m_runError);
+        m_state = State::Failed;
+        root.m_state = State::Failed;
+        if (m_lost)
+            m_dm.dropIfLost(m_db, dialect, m_runError);
+    }
+    return fail(text);
 }
 
 QSqlQuery UnitOfWork::query(const SqlStatement& st, bool* ok)

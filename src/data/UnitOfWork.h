@@ -70,6 +70,11 @@ private:
     bool fail(const QString& text);
     bool run(const QString& sql); // a statement without values (savepoints)
     bool execStatement(const SqlStatement& st, int* rowsAffected);
+    // For the audit trail: reads and writes on this unit's connection, inside a savepoint.
+    bool readRows(const SqlStatement& st, QList<QVariantMap>* rows, QString* error);
+    bool writeRow(const SqlStatement& st, QString* error);
+    // Gives up the statement's savepoint (nothing of it stays) and fails with `text`.
+    bool undoAudit(const QString& savepoint, const QString& text);
 
     TFDM& m_dm;
     Target m_target;

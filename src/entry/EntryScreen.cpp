@@ -1,8 +1,10 @@
 #include "entry/EntryScreen.h"
 
+#include "admin/AuditHistory.h"
 #include "common/CommonUtil.h"
 #include "common/DataGrid.h"
 #include "common/EnterMovesFocus.h"
+#include "data/MonthClosing.h"
 #include "data/TFDM.h"
 #include "data/UnitOfWork.h"
 #include "report/Printing.h"
@@ -98,6 +100,7 @@ TEntryScreen::TEntryScreen(TFDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm
     BitBtnCancel = makeButton(this, "BitBtnCancel", QStringLiteral("취소"));
     BitBtnDelete = makeButton(this, "BitBtnDelete", QStringLiteral("삭제"));
     BitBtnAdd = makeButton(this, "BitBtnAdd", QStringLiteral("추가(F2)"));
+    btnHistory = addButton("btnHistory", QStringLiteral("변경 이력"));
 
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -129,6 +132,7 @@ TEntryScreen::TEntryScreen(TFDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm
     connect(BitBtnCancel, &QPushButton::clicked, this, &TEntryScreen::BitBtnCancelClick);
     connect(BitBtnDelete, &QPushButton::clicked, this, &TEntryScreen::BitBtnDeleteClick);
     connect(BitBtnAdd, &QPushButton::clicked, this, &TEntryScreen::BitBtnAddClick);
+    connect(btnHistory, &QPushButton::clicked, this, &TEntryScreen::btnHistoryClick);
     connect(btnAcc, &QPushButton::clicked, this, [this] { pickAccount(); });
     connect(DBGrid1, &DataGrid::rowDoubleClicked, this, &TEntryScreen::DBGrid1DblClick);
 }
@@ -314,17 +318,41 @@ void TEntryScreen::lines_refresh()
 
 void TEntryScreen::Display_SBar(int mode)
 {
-    m_panels[0]->setText(m_dm->canWrite() ? QStringLiteral("입력") : QStringLiteral("조회전용"));
+    m_panels[0]->setText(m_closed            ? QStringLiteral("마감")
+                         : m_dm->canWrite() ? QStringLiteral("입력")
+                                            : QStringLiteral("조회전용"));
     m_panels[1]->setText(mode == 1 ? QStringLiteral("추가모드") : QStringLiteral("수정모드"));
 }
 
 void TEntryScreen::applyRights()
 {
-    if (m_dm->canWrite())
+    // A stored document of a closed month is shown as to a view-only account; the data
+    // layer refuses its writes anyway.
+    m_closed = m_existing && MonthClosing::isClosed(*m_dm, scope(), in_date_text());
+    btnHistory->setEnabled(m_existing);
+    if (m_dm->canWrite() && !m_closed)
         return;
     BitBtnSave->setEnabled(false);
     BitBtnDelete->setEnabled(false);
-    m_panels[0]->setText(QStringLiteral("조회전용"));
+    m_panels[0]->setText(m_closed ? QStringLiteral("마감") : QStringLiteral("조회전용"));
+}
+
+bool TEntryScreen::refusedAsClosed()
+{
+    if (!m_closed)
+        return false;
+    ShowInfo(MonthClosing::refusalMessage(MonthClosing::yearMonthOf(in_date_text())));
+    return true;
+}
+
+void TEntryScreen::btnHistoryClick()
+{
+    if (acc_no->text().isEmpty())
+        return;
+    auto* history = new TFAuditHistory(m_dm, scope(), documentSpec(in_date_text()).table,
+                                       acc_no->text(), this);
+    history->setAttribute(Qt::WA_DeleteOnClose);
+    history->show();
 }
 
 void TEntryScreen::StatusBar1DblClick()
@@ -349,6 +377,10 @@ bool TEntryScreen::Save_OK()
 
 void TEntryScreen::showFailure(const QString& serverText)
 {
+    if (MonthClosing::isRefusal(serverText)) {
+        ShowInfo(serverText);
+        return;
+    }
     ShowInfo(QStringLiteral("네트워크오류!!") +
              (serverText.isEmpty() ? QString() : u'\n' + serverText));
 }
@@ -359,6 +391,8 @@ void TEntryScreen::BitBtnSaveClick()
         ShowInfo(TFDM::viewOnlyMessage());
         return;
     }
+    if (refusedAsClosed())
+        return;
     if (!Save_OK())
         return;
     if (inEditMode())
@@ -479,6 +513,8 @@ void TEntryScreen::BitBtnDeleteClick()
         ShowInfo(TFDM::viewOnlyMessage());
         return;
     }
+    if (refusedAsClosed())
+        return;
     const QVariant id = DBGrid1->currentValue(QStringLiteral("my_id"));
     const QString seq = DBGrid1->currentValue(QStringLiteral("seq_no")).toString();
     const QString summary = DBGrid1->currentValue(QStringLiteral("summary")).toString();

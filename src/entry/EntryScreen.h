@@ -34,6 +34,8 @@ public:
     QString statusText(int panel) const;
     QString documentNumber() const;
     bool inEditMode() const;
+    // The opened document lies in a closed month: shown read-only.
+    bool isClosedDocument() const { return m_closed; }
 
 public slots:
     void BitBtnSaveClick();
@@ -44,6 +46,8 @@ public slots:
     void DBGrid1DblClick();
     void dtDateExit();
     void StatusBar1DblClick();
+    // The document's changes, from the audit trail.
+    void btnHistoryClick();
 
 protected:
     TEntryScreen(TFDM* dm, QWidget* parent);
@@ -105,6 +109,8 @@ protected:
     QString in_date_text() const;
     void Display_SBar(int mode);
     void applyRights();
+    // Says so and answers true when the document lies in a closed month.
+    bool refusedAsClosed();
     bool Save_OK();
     void setDocumentNumber(const QString& accNo);
     // Moves the focus to the next usable control after w in tab order.
@@ -127,6 +133,7 @@ protected:
     QPushButton* BitBtnCancel;
     QPushButton* BitBtnDelete;
     QPushButton* BitBtnAdd;
+    QPushButton* btnHistory;
     DataGrid* DBGrid1;
     QFrame* Panel1; // bottom panel
     QHBoxLayout* m_bottom;
@@ -152,5 +159,6 @@ private:
     QLabel* m_panels[3] = {};
     QString m_ownHeader; // the document whose header this screen wrote or opened
     bool m_existing = false;
+    bool m_closed = false;
     int m_row = 0;
 };

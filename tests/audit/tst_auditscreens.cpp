@@ -1,0 +1,383 @@
+#include "../entry/EntryFixture.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+
+#include "admin/AuditHistory.h"
+#include "admin/AuditTrailScreen.h"
+#include "admin/MonthClose.h"
+#include "common/DataGrid.h"
+#include "data/MonthClosing.h"
+#include "entry/Form01.h"
+#include "entry/Form02.h"
+#include "entry/sql/ResolutionSql.h"
+#include "export/WorkbookReader.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kOrg = QStringLiteral("000001");
+const QString kBusi = QStringLiteral("10");
+
+template <class T = QWidget> T* widget(const QObject* parent, const char* name)
+{
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+void click(const QObject* parent, const char* name)
+{
+    QPushButton* b = widget<QPushButton>(parent, name);
+    QVERIFY2(b, name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QStringList column(const QTableWidget* t, int c)
+{
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << (t->item(r, c) ? t->item(r, c)->text() : QString());
+    return out;
+}
+
+QStringList gridColumn(const DataGrid* g, const QString& field)
+{
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r)
+        out << g->value(r, field).toString();
+    return out;
+}
+
+} // namespace
+
+// The administrator's closing and trail screens and the entry screens' history and
+// closed-month display, driven by widget name against a real database.
+class TestAuditScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void closingScreenClosesAndReopensInOrder();
+    void closedDocumentIsShownReadOnly_data();
+    void closedDocumentIsShownReadOnly();
+    void saveIntoAClosedMonthSaysWhy();
+    void historyButtonListsTheChanges();
+    void trailScreenFilters_data();
+    void trailScreenFilters();
+    void trailScreenExports();
+
+private:
+    void seedResolution(const QString& accNo, const QString& date);
+    void closeMonth(int month);
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TestModule> m_mod;
+    std::unique_ptr<ScriptedUi> m_ui;
+    QTemporaryDir m_exports;
+    TFDM& dm() { return m_mod->dm; }
+};
+
+void TestAuditScreens::initTestCase()
+{
+    if (!TestDb::skipReason().isEmpty())
+        QSKIP(qPrintable(TestDb::skipReason()));
+    qputenv("NURISEM_EXPORT_DIR", QFile::encodeName(m_exports.path()));
+}
+
+void TestAuditScreens::init()
+{
+    m_db = std::make_unique<TestDb>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QVERIFY(m_db->addOrganisation(kOrg, "첫째복지관", "first01", "pw1234", kBusi));
+    QVERIFY(entry::chart(*m_db));
+    m_mod = std::make_unique<TestModule>(*m_db, kOrg, kBusi);
+    m_mod->login.gEmp_id = "first01";
+    m_mod->login.gEmp_nm = "김관리";
+    m_ui = std::make_unique<ScriptedUi>();
+}
+
+void TestAuditScreens::cleanup()
+{
+    if (m_ui)
+        QVERIFY2(m_ui->unexpected.isEmpty(), qPrintable(m_ui->unexpected.join(u'\n')));
+    m_ui.reset();
+    m_mod.reset();
+    m_db.reset();
+}
+
+void TestAuditScreens::seedResolution(const QString& accNo, const QString& date)
+{
+    QVERIFY(m_db->exec("insert into t_acc_mst(gb_comp_no, busi_cd, clss_cd, acc_no, chld_cd, "
+                       "acc_cd, in_date, appr_date, cash_date, incm_date, emp_no, reg_date) "
+                       "values(?, ?, '20', ?, '020101', '2001', ?, ?, ?, ?, '', ?)",
+                       {kOrg, kBusi, accNo, date, date, date, date, date}));
+    QVERIFY(m_db->exec("insert into t_acc_dtl(gb_comp_no, busi_cd, clss_cd, acc_no, seq_no, "
+                       "summary, in_mon, comp_no, comp_nm, reg_date) "
+                       "values(?, ?, '20', ?, '01', '복사용지', 12000, '', '', ?)",
+                       {kOrg, kBusi, accNo, date}));
+}
+
+void TestAuditScreens::closeMonth(int month)
+{
+    QString error;
+    QVERIFY2(MonthClosing::closeMonth(dm(), LoginScope::of(m_mod->login), 2026, month, &error),
+             qPrintable(error));
+}
+
+void TestAuditScreens::closingScreenClosesAndReopensInOrder()
+{
+    TFMonthClose s(&dm());
+    s.show();
+    auto* year = widget<QSpinBox>(&s, "edtYear");
+    auto* grid = widget<QTableWidget>(&s, "DBGrid1");
+    QVERIFY(year && grid);
+    QCOMPARE(year->value(), 2026);
+    QCOMPARE(grid->rowCount(), 12);
+    QCOMPARE(column(grid, 1), QStringList(12, "미마감"));
+
+    // January, then March out of order, then February.
+    grid->setCurrentCell(0, 0);
+    m_ui->answers << true;
+    click(&s, "btnCloseMonth");
+    QCOMPARE(m_ui->questions.last(),
+             QString("2026년 1월을 마감하시겠습니까?\n마감한 달의 자료는 고칠 수 없습니다."));
+    QCOMPARE(grid->item(0, 1)->text(), QString("마감"));
+    QCOMPARE(grid->item(0, 2)->text(), QString("김관리"));
+    QVERIFY(!grid->item(0, 3)->text().isEmpty());
+
+    grid->setCurrentCell(2, 0);
+    m_ui->answers << true;
+    click(&s, "btnCloseMonth");
+    QCOMPARE(m_ui->lastInfo(), QString("2026년 3월을 마감하려면 2026년 2월부터 마감하세요."));
+    QCOMPARE(grid->item(2, 1)->text(), QString("미마감"));
+
+    grid->setCurrentCell(1, 0);
+    m_ui->answers << true;
+    click(&s, "btnCloseMonth");
+    QCOMPARE(column(grid, 1).mid(0, 3), (QStringList{"마감", "마감", "미마감"}));
+
+    // Reopening January under a closed February is refused; February is reopened with a
+    // reason; a cancelled reason box changes nothing.
+    grid->setCurrentCell(0, 0);
+    m_ui->inputs << "누락";
+    click(&s, "btnReopen");
+    QCOMPARE(m_ui->lastInfo(),
+             QString("2026년 2월이 마감되어 있어 2026년 1월의 마감을 해제할 수 없습니다."));
+    grid->setCurrentCell(1, 0);
+    m_ui->inputs << QString();
+    click(&s, "btnReopen");
+    QCOMPARE(grid->item(1, 1)->text(), QString("마감"));
+    grid->setCurrentCell(1, 0);
+    m_ui->inputs << "영수증 누락";
+    click(&s, "btnReopen");
+    QCOMPARE(grid->item(1, 1)->text(), QString("미마감"));
+    QCOMPARE(grid->item(1, 6)->text(), QString("영수증 누락"));
+    QCOMPARE(m_db->scalar("select open_reason from t_month_close where close_ym = '202602'"),
+             QString("영수증 누락"));
+
+    // Another year shows its own months.
+    year->setValue(2025);
+    QCOMPARE(column(grid, 1), QStringList(12, "미마감"));
+}
+
+void TestAuditScreens::closedDocumentIsShownReadOnly_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("closed month") << "20260115" << true;
+    QTest::newRow("open month") << "20260215" << false;
+}
+
+void TestAuditScreens::closedDocumentIsShownReadOnly()
+{
+    QFETCH(QString, date);
+    QFETCH(bool, closed);
+    const QString accNo = date + "0001";
+    seedResolution(accNo, date);
+    closeMonth(1);
+    TForm02 s("20", accNo, &dm());
+    s.show();
+    QCOMPARE(s.isClosedDocument(), closed);
+    QCOMPARE(widget<QPushButton>(&s, "BitBtnSave")->isEnabled(), !closed);
+    QCOMPARE(widget<QPushButton>(&s, "BitBtnDelete")->isEnabled(), !closed);
+    QCOMPARE(s.statusText(0), closed ? QString("마감") : QString("입력"));
+    // The history stays available either way.
+    QVERIFY(widget<QPushButton>(&s, "btnHistory")->isEnabled());
+
+    // Opening a line for editing keeps it so.
+    auto* grid = widget<DataGrid>(&s, "DBGrid1");
+    QCOMPARE(grid->rowCount(), 1);
+    s.DBGrid1DblClick();
+    QCOMPARE(widget<QPushButton>(&s, "BitBtnSave")->isEnabled(), !closed);
+    QCOMPARE(s.statusText(0), closed ? QString("마감") : QString("입력"));
+    if (closed) {
+        // F-keys and shortcuts reach the slots too: they refuse with the message.
+        s.BitBtnSaveClick();
+        QCOMPARE(m_ui->lastInfo(), MonthClosing::refusalMessage("202601"));
+        s.BitBtnDeleteClick();
+        QCOMPARE(m_db->count("t_acc_dtl"), 1);
+        QCOMPARE(m_db->count("t_audit_trail"), 1); // the closing only
+    }
+}
+
+void TestAuditScreens::saveIntoAClosedMonthSaysWhy()
+{
+    closeMonth(1);
+    closeMonth(2);
+    entry::ScriptedPickers pickers;
+    TForm02 s("20", QString(), &dm());
+    QVERIFY(ui::open(&s));
+    entry::setDate(&s, QDate(2026, 2, 10));
+    entry::enterLine(&s, "2월 급여", "1000");
+    click(&s, "BitBtnSave");
+    QCOMPARE(m_ui->lastInfo(),
+             QString("마감된 월의 자료입니다 (2026-02). 관리자에게 마감 해제를 요청하세요."));
+    QCOMPARE(m_db->count("t_acc_mst"), 0);
+    QCOMPARE(m_db->count("t_acc_dtl"), 0);
+    QCOMPARE(m_db->count("t_audit_trail", "table_nm <> 't_month_close'"), 0);
+}
+
+void TestAuditScreens::historyButtonListsTheChanges()
+{
+    seedResolution("202603150001", "20260315");
+    const LoginScope scope = LoginScope::of(m_mod->login);
+    const qint64 myId = m_db->scalar("select my_id from t_acc_dtl").toLongLong();
+    // Two edits by two users, and a line of another document that must not show.
+    QVERIFY(dm().ExecSQL_Query(
+        ResolutionSql::updateLine(scope, "20", myId, {"복사용지 A4", 12000, "", ""})));
+    m_mod->login.gEmp_id = "user02";
+    m_mod->login.gEmp_nm = "박직원";
+    QVERIFY(dm().ExecSQL_Query(
+        ResolutionSql::updateLine(scope, "20", myId, {"복사용지 A4", 15000, "", ""})));
+    QVERIFY(dm().ExecSQL_Query(ResolutionSql::insertHeader(scope, "20", "020101", "2001",
+                                                           "202603160001", "20260316", "x")));
+
+    TForm02 s("20", "202603150001", &dm());
+    s.show();
+    click(&s, "btnHistory");
+    auto* history = s.findChild<TFAuditHistory*>();
+    QVERIFY(history);
+    QVERIFY(history->isVisible());
+    auto* grid = widget<QTableWidget>(history, "DBGrid1");
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(column(grid, 1), (QStringList{"김관리 (first01)", "박직원 (user02)"}));
+    QCOMPARE(column(grid, 2), (QStringList{"수정", "수정"}));
+    QCOMPARE(column(grid, 3), (QStringList{"결의서 줄 01", "결의서 줄 01"}));
+    QCOMPARE(grid->item(0, 4)->text(), QString("적요: 복사용지 → 복사용지 A4"));
+    QVERIFY2(grid->item(1, 4)->text().startsWith("금액: 12000"),
+             qPrintable(grid->item(1, 4)->text()));
+    QVERIFY(grid->item(1, 4)->text().contains("→ 15000"));
+    QCOMPARE(widget<QLabel>(history, "cnt1")->text(), QString("2 건"));
+}
+
+void TestAuditScreens::trailScreenFilters_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("lastMonth");
+    QTest::addColumn<QStringList>("rows"); // row_key of each row shown
+
+    const QStringList all{"busi_cd=10, close_ym=202601",
+                          "busi_cd=10, clss_cd=20, acc_no=202603150001, seq_no=01",
+                          "comp_no=000009"};
+    QTest::newRow("everything") << ""
+                                << ""
+                                << "" << false << all;
+    QTest::newRow("by user id") << "user02"
+                                << ""
+                                << "" << false << QStringList{all.at(1)};
+    QTest::newRow("by part of a name") << "관리"
+                                       << ""
+                                       << "" << false << QStringList{all.at(0), all.at(2)};
+    QTest::newRow("by table") << ""
+                              << "t_company"
+                              << "" << false << QStringList{all.at(2)};
+    QTest::newRow("by changed value") << ""
+                                      << ""
+                                      << "A4" << false << QStringList{all.at(1)};
+    QTest::newRow("text with a wildcard is literal") << ""
+                                                     << ""
+                                                     << "%" << false << QStringList{};
+    QTest::newRow("another period") << ""
+                                    << ""
+                                    << "" << true << QStringList{};
+}
+
+void TestAuditScreens::trailScreenFilters()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, table);
+    QFETCH(QString, text);
+    QFETCH(bool, lastMonth);
+    QFETCH(QStringList, rows);
+
+    seedResolution("202603150001", "20260315");
+    const LoginScope scope = LoginScope::of(m_mod->login);
+    closeMonth(1);
+    const qint64 myId = m_db->scalar("select my_id from t_acc_dtl").toLongLong();
+    m_mod->login.gEmp_id = "user02";
+    m_mod->login.gEmp_nm = "박직원";
+    QVERIFY(dm().ExecSQL_Query(
+        ResolutionSql::updateLine(scope, "20", myId, {"복사용지 A4", 12000, "", ""})));
+    m_mod->login.gEmp_id = "first01";
+    m_mod->login.gEmp_nm = "김관리";
+    QVERIFY(dm().ExecSQL_Query(
+        SqlStatement("insert into t_company(gb_comp_no, comp_no, comp_nm) values(?, ?, ?)",
+                     {kOrg, "000009", "새거래처"})));
+
+    TFAuditTrail s(&dm());
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    if (lastMonth) {
+        const QDate d = QDate::currentDate().addMonths(-1);
+        widget<QDateEdit>(&s, "dt1")->setDate(QDate(d.year(), d.month(), 1));
+        widget<QDateEdit>(&s, "dt2")->setDate(QDate(d.year(), d.month(), d.daysInMonth()));
+    } else {
+        widget<QDateEdit>(&s, "dt1")->setDate(QDate::currentDate().addDays(-1));
+    }
+    ui::type(widget<QLineEdit>(&s, "edtUser"), user);
+    auto* tables = widget<QComboBox>(&s, "cmbTable");
+    tables->setCurrentIndex(qMax(0, tables->findData(table)));
+    ui::type(widget<QLineEdit>(&s, "edtText"), text);
+    click(&s, "BitBtnSearch");
+    auto* grid = widget<DataGrid>(&s, "DBGrid1");
+    QCOMPARE(gridColumn(grid, "row_key"), rows);
+    if (!rows.isEmpty())
+        QVERIFY(gridColumn(grid, "action_nm").contains("수정") || rows.size() < 3);
+}
+
+void TestAuditScreens::trailScreenExports()
+{
+    closeMonth(1);
+    TFAuditTrail s(&dm());
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    click(&s, "BitBtnSearch");
+    m_ui->answers << true;
+    click(&s, "SpeedButtonExcel");
+    QCOMPARE(m_ui->questions.last(), QString("엑셀로 자료를 보내시겠습니까?"));
+    QCOMPARE(m_ui->opened.size(), 1);
+    WorkbookReader wb;
+    QVERIFY2(wb.open(m_ui->opened.last()), qPrintable(wb.errorString()));
+    const WorkbookSheet& sh = wb.sheet(0);
+    QCOMPARE(sh.text(1, 1), QString("변경 이력"));
+    QVERIFY(sh.text(2, 1).startsWith("기간: "));
+    // Title rows, the header, then the one change: a closing by 김관리.
+    bool found = false;
+    for (int r = 3; r <= 6 && !found; ++r)
+        found = sh.text(r, 3) == QString("김관리") && sh.text(r, 7) == QString("입력");
+    QVERIFY(found);
+}
+
+QTEST_MAIN(TestAuditScreens)
+#include "tst_auditscreens.moc"
