@@ -21,14 +21,18 @@ TFBudg_4insu01::TFBudg_4insu01(TFDM* dm, InsuranceReport::Kind kind, QWidget* pa
     setObjectName(kind == InsuranceReport::Kind::Acquisition ? QStringLiteral("FBudg_4insu01")
                                                              : QStringLiteral("FBudg_4insu02"));
     setWindowTitle(InsuranceReport::reportTitle(kind));
-    addCaption(criteriaRow(), QStringLiteral("년도"));
+    // Captions and boxes keep their own widths; the criteria stay together at the left.
+    addCaption(criteriaRow(), QStringLiteral("년도"))
+        ->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     edtYear = new QLineEdit(this);
     edtYear->setObjectName(QStringLiteral("edtYear"));
     edtYear->setReadOnly(true);
     edtYear->setFixedWidth(60);
     criteriaRow()->addWidget(edtYear);
-    addCaption(criteriaRow(), QStringLiteral("월"));
+    addCaption(criteriaRow(), QStringLiteral("월"))
+        ->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     cb_month = new QComboBox(this);
+    cb_month->setFixedWidth(64);
     cb_month->setObjectName(QStringLiteral("cb_month"));
     for (int m = 1; m <= 12; ++m)
         cb_month->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
