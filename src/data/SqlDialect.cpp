@@ -1,6 +1,8 @@
 #include "data/SqlDialect.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 QString SqlDialect::concat(const QStringList& parts) const
 {
@@ -89,6 +91,22 @@ QString SqlDialect::driver() const
         break;
     }
     return QString();
+}
+
+bool SqlDialect::beginWrite(QSqlDatabase& db, QSqlError* error) const
+{
+    if (m_backend != Backend::SQLite) {
+        if (db.transaction())
+            return true;
+        *error = db.lastError();
+        return false;
+    }
+    // The driver's commit and rollback end it as they end their own.
+    QSqlQuery begin(db);
+    if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    *error = begin.lastError();
+    return false;
 }
 
 QString SqlDialect::savepoint(const QString& name) const

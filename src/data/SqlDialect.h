@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlDatabase;
 class QSqlError;
 
 class SqlDialect
@@ -33,6 +34,11 @@ public:
     QString limit(int n) const;
     // Qt driver name.
     QString driver() const;
+
+    // Begins a write transaction. SQLite takes the write lock at once: a transaction that
+    // read first could not take it later while another workstation writes (the busy wait
+    // does not cover that upgrade), and the save would fail as "database is locked".
+    bool beginWrite(QSqlDatabase& db, QSqlError* error) const;
 
     // Savepoints inside an open transaction (SQL Server has no release).
     QString savepoint(const QString& name) const;

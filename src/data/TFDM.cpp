@@ -386,8 +386,7 @@ bool TFDM::execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement
                   int* rowsAffected)
 {
     m_lastKeyClash = false;
-    if (!db.transaction()) {
-        const QSqlError error = db.lastError();
+    if (QSqlError error; !dialect.beginWrite(db, &error)) {
         m_lastError = errorText(error);
         dropIfLost(db, dialect, error);
         return false;

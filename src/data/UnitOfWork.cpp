@@ -28,8 +28,8 @@ UnitOfWork::UnitOfWork(TFDM& dm, Target target) : m_dm(dm), m_target(target)
         m_lastError = dm.lastError();
         return;
     }
-    if (!m_db.transaction()) {
-        const QSqlError error = m_db.lastError();
+    QSqlError error;
+    if (!(target == Target::Main ? dm.m_dialect : dm.m_payDialect).beginWrite(m_db, &error)) {
         m_lastError = TFDM::errorText(error);
         m_lost = true;
         dm.dropIfLost(m_db, target == Target::Main ? dm.m_dialect : dm.m_payDialect, error);
