@@ -225,7 +225,8 @@ QList<Table> describe()
     // Months closed per organisation and business: a row stays when a month is reopened,
     // keeping who reopened it and why.
     t.append({QStringLiteral("t_month_close"),
-              {org(), text(u"busi_cd", 3), text(u"close_ym", 6), text(u"close_yn", 1),
+              {org(), {QStringLiteral("busi_cd"), Type::Text, 3, 0, true},
+               {QStringLiteral("close_ym"), Type::Text, 6, 0, true}, text(u"close_yn", 1),
                text(u"close_emp_id", 20), text(u"close_emp_nm", 20), text(u"close_time", 19),
                text(u"open_emp_id", 20), text(u"open_emp_nm", 20), text(u"open_time", 19),
                text(u"open_reason", 200)},

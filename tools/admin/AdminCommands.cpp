@@ -1,4 +1,5 @@
 #include "AdminCommands.h"
+#include "AuditCommand.h"
 
 #include "common/CommonUtil.h"
 #include "data/ConnectionText.h"
@@ -258,6 +259,8 @@ int AdminCommands::run(const QStringList& args)
         return true;
     };
 
+    if (command == QLatin1String("audit"))
+        return AuditCommand::run(args.mid(1), m_out, m_err);
     if (command == QLatin1String("init-db")) {
         if (!parse({}, {}, 1))
             return code;

@@ -1,0 +1,123 @@
+#include "TestDb.h"
+
+#include "AuditCommand.h"
+#include "data/UnitOfWork.h"
+#include "entry/sql/ResolutionSql.h"
+
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+// nurisem-admin audit: the trail of an organisation over a period, as CSV.
+class TestAuditCommand : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void usage_data();
+    void usage();
+    void writesThePeriodsTrail();
+
+private:
+    int run(const QStringList& args)
+    {
+        m_out.clear();
+        m_err.clear();
+        QTextStream out(&m_out);
+        QTextStream err(&m_err);
+        return AuditCommand::run(args, out, err);
+    }
+    std::unique_ptr<TestDb> m_db;
+    QString m_out, m_err;
+    QTemporaryDir m_dir;
+};
+
+void TestAuditCommand::initTestCase()
+{
+    if (!TestDb::skipReason().isEmpty())
+        QSKIP(qPrintable(TestDb::skipReason()));
+    m_db = std::make_unique<TestDb>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QVERIFY(m_db->addOrganisation("000001", "첫째복지관", "first01", "pw1234"));
+    QVERIFY(m_db->addOrganisation("000002", "둘째복지관", "second01", "pw1234"));
+    for (const QString org : {"000001", "000002"}) {
+        TestModule mod(*m_db, org, "10");
+        mod.login.gEmp_id = org == "000001" ? "first01" : "second01";
+        mod.login.gEmp_nm = "김관리";
+        const LoginScope s = LoginScope::of(mod.login);
+        QVERIFY(mod.dm.ExecSQL_Query(ResolutionSql::insertHeader(
+            s, "20", "020101", "2001", "202603150001", "20260315", "x")));
+        QVERIFY(mod.dm.ExecSQL_Query(ResolutionSql::insertLine(
+            s, "20", "202603150001", "01", {"복사용지, A4 \"특\"", 12000, "", ""}, "x")));
+    }
+    // A change of last year, outside the period asked for.
+    QVERIFY(m_db->exec("update t_audit_trail set audit_time = '2025-01-02 10:00:00' "
+                       "where table_nm = 't_acc_mst'"));
+}
+
+void TestAuditCommand::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TestAuditCommand::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("complaint");
+    const QString c = "CONNECTION"; // replaced by the test database's text
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    QTest::newRow("no organisation") << QStringList{c, "--from", today, "--to", today} << 2
+                                     << "--org";
+    QTest::newRow("bad date") << QStringList{c, "--org", "000001", "--from", "2026-13-01", "--to",
+                                             today}
+                              << 2 << "--from";
+    QTest::newRow("unknown option") << QStringList{c, "--org", "000001", "--busi", "10"} << 2
+                                    << "--busi";
+    QTest::newRow("unknown organisation")
+        << QStringList{c, "--org", "999999", "--from", today, "--to", today} << 3 << "999999";
+}
+
+void TestAuditCommand::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, complaint);
+    args.replaceInStrings("CONNECTION", m_db->connectionText());
+    QCOMPARE(run(args), code);
+    QVERIFY2(m_err.contains(complaint), qPrintable(m_err));
+    QVERIFY(m_out.isEmpty());
+}
+
+void TestAuditCommand::writesThePeriodsTrail()
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString path = m_dir.filePath("감사.csv");
+    QCOMPARE(run({m_db->connectionText(), "--org", "000001", "--from", today, "--to", today,
+                  "--out", path}),
+             0);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    // The header and this organisation's line insert of today; the header insert is dated
+    // last year and the other organisation's rows are not its.
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QString("일시,사용자ID,성명,사업,테이블,행,구분,이전 값,이후 값,변경 내용"));
+    QVERIFY2(lines.at(1).contains(",first01,김관리,10,t_acc_dtl,"), qPrintable(lines.at(1)));
+    QVERIFY(lines.at(1).contains(",입력,"));
+    // A value with a comma and quotes stays one field.
+    QVERIFY2(lines.at(1).endsWith("적요: 복사용지, A4 \"\"특\"\"\""), qPrintable(lines.at(1)));
+    QVERIFY(m_err.contains("1건"));
+
+    // Without --out the rows go to standard output; last year's period holds the header.
+    QCOMPARE(run({m_db->connectionText(), "--org", "000001", "--from", "2025-01-01", "--to",
+                  "2025-12-31"}),
+             0);
+    const QStringList shown = m_out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown.at(1).contains(",t_acc_mst,"));
+}
+
+QTEST_MAIN(TestAuditCommand)
+#include "tst_auditcommand.moc"

@@ -1,0 +1,152 @@
+#include "AuditCommand.h"
+
+#include "data/AuditQuery.h"
+#include "data/TFDM.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace AuditCommand {
+
+namespace {
+
+enum Code
+{
+    Ok = 0,
+    Failed = 1,
+    BadUsage = 2,
+    NotFound = 3
+};
+
+QString csvField(QString text)
+{
+    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n')) {
+        text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        return u'"' + text + u'"';
+    }
+    return text;
+}
+
+bool isDate(const QString& text)
+{
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+} // namespace
+
+QString usage()
+{
+    return QStringLiteral("  audit CONNECTION --org KEY --from yyyy-MM-dd --to yyyy-MM-dd "
+                          "[--out FILE]\n"
+                          "      기간의 변경 이력을 CSV로 씁니다 (FILE이 없으면 표준 출력).\n");
+}
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QString connection;
+    QHash<QString, QString> values;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        if (a.startsWith(QStringLiteral("--"))) {
+            const QString name = a.mid(2).section(u'=', 0, 0);
+            if (!QStringList{QStringLiteral("org"), QStringLiteral("from"), QStringLiteral("to"),
+                             QStringLiteral("out")}
+                     .contains(name)) {
+                err << QStringLiteral("audit: 알 수 없는 옵션입니다: ") << a << Qt::endl;
+                return BadUsage;
+            }
+            if (a.contains(u'='))
+                values.insert(name, a.section(u'=', 1));
+            else if (i + 1 < args.size())
+                values.insert(name, args.at(++i));
+            else {
+                err << QStringLiteral("audit: ") << a << QStringLiteral(" 옵션에 값이 없습니다.")
+                    << Qt::endl;
+                return BadUsage;
+            }
+        } else if (connection.isEmpty()) {
+            connection = a;
+        } else {
+            err << QStringLiteral("audit: 인자가 너무 많습니다.") << Qt::endl;
+            return BadUsage;
+        }
+    }
+    if (connection.isEmpty() || !values.contains(QStringLiteral("org"))) {
+        err << QStringLiteral("audit: 연결 문자열과 --org가 필요합니다.\n") << usage();
+        return BadUsage;
+    }
+    for (const QString& d : {QStringLiteral("from"), QStringLiteral("to")})
+        if (!isDate(values.value(d))) {
+            err << QStringLiteral("audit: --") << d
+                << QStringLiteral(" 날짜를 yyyy-MM-dd로 주세요.") << Qt::endl;
+            return BadUsage;
+        }
+
+    LoginContext login;
+    login.gComp_no = values.value(QStringLiteral("org"));
+    TFDM dm(login);
+    if (!dm.setConnectionText(connection) || !dm.openMain()) {
+        err << QStringLiteral("데이터베이스에 연결하지 못했습니다: ") << dm.lastError() << Qt::endl;
+        return Failed;
+    }
+    bool ok = false;
+    const QString name = dm.lookup(
+        SqlStatement(QStringLiteral("select comp_nm from t_my_office where gb_comp_no = ?"),
+                     {login.gComp_no}),
+        &ok);
+    if (!ok) {
+        err << dm.lastError() << Qt::endl;
+        return Failed;
+    }
+    if (name.isEmpty()) {
+        err << QStringLiteral("그런 기관이 없습니다: ") << login.gComp_no << Qt::endl;
+        return NotFound;
+    }
+
+    AuditQuery::Filter filter;
+    filter.from = values.value(QStringLiteral("from"));
+    filter.to = values.value(QStringLiteral("to"));
+    QSqlQuery q = dm.runQuery(AuditQuery::list(LoginScope::of(login), filter), &ok);
+    if (!ok) {
+        err << dm.lastError() << Qt::endl;
+        return Failed;
+    }
+
+    QFile file;
+    QTextStream toFile;
+    QTextStream* target = &out;
+    const QString path = values.value(QStringLiteral("out"));
+    if (!path.isEmpty()) {
+        file.setFileName(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            err << QStringLiteral("파일을 쓸 수 없습니다: ") << path << Qt::endl;
+            return Failed;
+        }
+        toFile.setDevice(&file);
+        toFile.setEncoding(QStringConverter::Utf8);
+        target = &toFile;
+    }
+    QTextStream& s = *target;
+    s << QStringLiteral("일시,사용자ID,성명,사업,테이블,행,구분,이전 값,이후 값,변경 내용\n");
+    int rows = 0;
+    while (q.next()) {
+        QStringList fields;
+        for (const char* column : {"audit_time", "emp_id", "emp_nm", "busi_cd", "table_nm",
+                                   "row_key", "action_nm", "old_values", "new_values"})
+            fields << csvField(q.value(QString::fromLatin1(column)).toString());
+        fields << csvField(
+            AuditQuery::changeText(q.value(QStringLiteral("old_values")).toString(),
+                                   q.value(QStringLiteral("new_values")).toString()));
+        s << fields.join(u',') << u'\n';
+        ++rows;
+    }
+    s.flush();
+    if (!path.isEmpty())
+        err << name << QStringLiteral(": 변경 이력 ") << rows << QStringLiteral("건을 ") << path
+            << QStringLiteral("에 썼습니다.") << Qt::endl;
+    return Ok;
+}
+
+} // namespace AuditCommand
