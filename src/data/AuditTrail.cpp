@@ -93,11 +93,10 @@ QString text(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
+// An empty text written over a missing one (a screen's empty box) is no change.
 bool same(const QVariant& a, const QVariant& b)
 {
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return a.toString() == b.toString();
+    return text(a) == text(b);
 }
 
 QJsonValue json(const QString& column, const QVariant& v)

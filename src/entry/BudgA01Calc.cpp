@@ -4,6 +4,7 @@
 #include "common/DataGrid.h"
 #include "common/EnterMovesFocus.h"
 #include "common/WidgetUtil.h"
+#include "data/MonthClosing.h"
 #include "data/NumberAllocator.h"
 #include "data/TFDM.h"
 #include "entry/sql/BudgetSql.h"
@@ -20,6 +21,12 @@
 #include <cmath>
 
 namespace {
+
+// A closed month's refusal says all there is to say; anything else is the server's.
+QString failureText(const QString& error)
+{
+    return MonthClosing::isRefusal(error) ? error : QStringLiteral("네트워크오류!!\n") + error;
+}
 
 QLabel* boldLabel(QWidget* parent, const char* name)
 {
@@ -288,7 +295,7 @@ void TFBudgA01Calc::BitBtnSaveClick()
         savedNo = r.number;
     }
     if (!error.isEmpty()) {
-        ShowInfo(QStringLiteral("네트워크오류!!\n") + error);
+        ShowInfo(failureText(error));
         return;
     }
     refresh();
@@ -311,7 +318,7 @@ void TFBudgA01Calc::BitBtnDeleteClick()
         return;
     const QVariant id = DBGrid1->currentValue(QStringLiteral("my_id"));
     if (!m_dm->ExecSQL_Query(BudgetSql::deleteCalc(LoginScope::of(m_dm->login()), id))) {
-        ShowInfo(QStringLiteral("네트워크오류!!\n") + m_dm->lastError());
+        ShowInfo(failureText(m_dm->lastError()));
         return;
     }
     refresh();
@@ -335,7 +342,7 @@ void TFBudgA01Calc::done(int result)
                                                                 gAcc_no, gSeq_no, m_sum)))
                 gSave_ok = true;
             else
-                ShowInfo(QStringLiteral("네트워크오류!!\n") + m_dm->lastError());
+                ShowInfo(failureText(m_dm->lastError()));
         }
     }
     m_closing = true;

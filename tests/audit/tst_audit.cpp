@@ -577,10 +577,16 @@ void TestAudit::insertUpdateDeleteAreRecorded()
 void TestAudit::unchangedUpdateRecordsNothing()
 {
     seedResolution("202603150001", "20260315");
+    // A partner name never written: the screen's empty box is no change either.
+    QVERIFY(m_db->exec("update t_acc_dtl set comp_nm = null"));
     const qint64 myId = m_db->scalar("select my_id from t_acc_dtl").toLongLong();
     QVERIFY(dm().ExecSQL_Query(
         ResolutionSql::updateLine(scope(), "20", myId, {"복사용지", 12000, "", ""})));
     QCOMPARE(trailCount(), 0);
+    QVERIFY(dm().ExecSQL_Query(
+        ResolutionSql::updateLine(scope(), "20", myId, {"복사용지", 12000, "", "대한문구"})));
+    QCOMPARE(object(m_db->scalar("select old_values from t_audit_trail")).keys(),
+             QStringList{"comp_nm"});
 }
 
 void TestAudit::failedWriteRecordsNothing()

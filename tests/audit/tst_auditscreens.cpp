@@ -7,6 +7,7 @@
 #include "admin/MonthClose.h"
 #include "common/DataGrid.h"
 #include "data/MonthClosing.h"
+#include "entry/BudgA01Calc.h"
 #include "entry/Form01.h"
 #include "entry/Form02.h"
 #include "entry/sql/ResolutionSql.h"
@@ -71,6 +72,7 @@ private slots:
     void closedDocumentIsShownReadOnly_data();
     void closedDocumentIsShownReadOnly();
     void saveIntoAClosedMonthSaysWhy();
+    void calculationDetailOfAClosedMonthSaysWhy();
     void historyButtonListsTheChanges();
     void trailScreenFilters_data();
     void trailScreenFilters();
@@ -244,6 +246,22 @@ void TestAuditScreens::saveIntoAClosedMonthSaysWhy()
     QCOMPARE(m_db->count("t_acc_mst"), 0);
     QCOMPARE(m_db->count("t_acc_dtl"), 0);
     QCOMPARE(m_db->count("t_audit_trail", "table_nm <> 't_month_close'"), 0);
+}
+
+void TestAuditScreens::calculationDetailOfAClosedMonthSaysWhy()
+{
+    QVERIFY(entry::budgetDoc(*m_db, "202601100001", "010101"));
+    QVERIFY(entry::budgetLine(*m_db, "202601100001", "01", "후원금", 100000, 0));
+    closeMonth(1);
+    TFBudgA01Calc d("202601100001", "01", &dm());
+    QVERIFY(ui::open(&d));
+    ui::type(ui::edit(&d, "edtCalc_text"), "월 후원");
+    ui::type(ui::edit(&d, "edtUnit"), "10000");
+    ui::type(ui::edit(&d, "edtQty"), "10");
+    click(&d, "BitBtnSave");
+    QCOMPARE(m_ui->lastInfo(), MonthClosing::refusalMessage("202601"));
+    QCOMPARE(m_db->count("t_budg_calc"), 0);
+    QCOMPARE(m_db->count("t_audit_trail", "table_nm = 't_budg_calc'"), 0);
 }
 
 void TestAuditScreens::historyButtonListsTheChanges()
