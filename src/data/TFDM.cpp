@@ -258,18 +258,30 @@ void TFDM::dropIfLost(QSqlDatabase& db, const SqlDialect& dialect, const QSqlErr
 bool TFDM::readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q,
                   const SqlStatement& st)
 {
-    q.setForwardOnly(false);
-    bool ok = q.prepare(st.sql);
-    if (ok) {
-        bindValues(q, st);
-        ok = q.exec();
+    // A failed read inside a unit of work may have cost it its transaction.
+    UnitOfWork* work = db.connectionName() == m_writeName      ? m_work
+                       : db.connectionName() == m_payWriteName ? m_payWork
+                                                               : nullptr;
+    bool ok = false;
+    for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+        q.setForwardOnly(false);
+        ok = q.prepare(st.sql);
+        if (ok) {
+            bindValues(q, st);
+            ok = q.exec();
+        }
+        // A session the server ended while idle (a restart, an administrator) is opened
+        // afresh and the read repeated once; a read changes nothing, so nothing is doubled.
+        if (ok || work || attempt > 0 || !dialect.isConnectionLost(q.lastError()))
+            break;
+        const QString name = db.connectionName();
+        db.close();
+        if (!openConnection(db, name))
+            break;
+        q = QSqlQuery(db);
     }
     if (!ok) {
         const QSqlError error = q.lastError();
-        // A failed read inside a unit of work may have cost it its transaction.
-        UnitOfWork* work = db.connectionName() == m_writeName      ? m_work
-                           : db.connectionName() == m_payWriteName ? m_payWork
-                                                                   : nullptr;
         if (work)
             work->spoil(errorText(error));
         dropIfLost(db, dialect, error);
@@ -386,7 +398,16 @@ bool TFDM::execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement
                   int* rowsAffected)
 {
     m_lastKeyClash = false;
-    if (QSqlError error; !dialect.beginWrite(db, &error)) {
+    QSqlError error;
+    bool begun = dialect.beginWrite(db, &error);
+    // A session ended while idle is opened afresh: nothing was sent, nothing can double.
+    if (!begun && dialect.isConnectionLost(error)) {
+        db.close();
+        begun = db.open() && dialect.beginWrite(db, &error);
+        if (!begun && !db.isOpen())
+            error = db.lastError();
+    }
+    if (!begun) {
         m_lastError = errorText(error);
         dropIfLost(db, dialect, error);
         return false;
@@ -397,7 +418,7 @@ bool TFDM::execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement
         bindValues(q, st);
         ok = q.exec();
     }
-    QSqlError error = q.lastError();
+    error = q.lastError();
     const int rows = ok ? q.numRowsAffected() : 0;
     q.finish();
     if (ok && !db.commit()) {

@@ -29,7 +29,16 @@ UnitOfWork::UnitOfWork(TFDM& dm, Target target) : m_dm(dm), m_target(target)
         return;
     }
     QSqlError error;
-    if (!(target == Target::Main ? dm.m_dialect : dm.m_payDialect).beginWrite(m_db, &error)) {
+    const SqlDialect& dialect = target == Target::Main ? dm.m_dialect : dm.m_payDialect;
+    bool begun = dialect.beginWrite(m_db, &error);
+    // A session ended while idle is opened afresh: nothing was sent, nothing can double.
+    if (!begun && dialect.isConnectionLost(error)) {
+        m_db.close();
+        begun = dm.openConnection(m_db, name) && dialect.beginWrite(m_db, &error);
+        if (!begun && !m_db.isOpen())
+            error = QSqlError(dm.lastError(), QString(), QSqlError::ConnectionError);
+    }
+    if (!begun) {
         m_lastError = TFDM::errorText(error);
         m_lost = true;
         dm.dropIfLost(m_db, target == Target::Main ? dm.m_dialect : dm.m_payDialect, error);

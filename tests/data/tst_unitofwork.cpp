@@ -374,7 +374,7 @@ void TestUnitOfWork::payrollSpeaksMariaDbAndReconnects()
     QCOMPARE(q.value(0).toString(), QString("가-나"));
     QCOMPARE(q.value(1).toString(), QString("1,234,567"));
 
-    // A session ended by the server: the failure is reported once, the next read reconnects.
+    // A session ended by the server: the read is repeated once on a new session.
     QSqlQuery& id = dm().Open_UniQuery("select connection_id()");
     QVERIFY(id.isActive() && id.next());
     const QString sessionId = id.value(0).toString();
@@ -393,11 +393,9 @@ void TestUnitOfWork::payrollSpeaksMariaDbAndReconnects()
         }
         QSqlDatabase::removeDatabase(name);
     }
-    QSqlQuery& lost = dm().Open_UniQuery("select 1");
-    QVERIFY(!lost.isActive());
-    QSqlQuery& back = dm().Open_UniQuery("select 2");
+    QSqlQuery& back = dm().Open_UniQuery("select connection_id()");
     QVERIFY2(back.isActive() && back.next(), qPrintable(dm().lastError()));
-    QCOMPARE(back.value(0).toInt(), 2);
+    QVERIFY(back.value(0).toString() != sessionId);
 
     // A unit of work on the payroll connection: all or nothing there too.
     const QString dbName = "zp_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
