@@ -16,11 +16,13 @@
 #include "ledgers/KeyedLedgers.h"
 #include "report/GridReport.h"
 #include "report/ReportLayout.h"
+#include "statements/YearStatements.h"
 
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -37,7 +39,10 @@ enum Screen
     CashBook,
     AccountLedger,
     PartnerLedger,
-    GeneralLedger
+    GeneralLedger,
+    Revenue,
+    Expenditure,
+    Settlement
 };
 
 QStringList sheetRows(const WorkbookSheet& sheet, int from)
@@ -229,6 +234,15 @@ std::unique_ptr<QWidget> TestAdminReport::searched(Screen which, const QDate& fr
     case GeneralLedger:
         s = std::make_unique<TFBudg_won03>(dm);
         break;
+    case Revenue:
+        s = std::make_unique<TFBudg_tot01>(dm);
+        break;
+    case Expenditure:
+        s = std::make_unique<TFBudg_tot02>(dm);
+        break;
+    case Settlement:
+        s = std::make_unique<TFBudg_tot03>(dm);
+        break;
     }
     s->setAttribute(Qt::WA_DeleteOnClose, false);
     s->show();
@@ -238,8 +252,12 @@ std::unique_ptr<QWidget> TestAdminReport::searched(Screen which, const QDate& fr
         QTest::mouseClick(s->findChild<QRadioButton*>(which == IncomeList ? "rb_cd10" : "rb_cd20"),
                           Qt::LeftButton);
     const bool cash = which == CashBook;
-    s->findChild<QDateEdit*>(cash ? "dt1" : "dtDate1")->setDate(from);
-    s->findChild<QDateEdit*>(cash ? "dt2" : "dtDate2")->setDate(to);
+    if (which == Revenue || which == Expenditure || which == Settlement) {
+        s->findChild<QSpinBox*>("edtYear")->setValue(from.year());
+    } else {
+        s->findChild<QDateEdit*>(cash ? "dt1" : "dtDate1")->setDate(from);
+        s->findChild<QDateEdit*>(cash ? "dt2" : "dtDate2")->setDate(to);
+    }
     if (!pickAnswer.isEmpty()) {
         // The keyed ledgers search as soon as the picker answers.
         m_pickAnswer = pickAnswer;
@@ -310,6 +328,23 @@ void TestAdminReport::reportIsTheScreensExport_data()
                                     << "20251231"
                                     << ""
                                     << "" << 12;
+    // Three lines of the year's budget documents and 합계; nine lines of the year under
+    // seven 관계/항계/목계 rows; the items summed with the two sum rows.
+    QTest::newRow("revenue") << int(Revenue) << "revenue"
+                             << "20250101"
+                             << "20251231"
+                             << ""
+                             << "" << 4;
+    QTest::newRow("expenditure") << int(Expenditure) << "expenditure"
+                                 << "20250101"
+                                 << "20251231"
+                                 << ""
+                                 << "" << 16;
+    QTest::newRow("settlement") << int(Settlement) << "settlement"
+                                << "20250101"
+                                << "20251231"
+                                << ""
+                                << "" << 6;
 }
 
 void TestAdminReport::reportIsTheScreensExport()
@@ -332,15 +367,13 @@ void TestAdminReport::reportIsTheScreensExport()
     WorkbookReader expected;
     QVERIFY2(expected.open(screenFile), qPrintable(expected.errorString()));
 
-    QStringList options{"--org",
-                        kOrg,
-                        "--busi",
-                        kBusi,
-                        name,
-                        "--from",
-                        day(from).toString("yyyy-MM-dd"),
-                        "--to",
-                        day(to).toString("yyyy-MM-dd")};
+    const bool year = which == Revenue || which == Expenditure || which == Settlement;
+    QStringList options{"--org", kOrg, "--busi", kBusi, name};
+    if (year)
+        options << "--year" << from.left(4);
+    else
+        options << "--from" << day(from).toString("yyyy-MM-dd") << "--to"
+                << day(to).toString("yyyy-MM-dd");
     if (!key.isEmpty())
         options << "--key" << key;
 
@@ -435,6 +468,8 @@ void TestAdminReport::refusals_data()
     QTest::newRow("item of another business")
         << ok + QStringList{"account-ledger", "--key", "X01"} + period << 3
         << "세출 목이 없습니다: X01";
+    QTest::newRow("statement of a range")
+        << ok + QStringList{"settlement"} + period << 2 << "settlement에는 --year가 필요합니다";
     QTest::newRow("no such partner")
         << ok + QStringList{"partner-ledger", "--key", "ZZZZZZ"} + period << 3
         << "거래처가 없습니다: ZZZZZZ";

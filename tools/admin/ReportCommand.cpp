@@ -14,6 +14,8 @@
 #include "ledgers/sql/LedgerSql.h"
 #include "report/GridReport.h"
 #include "report/ReportPainter.h"
+#include "statements/sql/StatementColumns.h"
+#include "statements/sql/StatementSql.h"
 
 #include <QDate>
 #include <QDir>
@@ -53,6 +55,9 @@ const QList<Kind>& kinds()
         {"account-ledger", "계정별 원장 (--key 목 코드)", Period::Range, true},
         {"partner-ledger", "거래처 원장 (--key 거래처 코드)", Period::Range, true},
         {"general-ledger", "총계정 원장", Period::Range, false},
+        {"revenue", "세입예산서 (--year)", Period::Year, false},
+        {"expenditure", "세출예산서 (--year)", Period::Year, false},
+        {"settlement", "결산서(총괄표) (--year)", Period::Year, false},
     };
     return k;
 }
@@ -308,6 +313,16 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     } else if (name == QLatin1String("general-ledger")) {
         plan = {LedgerSql::generalLedger(scope, dm.dialect(), f, t), LedgerColumns::generalLedger(),
                 QStringLiteral("총계정 원장"), QStringLiteral("기간: ") + period};
+    } else if (name == QLatin1String("revenue")) {
+        plan = {StatementSql::revenue(scope, dm.dialect(), year), StatementColumns::revenue(),
+                QStringLiteral("세입내역서"), QStringLiteral("년도: ") + year};
+    } else if (name == QLatin1String("expenditure")) {
+        plan = {StatementSql::expenditure(scope, dm.dialect(), year),
+                StatementColumns::expenditure(), QStringLiteral("세출내역서"),
+                QStringLiteral("년도: ") + year};
+    } else if (name == QLatin1String("settlement")) {
+        plan = {StatementSql::settlement(scope, dm.dialect(), year), StatementColumns::settlement(),
+                QStringLiteral("결산서(총괄표)"), QStringLiteral("년도: ") + year};
     }
     const QString subtitle = plan.subtitle + QStringLiteral(", 출력일: ") +
                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
