@@ -3,6 +3,7 @@
 #include "codes/sql/BusiCodeSql.h"
 #include "common/CommonUtil.h"
 #include "common/WidgetUtil.h"
+#include "ui/BoxWidth.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,7 +28,8 @@ TFBusi_code::TFBusi_code(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     edtName = addLineEdit(QStringLiteral("edtName"), QStringLiteral("사업명"), 1, 0, 50, 3);
     edtSort = addLineEdit(QStringLiteral("edtSort"), QStringLiteral("정렬"), 2, 0);
     edtSort->setMaximumWidth(80);
-    edtDesc = addLineEdit(QStringLiteral("edtDesc"), QStringLiteral("비고"), 3, 0, 0, 3);
+    edtDesc = addLineEdit(QStringLiteral("edtDesc"), QStringLiteral("비고"), 3, 0,
+                          boxwidth::columnWidth(QStringLiteral("t_busi_code"), QStringLiteral("remarks")), 3);
     entryLayout()->setColumnStretch(3, 1);
 
     setTabOrder(edtCode, edtName);

@@ -2,6 +2,7 @@
 
 #include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
+#include "ui/BoxWidth.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -233,8 +234,7 @@ QLineEdit* CodeListScreen::addLineEdit(const QString& name, const QString& capti
     QLabel* label = addCaption(caption, row, column);
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+    boxwidth::guard(edit, maxLength, caption);
     label->setBuddy(edit);
     m_entryLayout->addWidget(edit, row, column + 1, 1, columnSpan);
     return edit;

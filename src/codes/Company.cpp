@@ -5,6 +5,7 @@
 #include "common/CommonUtil.h"
 #include "common/UiHooks.h"
 #include "export/GridExcelExport.h"
+#include "ui/BoxWidth.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -43,9 +44,11 @@ TFCompany::TFCompany(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     edtMp = addLineEdit(QStringLiteral("edtMp"), QStringLiteral("휴대폰"), 2, 2, 16);
     edtFax = addLineEdit(QStringLiteral("edtFax"), QStringLiteral("팩스"), 2, 4, 16);
     edtManager = addLineEdit(QStringLiteral("edtManager"), QStringLiteral("담당자"), 3, 0, 20);
-    edtTypes = addLineEdit(QStringLiteral("edtTypes"), QStringLiteral("업태"), 3, 2);
+    edtTypes = addLineEdit(QStringLiteral("edtTypes"), QStringLiteral("업태"), 3, 2,
+                           boxwidth::columnWidth(QStringLiteral("t_company"), QStringLiteral("type_nm")));
     edtItems = addLineEdit(QStringLiteral("edtItems"), QStringLiteral("종목"), 3, 4, 14);
-    edtEmail = addLineEdit(QStringLiteral("edtEmail"), QStringLiteral("E-MAIL"), 4, 0, 0, 3);
+    edtEmail = addLineEdit(QStringLiteral("edtEmail"), QStringLiteral("E-MAIL"), 4, 0,
+                           boxwidth::columnWidth(QStringLiteral("t_company"), QStringLiteral("email")), 3);
 
     QLabel* zipCaption = addCaption(QStringLiteral("우편"), 4, 4);
     auto* zipBox = new QWidget(this);
@@ -54,6 +57,8 @@ TFCompany::TFCompany(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     zipLayout->setSpacing(2);
     edtZip_no = new QLineEdit(zipBox);
     edtZip_no->setObjectName(QStringLiteral("edtZip_no"));
+    boxwidth::fit(edtZip_no, QStringLiteral("t_company"), QStringLiteral("zip_no"),
+                  QStringLiteral("우편"));
     auto* zipButton = new QPushButton(QStringLiteral("?"), zipBox);
     zipButton->setObjectName(QStringLiteral("SpeedButtonZip"));
     zipButton->setFixedWidth(24);
@@ -66,6 +71,8 @@ TFCompany::TFCompany(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     edtAddr1 = addLineEdit(QStringLiteral("edtAddr1"), QStringLiteral("주소"), 5, 0, 50, 3);
     edtAddr2 = new QLineEdit(this);
     edtAddr2->setObjectName(QStringLiteral("edtAddr2"));
+    boxwidth::fit(edtAddr2, QStringLiteral("t_company"), QStringLiteral("addr2"),
+                  QStringLiteral("주소"));
     grid->addWidget(edtAddr2, 5, 4, 1, 2);
     edtDesc = addLineEdit(QStringLiteral("edtDesc"), QStringLiteral("비고"), 6, 0, 40, 5);
     for (int c : {1, 3, 5})

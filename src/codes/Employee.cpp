@@ -5,6 +5,7 @@
 #include "common/CommonUtil.h"
 #include "common/WidgetUtil.h"
 #include "data/PasswordHash.h"
+#include "ui/BoxWidth.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,7 +45,8 @@ TFEmployee::TFEmployee(TFDM* dm, QWidget* parent) : CodeListScreen(dm, parent)
     edtAddr1 = addLineEdit(QStringLiteral("edtAddr1"), QStringLiteral("주소"), 2, 0, 200, 3);
     edtAddr2 = new QLineEdit(this);
     edtAddr2->setObjectName(QStringLiteral("edtAddr2"));
-    edtAddr2->setMaxLength(100);
+    boxwidth::fit(edtAddr2, QStringLiteral("t_employee"), QStringLiteral("addr2"),
+                  QStringLiteral("주소"));
     grid->addWidget(edtAddr2, 2, 4, 1, 2);
     edtEmail = addLineEdit(QStringLiteral("edtEmail"), QStringLiteral("e-mail"), 3, 0, 30);
     edtID = addLineEdit(QStringLiteral("edtID"), QStringLiteral("ID"), 3, 2, 20);

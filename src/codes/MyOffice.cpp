@@ -5,6 +5,7 @@
 #include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
 #include "common/UiHooks.h"
+#include "ui/BoxWidth.h"
 #include "ui/BusiCombo.h"
 
 #include <QComboBox>
@@ -91,6 +92,21 @@ TFMy_office::TFMy_office(TFDM* dm, QWidget* parent)
     place(QStringLiteral("비고"), edtDesc, 6, 1);
     place(QStringLiteral("결재라인"), appr_line, 7, 0, 3);
     place(QStringLiteral("사업명 "), cb_busi_cd, 8, 0, 3);
+    // Each box holds what its column holds, and says so when it refuses a key or a paste.
+    const std::pair<QLineEdit*, const char*> columns[] = {
+        {BusiNo, "busi_no"}, {comp, "comp_nm"},    {ceo, "ceo_nm"},       {phone, "phone_no"},
+        {edtFax, "fax_no"},  {ZipNo, "zip_no"},    {addr1, "addr1"},      {types, "type_nm"},
+        {items, "item_nm"},  {edtYear, "acc_year"}, {email, "email"},      {edtID, "user_id"},
+        {edtDesc, "remarks"}, {appr_line, "appr_line"}};
+    for (const auto& [box, column] : columns) {
+        QString caption;
+        for (const QLabel* l : group->findChildren<QLabel*>())
+            if (l->buddy() == box)
+                caption = l->text().trimmed();
+        const int width =
+            boxwidth::columnWidth(QStringLiteral("t_my_office"), QString::fromLatin1(column));
+        boxwidth::guard(box, qMin(box->maxLength(), width), caption);
+    }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(1, 170);

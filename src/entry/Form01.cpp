@@ -7,6 +7,7 @@
 #include "data/TFDM.h"
 #include "entry/EntryHooks.h"
 #include "entry/sql/BudgetSql.h"
+#include "ui/BoxWidth.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -34,6 +35,8 @@ TForm01::TForm01(const QString& accNo, TFDM* dm, QWidget* parent) : TEntryScreen
     addInputRow(QStringLiteral("예산액"), pri_mon);
     in_mon = amountBox(this, "in_mon");
     addInputRow(QStringLiteral("결산액"), in_mon);
+    boxwidth::fit(edtSummary, QStringLiteral("t_budg_dtl"), QStringLiteral("summary"),
+                  QStringLiteral("적요"));
     BitBtnCalc = addButton("BitBtnCalc", QStringLiteral("산출내역등록"));
     finishLayout();
 

@@ -8,6 +8,7 @@
 #include "data/TFDM.h"
 #include "entry/EntryHooks.h"
 #include "entry/sql/ResolutionSql.h"
+#include "ui/BoxWidth.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -64,6 +65,10 @@ TForm02::TForm02(const QString& clss, const QString& accNo, TFDM* dm, QWidget* p
     btnComp->setAutoDefault(false);
     btnComp->setFocusPolicy(Qt::NoFocus);
     m_compCaption = addInputRow(QStringLiteral("거래처"), edtComp, btnComp);
+    boxwidth::fit(edtSummary, QStringLiteral("t_acc_dtl"), QStringLiteral("summary"),
+                  QStringLiteral("적요"));
+    boxwidth::fit(edtComp, QStringLiteral("t_acc_dtl"), QStringLiteral("comp_nm"),
+                  QStringLiteral("거래처"));
 
     BitBtnAccMst = addButton("BitBtnAccMst", QStringLiteral("과목상세"));
     BitBtnPrint = addButton("BitBtnPrint", QStringLiteral("결의서"));

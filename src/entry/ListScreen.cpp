@@ -5,6 +5,7 @@
 #include "common/DataGrid.h"
 #include "data/TFDM.h"
 #include "export/GridExcelExportWidgets.h"
+#include "ui/BoxWidth.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -45,6 +46,9 @@ TListScreen::TListScreen(TFDM* dm, QWidget* parent) : QWidget(parent), m_dm(dm)
     edtSumm = new QLineEdit(this);
     edtSumm->setObjectName(QStringLiteral("edtSumm"));
     edtSumm->setMinimumWidth(200);
+    // Searches the lines' summaries: no longer than they are, and nothing a line cannot hold.
+    boxwidth::fit(edtSumm, QStringLiteral("t_acc_dtl"), QStringLiteral("summary"),
+                  QStringLiteral("적요"));
     BitBtnSearch = makeButton(this, "BitBtnSearch", QStringLiteral("조회"));
     BitBtnAdd = makeButton(this, "BitBtnAdd", QStringLiteral("추가(+)"));
     BitBtnExcel = makeButton(this, "BitBtnExcel", QStringLiteral("엑셀"));

@@ -51,6 +51,11 @@ void guard(QLineEdit* box, int width, const QString& caption)
 {
     if (width > 0)
         box->setMaxLength(width);
+    // Guarded once: a screen may narrow a box its base class already guarded.
+    static const char* const guarded = "nurisem_boxwidth_caption";
+    if (box->property(guarded).isValid())
+        return;
+    box->setProperty(guarded, caption);
     const QValidator* own = nullptr;
     if (!box->validator() && box->inputMask().isEmpty()) {
         own = new PrintableValidator(box);

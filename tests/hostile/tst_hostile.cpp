@@ -1,0 +1,454 @@
+// Whatever a user pastes into a box: every text of one table is pasted into every text box of
+// every writing screen and every search box. A text is stored exactly as the box holds it or
+// refused with a message, a box never holds more than its column, a text the box did not take
+// whole is announced naming the field, and no server error reaches the user.
+#include "../entry/EntryFixture.h"
+
+#include "codes/AccCode.h"
+#include "codes/BudgCode.h"
+#include "codes/BusiCode.h"
+#include "codes/Company.h"
+#include "codes/Employee.h"
+#include "codes/MyOffice.h"
+#include "entry/Form01.h"
+#include "entry/Form02.h"
+#include "entry/Form11.h"
+#include "entry/Form21.h"
+#include "ui/BoxWidth.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using namespace entry;
+
+namespace {
+
+const QDate kDay(2026, 3, 5);
+
+struct Hostile
+{
+    const char* name;
+    QString text;
+};
+
+// The texts users paste.
+QList<Hostile> hostileTexts()
+{
+    return {
+        {"quotes", QStringLiteral("O'Brien \"따옴표\" ''")},
+        {"backslashes", QStringLiteral("C:\\temp\\ \\' \\\\")},
+        {"percent", QStringLiteral("100% 할인")},
+        {"underscore", QStringLiteral("a_b _")},
+        {"comment dashes", QStringLiteral("x'; -- drop table t_acc_dtl")},
+        {"ten thousand characters", QString(10000, u'가')},
+        {"blanks only", QStringLiteral("   ")},
+        {"leading and trailing blanks", QStringLiteral("  앞뒤 공백  ")},
+        {"outside the basic plane", QStringLiteral("😀 𠜎 🎉")},
+        {"right to left", QStringLiteral("שלום مرحبا")},
+        {"NUL character", QStringLiteral("앞") + QChar(0) + QStringLiteral("뒤")},
+        {"line breaks", QStringLiteral("첫줄\n둘째줄\r\n셋째줄")},
+    };
+}
+
+// What a server or driver says when a text went to it unchecked.
+bool serverError(const QString& message)
+{
+    static const char* markers[] = {"ERROR",        "syntax",       "value too long",
+                                    "invalid byte", "네트워크오류", "QPSQL",
+                                    "QSQLITE",      "Unable to",    "constraint"};
+    for (const char* m : markers)
+        if (message.contains(QLatin1String(m), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void paste(QLineEdit* box, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+// The caption a user reads next to the box.
+QString captionOf(const QWidget* screen, const QWidget* box)
+{
+    for (const QLabel* l : screen->findChildren<QLabel*>())
+        if (l->buddy() == box)
+            return l->text().trimmed();
+    return QString();
+}
+
+// A writing screen: how to open it, fill what else it needs, and save.
+struct Screen
+{
+    std::function<std::unique_ptr<QWidget>(TFDM*)> make;
+    std::function<void(QWidget*, int serial)> fill; // before the hostile text goes in
+    std::function<void(QWidget*)> save;
+};
+
+void clickSave(QWidget* s)
+{
+    QTest::mouseClick(ui::find<QPushButton>(s, "BitBtnSave"), Qt::LeftButton);
+}
+
+QMap<QString, Screen> screens(ScriptedUi& script)
+{
+    QMap<QString, Screen> m;
+    auto codeSave = [&script](QWidget* s) {
+        script.answers = {true};
+        clickSave(s);
+        script.answers.clear();
+    };
+    m["business"] = {[](TFDM* dm) { return std::make_unique<TFBusi_code>(dm); },
+                     [](QWidget* s, int) { ui::type(ui::edit(s, "edtName"), "사업"); }, codeSave};
+    m["budget code"] = {[](TFDM* dm) { return std::make_unique<TFBudg_code20>(dm); },
+                        [](QWidget* s, int) {
+                            // Leaving the code box proposes the next code.
+                            QLineEdit* gov = ui::edit(s, "edtGovCd");
+                            gov->setFocus();
+                            QTest::keyClick(gov, Qt::Key_Return);
+                            ui::type(ui::edit(s, "edtName"), "관");
+                        },
+                        codeSave};
+    m["account code"] = {[](TFDM* dm) { return std::make_unique<TFAcc_code>(dm); },
+                         [](QWidget* s, int) { ui::type(ui::edit(s, "edtAccNm"), "세목"); },
+                         codeSave};
+    m["partner"] = {[](TFDM* dm) { return std::make_unique<TFCompany>(dm); },
+                    [](QWidget* s, int) { ui::type(ui::edit(s, "edtCompany"), "거래처"); },
+                    codeSave};
+    m["employee"] = {[](TFDM* dm) { return std::make_unique<TFEmployee>(dm); },
+                     [](QWidget* s, int serial) {
+                         ui::type(ui::edit(s, "edtEmp_name"), "홍길동");
+                         ui::type(ui::edit(s, "edtID"),
+                                  QStringLiteral("user%1").arg(serial, 4, 10, QChar(u'0')));
+                         ui::type(ui::edit(s, "edtPW"), "pw1234");
+                     },
+                     codeSave};
+    m["organisation"] = {[](TFDM* dm) { return std::make_unique<TFMy_office>(dm); },
+                         [](QWidget*, int) {}, clickSave};
+    m["resolution"] = {
+        [](TFDM* dm) { return std::make_unique<TForm02>(QStringLiteral("20"), QString(), dm); },
+        [](QWidget* s, int) {
+            setDate(s, kDay);
+            enterLine(s, QStringLiteral("적요"), QStringLiteral("1000"));
+            ui::type(ui::edit(s, "edtComp"), QStringLiteral("대한문구"));
+        },
+        clickSave};
+    m["budget"] = {[](TFDM* dm) { return std::make_unique<TForm01>(QString(), dm); },
+                   [](QWidget* s, int) {
+                       setDate(s, kDay);
+                       enterLine(s, QStringLiteral("적요"), QStringLiteral("1000"));
+                   },
+                   clickSave};
+    return m;
+}
+
+} // namespace
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> db;
+    std::unique_ptr<TestModule> mod;
+    std::unique_ptr<ScriptedUi> script;
+    std::unique_ptr<ScriptedPickers> pickers;
+    QTemporaryDir home;
+    int serial = 0;
+    int tried = 0;
+
+    int countWhere(const QString& table, const QString& column, const QString& value)
+    {
+        QSqlQuery q(db->db());
+        q.prepare(QStringLiteral("select count(*) from %1 where gb_comp_no = ? and %2 = ?")
+                      .arg(table, column));
+        q.addBindValue(kOrg);
+        q.addBindValue(value);
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    }
+
+    QString officeValue(const QString& column)
+    {
+        return db->scalar(
+            QStringLiteral("select %1 from t_my_office where gb_comp_no = ?").arg(column), {kOrg});
+    }
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void boxesAreNoWiderThanTheirColumns_data();
+    void boxesAreNoWiderThanTheirColumns();
+    void writingBoxes_data();
+    void writingBoxes();
+    void searchBoxes_data();
+    void searchBoxes();
+    void cleanupTestCase();
+};
+
+void TestHostile::initTestCase()
+{
+    if (const QString why = TestDb::skipReason(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY(home.isValid());
+    qputenv("NURISEM_HOME", home.path().toUtf8());
+    db = std::make_unique<TestDb>();
+    QVERIFY2(db->ok(), qPrintable(db->error()));
+    QVERIFY(db->addOrganisation(kOrg, QStringLiteral("행복복지관"), QStringLiteral("admin01"),
+                                QStringLiteral("pw123456"), kBusi));
+    QVERIFY(chart(*db));
+    mod = std::make_unique<TestModule>(*db, kOrg, kBusi);
+    script = std::make_unique<ScriptedUi>();
+    pickers = std::make_unique<ScriptedPickers>();
+}
+
+void TestHostile::cleanup()
+{
+    if (script)
+        QVERIFY2(script->unexpected.isEmpty(), qPrintable(script->unexpected.join(u'\n')));
+    if (script) {
+        script->infos.clear();
+        script->questions.clear();
+        script->unexpected.clear();
+    }
+}
+
+void TestHostile::cleanupTestCase()
+{
+    qInfo("%d hostile texts tried in text boxes", tried);
+    pickers.reset();
+    script.reset();
+    mod.reset();
+    db.reset();
+}
+
+// Every writing box with the column its text is stored in.
+struct BoxRow
+{
+    const char* screen;
+    const char* box;
+    const char* table;
+    const char* column;
+};
+
+static QList<BoxRow> writingBoxList()
+{
+    return {
+
+        {"business", "edtName", "t_busi_code", "busi_nm"},
+        {"business", "edtDesc", "t_busi_code", "remarks"},
+        {"budget code", "edtName", "t_budg_code", "budg_nm"},
+        {"budget code", "edtDesc", "t_budg_code", "remarks"},
+        {"account code", "edtAccNm", "t_acc_code", "acc_nm"},
+        {"account code", "edtDesc", "t_acc_code", "remarks"},
+        {"partner", "edtCompany", "t_company", "comp_nm"},
+        {"partner", "edtCeo_nm", "t_company", "ceo_nm"},
+        {"partner", "edtPhone", "t_company", "phone_no"},
+        {"partner", "edtMp", "t_company", "mp_no"},
+        {"partner", "edtFax", "t_company", "fax_no"},
+        {"partner", "edtManager", "t_company", "manager"},
+        {"partner", "edtTypes", "t_company", "type_nm"},
+        {"partner", "edtItems", "t_company", "item_nm"},
+        {"partner", "edtEmail", "t_company", "email"},
+        {"partner", "edtZip_no", "t_company", "zip_no"},
+        {"partner", "edtAddr1", "t_company", "addr1"},
+        {"partner", "edtAddr2", "t_company", "addr2"},
+        {"partner", "edtDesc", "t_company", "remarks"},
+        {"employee", "edtEmp_name", "t_employee", "emp_nm"},
+        {"employee", "edtPhone", "t_employee", "phone_no"},
+        {"employee", "edtMp", "t_employee", "mp_no"},
+        {"employee", "edtZipNo", "t_employee", "zip_no"},
+        {"employee", "edtAddr1", "t_employee", "addr1"},
+        {"employee", "edtAddr2", "t_employee", "addr2"},
+        {"employee", "edtEmail", "t_employee", "email"},
+        {"employee", "edtEnt_date", "t_employee", "ent_date"},
+        {"employee", "edtRet_date", "t_employee", "ret_date"},
+        {"employee", "edtDesc", "t_employee", "remarks"},
+        {"organisation", "comp", "t_my_office", "comp_nm"},
+        {"organisation", "ceo", "t_my_office", "ceo_nm"},
+        {"organisation", "phone", "t_my_office", "phone_no"},
+        {"organisation", "edtFax", "t_my_office", "fax_no"},
+        {"organisation", "ZipNo", "t_my_office", "zip_no"},
+        {"organisation", "addr1", "t_my_office", "addr1"},
+        {"organisation", "types", "t_my_office", "type_nm"},
+        {"organisation", "items", "t_my_office", "item_nm"},
+        {"organisation", "email", "t_my_office", "email"},
+        {"organisation", "edtDesc", "t_my_office", "remarks"},
+        {"organisation", "appr_line", "t_my_office", "appr_line"},
+        {"resolution", "edtSummary", "t_acc_dtl", "summary"},
+        {"resolution", "edtComp", "t_acc_dtl", "comp_nm"},
+        {"budget", "edtSummary", "t_budg_dtl", "summary"},
+    };
+}
+
+void TestHostile::boxesAreNoWiderThanTheirColumns_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    for (const BoxRow& b : writingBoxList())
+        QTest::addRow("%s %s", b.screen, b.box)
+            << QString::fromUtf8(b.screen) << QString::fromLatin1(b.box)
+            << QString::fromLatin1(b.table) << QString::fromLatin1(b.column);
+}
+
+void TestHostile::boxesAreNoWiderThanTheirColumns()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, box);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const int width = boxwidth::columnWidth(table, column);
+    QVERIFY2(width > 0, "the column is not a text column of the schema");
+    auto s = screens(*script)[screen].make(&mod->dm);
+    QVERIFY(ui::open(s.get()));
+    QLineEdit* e = ui::edit(s.get(), box.toLatin1().constData());
+    QVERIFY(e);
+    QVERIFY2(
+        e->maxLength() <= width,
+        qPrintable(QStringLiteral("box takes %1, column holds %2").arg(e->maxLength()).arg(width)));
+}
+
+void TestHostile::writingBoxes_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    // The box table crossed with the texts.
+    for (const BoxRow& b : writingBoxList())
+        for (const Hostile& h : hostileTexts())
+            QTest::addRow("%s %s, %s", b.screen, b.box, h.name)
+                << QString::fromUtf8(b.screen) << QString::fromLatin1(b.box)
+                << QString::fromLatin1(b.table) << QString::fromLatin1(b.column) << h.text;
+}
+
+void TestHostile::writingBoxes()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, box);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    ++tried;
+    const Screen how = screens(*script)[screen];
+    auto s = how.make(&mod->dm);
+    QVERIFY(ui::open(s.get()));
+    how.fill(s.get(), ++serial);
+    QLineEdit* e = ui::edit(s.get(), box.toLatin1().constData());
+    QVERIFY(e);
+    const qsizetype before = script->infos.size();
+    paste(e, text);
+    const QString held = e->text();
+    const QStringList atPaste = script->infos.mid(before);
+
+    // Not taken whole: the user was told, naming the field.
+    if (held != text) {
+        const QString caption = captionOf(s.get(), e);
+        QVERIFY2(!atPaste.isEmpty(), "the box changed the text without a word");
+        QVERIFY2(caption.isEmpty() || atPaste.join(u' ').contains(caption),
+                 qPrintable(atPaste.join(u' ') + QStringLiteral(" does not name ") + caption));
+    }
+    QVERIFY(held.size() <= boxwidth::columnWidth(table, column));
+
+    const QString officeBefore = table == u"t_my_office" ? officeValue(column) : QString();
+    const int rowsBefore = db->count(table);
+    const int sameBefore = countWhere(table, column, held);
+    const qsizetype beforeSave = script->infos.size();
+    how.save(s.get());
+    const QStringList said = script->infos.mid(beforeSave);
+    for (const QString& m : said)
+        QVERIFY2(!serverError(m), qPrintable(m));
+
+    const int rowsAfter = db->count(table);
+    const int sameAfter = countWhere(table, column, held);
+    if (sameAfter > sameBefore) {
+        // Stored exactly as the box held it, and only once.
+        QCOMPARE(sameAfter, sameBefore + 1);
+        QVERIFY(rowsAfter <= rowsBefore + 1);
+    } else {
+        // Refused: nothing written, and the user was told why.
+        QCOMPARE(rowsAfter, rowsBefore);
+        QVERIFY2(!said.isEmpty(), "neither stored as typed nor refused with a message");
+        if (table == u"t_my_office")
+            QCOMPARE(officeValue(column), officeBefore);
+    }
+}
+
+void TestHostile::searchBoxes_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("text");
+    for (const char* screen : {"resolution list", "budget list"})
+        for (const Hostile& h : hostileTexts())
+            QTest::addRow("%s, %s", screen, h.name) << QString::fromLatin1(screen) << h.text;
+}
+
+void TestHostile::searchBoxes()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, text);
+    ++tried;
+    const bool resolution = screen == u"resolution list";
+    // Lines whose summaries are the hostile texts themselves and near misses of them.
+    const QString doc = kDay.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0901");
+    if (resolution ? db->count(QStringLiteral("t_acc_mst"), "acc_no = ?", {doc}) == 0
+                   : db->count(QStringLiteral("t_budg_mst"), "acc_no = ?", {doc}) == 0) {
+        QVERIFY(resolution ? header(*db, QStringLiteral("20"), doc, QStringLiteral("020101"),
+                                    QStringLiteral("2001"))
+                           : budgetDoc(*db, doc, QStringLiteral("010101")));
+        int seq = 0;
+        QStringList summaries{QStringLiteral("100 할인"), QStringLiteral("axb"),
+                              QStringLiteral("앞뒤"), QStringLiteral("앞")};
+        for (const Hostile& h : hostileTexts())
+            if (!h.text.contains(QChar(0)) && h.text.size() <= 100)
+                summaries << h.text;
+        for (const QString& summary : summaries) {
+            const QString no = QStringLiteral("%1").arg(++seq, 2, 10, QChar(u'0'));
+            QVERIFY(resolution ? line(*db, QStringLiteral("20"), doc, no, summary, 10)
+                               : budgetLine(*db, doc, no, summary, 10, 10));
+        }
+    }
+    std::unique_ptr<TListScreen> s;
+    if (resolution)
+        s = std::make_unique<TForm21>(&mod->dm);
+    else
+        s = std::make_unique<TForm11>(&mod->dm);
+    QVERIFY(ui::open(s.get()));
+    w<QDateEdit>(s.get(), "dtDate1")->setDate(QDate(2026, 1, 1));
+    w<QDateEdit>(s.get(), "dtDate2")->setDate(QDate(2026, 12, 31));
+    if (resolution)
+        QTest::mouseClick(w<QRadioButton>(s.get(), "rb_cd20"), Qt::LeftButton);
+    QLineEdit* e = ui::edit(s.get(), "edtSumm");
+    const qsizetype before = script->infos.size();
+    paste(e, text);
+    const QString held = e->text();
+    if (held != text)
+        QVERIFY2(script->infos.size() > before, "the search box changed the text without a word");
+    QTest::keyClick(e, Qt::Key_Return);
+    for (const QString& m : script->infos.mid(before))
+        QVERIFY2(!serverError(m), qPrintable(m));
+    QVERIFY(script->errors.isEmpty());
+    const QStringList shown =
+        ui::column(w<DataGrid>(s.get(), "DBGrid1"), QStringLiteral("summary"));
+    if (!held.trimmed().isEmpty()) {
+        // Only lines containing the text: "%" and "_" are no wildcards here.
+        for (const QString& summary : shown)
+            QVERIFY2(summary.contains(held, Qt::CaseInsensitive),
+                     qPrintable(summary + QStringLiteral(" does not contain ") + held));
+        if (held.size() <= 100)
+            QVERIFY2(shown.contains(held), "the line with exactly this text is not found");
+    }
+}
+
+QTEST_MAIN(TestHostile)
+#include "tst_hostile.moc"
