@@ -358,7 +358,8 @@ bool WriteSettingsFile(const QString& text, const QString& path)
         return false;
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = text.toUtf8() + '\n';
-    if (f.write(bytes) != bytes.size()) {
+    // commit() does not notice a failure of the final flush, so it is checked here.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
         f.cancelWriting();
         return false;
     }

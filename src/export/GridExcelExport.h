@@ -47,8 +47,12 @@ public:
     // Hands a written workbook to the desktop; tells the user where it is when nothing
     // can open it.
     static void OpenWorkbook(const QString& path);
-    // A new file named after `name`, filled by `write` and opened; on failure the file is
-    // removed and the user told why. The file written, empty when none was.
+    // A new file named after `name`, filled by `write` under a hidden name and renamed when
+    // complete, then opened; on failure nothing is left and the user is told why. The file
+    // written, empty when none was.
+    // Why nothing can be written into `dir` just now (no space, no permission, …), tested
+    // by writing a small file there; empty when a file can be written.
+    static QString WriteFailureReason(const QString& dir);
     static QString
     WriteAndOpen(const QString& name,
                  const std::function<bool(const QString& path, QString* error)>& write);

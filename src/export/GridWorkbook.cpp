@@ -1,10 +1,12 @@
 #include "export/GridWorkbook.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <cmath>
 #include <memory>
@@ -70,8 +72,10 @@ int DisplayWidth(QStringView text)
     int width = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            u = QChar::surrogateToUcs4(text[i].unicode(), text[++i].unicode());
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
         width += isWide(u) ? 2 : 1;
     }
     return width;
@@ -186,14 +190,49 @@ WorkbookPtr newWorkbook(const QString& path, QString* error)
     return wb;
 }
 
+// The library does not check its writes to the temporary file that holds the rows: on a
+// full disk it closes without error a workbook whose sheet lacks its last rows. The sheet
+// written must end with its closing tag and hold its last row (from 1; 0: not checked).
+bool sheetIsWhole(const QString& path, int lastRow, QString* error)
+{
+    const auto broken = [&](const QString& why) {
+        return fail(error, QStringLiteral("엑셀 파일이 다 쓰이지 않았습니다: ") + path +
+                               QStringLiteral(" (") + why + u')');
+    };
+    int code = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!zip)
+        return broken(QStringLiteral("열 수 없음"));
+    const auto closeZip = qScopeGuard([zip] { zip_discard(zip); });
+    zip_file_t* part = zip_fopen(zip, "xl/worksheets/sheet1.xml", 0);
+    if (!part)
+        return broken(QStringLiteral("시트 없음"));
+    QByteArray tail;
+    char chunk[1 << 16];
+    zip_int64_t n = 0;
+    while ((n = zip_fread(part, chunk, sizeof chunk)) > 0) {
+        tail.append(chunk, qsizetype(n));
+        if (tail.size() > 2 * qsizetype(sizeof chunk))
+            tail.remove(0, tail.size() - qsizetype(sizeof chunk));
+    }
+    zip_fclose(part);
+    if (n < 0)
+        return broken(QStringLiteral("시트를 읽을 수 없음"));
+    if (!tail.trimmed().endsWith("</worksheet>"))
+        return broken(QStringLiteral("시트 끝 없음"));
+    if (lastRow > 0 && !tail.contains("<row r=\"" + QByteArray::number(lastRow) + '"'))
+        return broken(QStringLiteral("%1행 없음").arg(lastRow));
+    return true;
+}
+
 // Writes the workbook file; the library frees the workbook either way.
-bool closeWorkbook(WorkbookPtr wb, const QString& path, QString* error)
+bool closeWorkbook(WorkbookPtr wb, const QString& path, int lastRow, QString* error)
 {
     const lxw_error e = workbook_close(wb.release());
     if (e != LXW_NO_ERROR)
         return fail(error, QStringLiteral("엑셀 파일을 저장하지 못했습니다: ") + path +
                                QStringLiteral(" (") + lxwText(e) + u')');
-    return true;
+    return sheetIsWhole(path, lastRow, error);
 }
 
 int numberWidth(double v)
@@ -329,7 +368,7 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
     if (e)
         return fail(error, QStringLiteral("엑셀 시트를 쓰지 못했습니다: ") + lxwText(e));
     fitColumns(ws, widths);
-    return closeWorkbook(std::move(wb), path, error);
+    return closeWorkbook(std::move(wb), path, count + 3, error);
 }
 
 bool WritePlainWorkbook(const QString& path, const QList<PlainLine>& lines, int titleLines,
@@ -357,6 +396,7 @@ bool WritePlainWorkbook(const QString& path, const QList<PlainLine>& lines, int 
 
     QList<int> widths;
     lxw_error e = LXW_NO_ERROR;
+    int lastRow = 0; // the last row holding a cell, from 1
     for (int r = 0; r < lines.size() && !e; ++r) {
         const PlainLine& line = lines.at(r);
         const int cells = int(qMin<qsizetype>(line.size(), kExcelMaxColumns));
@@ -375,11 +415,14 @@ bool WritePlainWorkbook(const QString& path, const QList<PlainLine>& lines, int 
                                            cell.bold ? fBold : nullptr);
                 if (r >= titleLines)
                     widths[c] = qMax(widths[c], DisplayWidth(cell.text));
+            } else {
+                continue;
             }
+            lastRow = r + 1;
         }
     }
     if (e)
         return fail(error, QStringLiteral("엑셀 시트를 쓰지 못했습니다: ") + lxwText(e));
     fitColumns(ws, widths);
-    return closeWorkbook(std::move(wb), path, error);
+    return closeWorkbook(std::move(wb), path, lastRow, error);
 }

@@ -10,7 +10,20 @@
 #include <freexl.h>
 #include <zip.h>
 
+#include <QTemporaryFile>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 // ---------------------------------------------------------------- sheets
 
@@ -499,61 +512,139 @@ bool WorkbookReader::openXlsx()
 
 // ---------------------------------------------------------------- .xls
 
-bool WorkbookReader::openXls()
+namespace {
+
+// What the .xls reader hands over: a stream of records, written by plain code that needs no
+// Qt, so that it can run in a child process.
+//   'S' u32 length, name bytes                       a sheet begins
+//   'N' u32 row, u16 column, f64                     a number
+//   'T' u32 row, u16 column, u32 length, UTF-8 bytes  a text
+//   'X' i32 code                                     the end: 0, or freexl's error code
+class RecordWriter
+{
+public:
+    explicit RecordWriter(int fd) : m_fd(fd) {}
+    void sheet(const char* name)
+    {
+        put('S');
+        text(name);
+    }
+    void number(unsigned row, unsigned short column, double v)
+    {
+        put('N');
+        raw(&row, 4);
+        raw(&column, 2);
+        raw(&v, 8);
+    }
+    void textCell(unsigned row, unsigned short column, const char* t)
+    {
+        put('T');
+        raw(&row, 4);
+        raw(&column, 2);
+        text(t);
+    }
+    void end(int code)
+    {
+        put('X');
+        raw(&code, 4);
+        flush();
+    }
+
+private:
+    void put(char c) { raw(&c, 1); }
+    void text(const char* t)
+    {
+        const unsigned n = t ? unsigned(std::strlen(t)) : 0;
+        raw(&n, 4);
+        raw(t, n);
+    }
+    void raw(const void* p, size_t n)
+    {
+        m_buffer.append(static_cast<const char*>(p), n);
+        if (m_buffer.size() > 1 << 16)
+            flush();
+    }
+    void flush()
+    {
+        size_t done = 0;
+        while (done < m_buffer.size()) {
+            const ssize_t w = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                break;
+            done += size_t(w);
+        }
+        m_buffer.clear();
+    }
+    int m_fd;
+    std::string m_buffer;
+};
+
+constexpr int kNoSheets = -1000;
+
+#ifdef Q_OS_UNIX
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NURISEM_ASAN 1
+#endif
+#endif
+#ifdef NURISEM_ASAN
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void));
+#endif
+// In a sanitizer build the reader child reports the library's faults itself; what the
+// parent does on its own death (a fuzzer keeping the input) is not the child's business.
+void forgetParentsDeathHandling()
+{
+#ifdef NURISEM_ASAN
+    __sanitizer_set_death_callback(nullptr);
+#endif
+}
+#endif
+
+// Reads the workbook with libfreexl and writes its records; the freexl result code.
+int readWithFreexl(const char* path, RecordWriter& out)
 {
     const void* handle = nullptr;
-    const int rc = freexl_open(QFile::encodeName(m_path).constData(), &handle);
-    struct Closer
-    {
-        const void* h;
-        ~Closer()
-        {
-            if (h)
-                freexl_close(h);
-        }
-    } closer{handle};
-    const auto damaged = [this](int code) {
-        return fail(QStringLiteral("손상된 엑셀 파일입니다: ") + m_path +
-                    QStringLiteral(" (freexl 오류 %1)").arg(code));
-    };
+    int rc = freexl_open(path, &handle);
     if (rc != FREEXL_OK) {
-        if (rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
-            return fail(QStringLiteral("엑셀 파일이 아닙니다: ") + m_path);
-        return damaged(rc);
+        if (handle)
+            freexl_close(handle);
+        return rc;
     }
     unsigned int info = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
-        info == FREEXL_BIFF_OBFUSCATED)
-        return fail(QStringLiteral("암호가 걸린 엑셀 파일은 읽을 수 없습니다: ") + m_path);
+        info == FREEXL_BIFF_OBFUSCATED) {
+        freexl_close(handle);
+        return FREEXL_BIFF_OBFUSCATED;
+    }
     unsigned int sheets = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        return damaged(FREEXL_BIFF_WORKBOOK_NOT_FOUND);
-
-    for (unsigned short s = 0; s < sheets; ++s) {
-        WorkbookSheet sheet;
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
+        freexl_close(handle);
+        return kNoSheets;
+    }
+    for (unsigned short s = 0; s < sheets && rc == FREEXL_OK; ++s) {
         const char* name = nullptr;
-        if (freexl_get_worksheet_name(handle, s, &name) == FREEXL_OK && name)
-            sheet.m_name = QString::fromUtf8(name);
-        int e = freexl_select_active_worksheet(handle, s);
+        if (freexl_get_worksheet_name(handle, s, &name) != FREEXL_OK)
+            name = nullptr;
+        out.sheet(name);
         unsigned int rows = 0;
         unsigned short columns = 0;
-        if (e == FREEXL_OK)
-            e = freexl_worksheet_dimensions(handle, &rows, &columns);
-        if (e != FREEXL_OK)
-            return damaged(e);
-        for (unsigned int r = 0; r < rows && r < unsigned(kExcelMaxRows); ++r) {
-            for (unsigned short c = 0; c < columns; ++c) {
+        rc = freexl_select_active_worksheet(handle, s);
+        if (rc == FREEXL_OK)
+            rc = freexl_worksheet_dimensions(handle, &rows, &columns);
+        for (unsigned int r = 0; rc == FREEXL_OK && r < rows && r < unsigned(kExcelMaxRows); ++r) {
+            for (unsigned short c = 0; rc == FREEXL_OK && c < columns; ++c) {
                 FreeXL_CellValue v;
-                e = freexl_get_cell_value(handle, r, c, &v);
-                if (e != FREEXL_OK)
-                    return damaged(e);
-                WorkbookCell cell;
+                rc = freexl_get_cell_value(handle, r, c, &v);
+                if (rc != FREEXL_OK)
+                    break;
                 switch (v.type) {
                 case FREEXL_CELL_INT:
-                    cell = numberCell(v.value.int_value);
+                    out.number(r, c, v.value.int_value);
                     break;
                 case FREEXL_CELL_DOUBLE:
-                    cell = numberCell(v.value.double_value);
+                    out.number(r, c, v.value.double_value);
                     break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
@@ -561,15 +652,162 @@ bool WorkbookReader::openXls()
                 case FREEXL_CELL_DATETIME:
                 case FREEXL_CELL_TIME:
                     if (v.value.text_value)
-                        cell = textCell(QString::fromUtf8(v.value.text_value));
+                        out.textCell(r, c, v.value.text_value);
                     break;
                 default:
                     break;
                 }
-                sheet.set(int(r) + 1, int(c) + 1, std::move(cell));
             }
         }
-        m_sheets << std::move(sheet);
     }
+    freexl_close(handle);
+    return rc;
+}
+
+// The records back into sheets; false when they end early (the reader died on the way).
+bool readRecords(const QByteArray& data, QList<WorkbookSheet>* sheets, int* code,
+                 const std::function<WorkbookSheet*(QList<WorkbookSheet>*, const QString&)>& add,
+                 const std::function<void(WorkbookSheet*, int, int, WorkbookCell)>& set)
+{
+    qsizetype at = 0;
+    auto take = [&](void* p, qsizetype n) {
+        if (at + n > data.size())
+            return false;
+        std::memcpy(p, data.constData() + at, size_t(n));
+        at += n;
+        return true;
+    };
+    auto takeText = [&](QString* t) {
+        quint32 n = 0;
+        if (!take(&n, 4) || qsizetype(n) > data.size() - at)
+            return false;
+        *t = QString::fromUtf8(data.constData() + at, qsizetype(n));
+        at += n;
+        return true;
+    };
+    WorkbookSheet* sheet = nullptr;
+    while (at < data.size()) {
+        const char kind = data.at(at++);
+        quint32 row = 0;
+        quint16 column = 0;
+        switch (kind) {
+        case 'S': {
+            QString name;
+            if (!takeText(&name))
+                return false;
+            sheet = add(sheets, name);
+            break;
+        }
+        case 'N': {
+            double v = 0;
+            if (!sheet || !take(&row, 4) || !take(&column, 2) || !take(&v, 8))
+                return false;
+            set(sheet, int(row) + 1, int(column) + 1, numberCell(v));
+            break;
+        }
+        case 'T': {
+            QString t;
+            if (!sheet || !take(&row, 4) || !take(&column, 2) || !takeText(&t))
+                return false;
+            set(sheet, int(row) + 1, int(column) + 1, textCell(t));
+            break;
+        }
+        case 'X':
+            return take(code, 4) && at == data.size();
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool WorkbookReader::openXls()
+{
+    // libfreexl reads past its buffers on some damaged files. It runs in a child process:
+    // whatever it does there, this program goes on and says the file is damaged.
+    const QByteArray path = QFile::encodeName(m_path);
+    QByteArray data;
+    int code = FREEXL_OK;
+    bool complete = false;
+#ifdef Q_OS_UNIX
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return fail(QStringLiteral("엑셀 파일을 읽을 수 없습니다: ") + m_path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        forgetParentsDeathHandling();
+        ::close(fds[0]);
+        RecordWriter out(fds[1]);
+        out.end(readWithFreexl(path.constData(), out));
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    if (child < 0) {
+        ::close(fds[0]);
+        return fail(QStringLiteral("엑셀 파일을 읽을 수 없습니다: ") + m_path);
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        // A reader that stops answering is ended rather than waited for.
+        pollfd ready{fds[0], POLLIN, 0};
+        const int polled = ::poll(&ready, 1, 60000);
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0) {
+            ::kill(child, SIGKILL);
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data.append(buffer, n);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#else
+    {
+        // Without fork the reader runs here, into a temporary file.
+        QTemporaryFile tmp;
+        if (!tmp.open())
+            return fail(QStringLiteral("엑셀 파일을 읽을 수 없습니다: ") + m_path);
+        RecordWriter out(tmp.handle());
+        out.end(readWithFreexl(path.constData(), out));
+        tmp.seek(0);
+        data = tmp.readAll();
+    }
+    const bool exited = true;
+#endif
+    complete = exited && readRecords(
+        data, &m_sheets, &code,
+        [](QList<WorkbookSheet>* sheets, const QString& name) {
+            sheets->append(WorkbookSheet());
+            sheets->last().m_name = name;
+            return &sheets->last();
+        },
+        [](WorkbookSheet* sheet, int row, int column, WorkbookCell cell) {
+            sheet->set(row, column, std::move(cell));
+        });
+    const auto damaged = [this](int code) {
+        return fail(QStringLiteral("손상된 엑셀 파일입니다: ") + m_path +
+                    QStringLiteral(" (freexl 오류 %1)").arg(code));
+    };
+    if (!complete)
+        return fail(QStringLiteral("손상된 엑셀 파일입니다: ") + m_path +
+                    QStringLiteral(" (읽는 중에 멈춤)"));
+    if (code == FREEXL_BIFF_WORKBOOK_NOT_FOUND && m_sheets.isEmpty())
+        return fail(QStringLiteral("엑셀 파일이 아닙니다: ") + m_path);
+    if (code == FREEXL_BIFF_OBFUSCATED)
+        return fail(QStringLiteral("암호가 걸린 엑셀 파일은 읽을 수 없습니다: ") + m_path);
+    if (code == kNoSheets)
+        return damaged(FREEXL_BIFF_WORKBOOK_NOT_FOUND);
+    if (code != FREEXL_OK)
+        return damaged(code);
     return true;
 }
