@@ -1,5 +1,6 @@
 #include "AdminCommands.h"
 #include "AuditCommand.h"
+#include "SecretInput.h"
 
 #include "common/CommonUtil.h"
 #include "data/ConnectionText.h"
@@ -126,6 +127,41 @@ bool parseArguments(const QStringList& args, const QStringList& valueOptions,
     return true;
 }
 
+// The first administrator's password: from --password-fd, else standard input; the
+// --admin-password option (seen by everyone in the process list) only as a fallback.
+bool adminPassword(const QHash<QString, QString>& values, QString* password, QString* error)
+{
+    if (values.contains(QStringLiteral("admin-password"))) {
+        if (values.contains(QStringLiteral("password-fd"))) {
+            *error = QStringLiteral("--admin-password와 --password-fd는 함께 쓸 수 없습니다.");
+            return false;
+        }
+        *password = values.value(QStringLiteral("admin-password"));
+        return true;
+    }
+    QString line;
+    if (values.contains(QStringLiteral("password-fd"))) {
+        bool ok = false;
+        const int fd = values.value(QStringLiteral("password-fd")).toInt(&ok);
+        if (!ok || fd < 0) {
+            *error = QStringLiteral("--password-fd에는 파일 설명자 번호를 주십시오.");
+            return false;
+        }
+        if (!SecretInput::readLine(fd, &line, error))
+            return false;
+    } else if (!SecretInput::readStdinLine(QStringLiteral("관리자 비밀번호: "), &line, error)) {
+        *error = QStringLiteral("관리자 비밀번호를 표준 입력에서 읽지 못했습니다 (") + *error +
+                 u')';
+        return false;
+    }
+    if (line.trimmed().isEmpty()) {
+        *error = QStringLiteral("관리자 비밀번호가 비어 있습니다.");
+        return false;
+    }
+    *password = line;
+    return true;
+}
+
 } // namespace
 
 AdminCommands::AdminCommands(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
@@ -139,11 +175,15 @@ QString AdminCommands::usage()
         "  init-db CONNECTION\n"
         "      빈 데이터베이스에 테이블을 만듭니다. SQLite 파일은 새로 만들고, PostgreSQL\n"
         "      데이터베이스는 미리 있어야 합니다. 테이블이 이미 있으면 거절합니다.\n"
-        "  add-org CONNECTION --name 기관명 --admin-id ID --admin-password 비밀번호\n"
+        "  add-org CONNECTION --name 기관명 --admin-id ID [--password-fd N]\n"
         "          [--year YYYY] [--business-code CD] [--business-name 사업명]\n"
         "          [--admin-name 이름]\n"
         "      기관과 첫 사업, 첫 관리자(비밀번호는 해시로 저장)를 추가하고 기관 키를\n"
         "      알려 줍니다. 기본값: 올해, 사업 코드 10, 사업명 일반사업, 이름 관리자.\n"
+        "      관리자 비밀번호는 표준 입력의 한 줄(터미널이면 묻고 화면에 보이지 않음)\n"
+        "      또는 --password-fd N으로 연 파일 설명자의 한 줄에서 읽습니다.\n"
+        "      --admin-password 비밀번호도 되지만 프로세스 목록에 보이므로 권하지\n"
+        "      않습니다.\n"
         "  demo PATH [--force]\n"
         "      데모 기관이 든 SQLite 데이터베이스를 PATH에 만들고 로그인 정보를 보여\n"
         "      줍니다. 파일이 있으면 거절하고, --force를 주면 새로 만듭니다.\n"
@@ -160,7 +200,7 @@ QString AdminCommands::usage()
         "      프로그램이 읽는 곳입니다: NURISEM_HOME, 없으면 프로그램 폴더 또는\n"
         "      ~/.config/nurisem.\n"
         "\n"
-        "CONNECTION (연결 문자열):\n"
+        "CONNECTION (연결 문자열, -이면 표준 입력의 첫 줄):\n"
         "  Provider=SQLite;Data Source=/경로/nurisem.db\n"
         "  Provider=PostgreSQL;Data Source=호스트;Port=5432;Initial Catalog=DB;"
         "User ID=사용자;Password=비밀번호\n"
@@ -256,6 +296,16 @@ int AdminCommands::run(const QStringList& args)
                                            : QStringLiteral(": 인자가 너무 많습니다.")));
             return false;
         }
+        // A connection text holding a password is better not on the command line: "-"
+        // reads it from the first line of standard input.
+        if (command != QLatin1String("demo") && a.positional.value(0) == QLatin1String("-")) {
+            QString text;
+            if (!SecretInput::readStdinLine(QStringLiteral("연결 문자열: "), &text, &error)) {
+                code = badUsage(error);
+                return false;
+            }
+            a.positional[0] = text;
+        }
         return true;
     };
 
@@ -268,12 +318,12 @@ int AdminCommands::run(const QStringList& args)
     }
     if (command == QLatin1String("add-org")) {
         if (!parse({QStringLiteral("name"), QStringLiteral("admin-id"),
-                    QStringLiteral("admin-password"), QStringLiteral("year"),
-                    QStringLiteral("business-code"), QStringLiteral("business-name"),
-                    QStringLiteral("admin-name")},
+                    QStringLiteral("admin-password"), QStringLiteral("password-fd"),
+                    QStringLiteral("year"), QStringLiteral("business-code"),
+                    QStringLiteral("business-name"), QStringLiteral("admin-name")},
                    {}, 1))
             return code;
-        for (const char* required : {"name", "admin-id", "admin-password"}) {
+        for (const char* required : {"name", "admin-id"}) {
             if (!a.values.contains(QString::fromLatin1(required)))
                 return badUsage(QStringLiteral("add-org: --") + QString::fromLatin1(required) +
                                 QStringLiteral(" 옵션이 필요합니다."));
@@ -281,7 +331,8 @@ int AdminCommands::run(const QStringList& args)
         Setup::Organisation org;
         org.compNm = a.values.value(QStringLiteral("name"));
         org.adminId = a.values.value(QStringLiteral("admin-id"));
-        org.adminPw = a.values.value(QStringLiteral("admin-password"));
+        if (!adminPassword(a.values, &org.adminPw, &error))
+            return badUsage(QStringLiteral("add-org: ") + error);
         org.accYear = a.values.value(QStringLiteral("year"));
         org.busiCd = a.values.value(QStringLiteral("business-code"), org.busiCd);
         org.busiNm = a.values.value(QStringLiteral("business-name"));
