@@ -118,9 +118,13 @@ bool TFAcc_main::runStartUp()
     if (!ExecuteLogin(m_dm, login.gComp_nm))
         return false;
 
-    m_adminMenu->menuAction()->setVisible(false);
-    if (login.gAdmin_cd == QLatin1String("10"))
-        m_adminMenu->menuAction()->setVisible(true);
+    // Only administrators reach the Admin items. Hiding the menu is not enough: a tool
+    // button or a shortcut runs an item itself, so the items are disabled too (the tool
+    // buttons follow them).
+    const bool admin = login.gAdmin_cd == QLatin1String("10");
+    m_adminMenu->menuAction()->setVisible(admin);
+    for (QAction* item : m_adminMenu->actions())
+        item->setEnabled(admin);
     gMainCaption = windowTitle();
     MainCaptionVerionUp();
     SetHangulMode(this);

@@ -334,6 +334,8 @@ void TEntryScreen::applyRights()
         return;
     BitBtnSave->setEnabled(false);
     BitBtnDelete->setEnabled(false);
+    if (!m_dm->canWrite())
+        BitBtnAdd->setEnabled(false); // a new document is a write too
     m_panels[0]->setText(m_closed ? QStringLiteral("마감") : QStringLiteral("조회전용"));
 }
 

@@ -96,6 +96,11 @@ void TListScreen::buildLayout(QWidget* classArea, const GridColumns& columns)
     auto* bottomPanel = new QHBoxLayout(Panel2);
     bottomPanel->setContentsMargins(8, 4, 8, 4);
     bottomPanel->addWidget(t_cnt);
+    // View-only accounts are told why 추가 stays disabled.
+    auto* viewOnly = new QLabel(QStringLiteral("조회전용"), Panel2);
+    viewOnly->setObjectName(QStringLiteral("lblViewOnly"));
+    viewOnly->setVisible(!m_dm->canWrite());
+    bottomPanel->addWidget(viewOnly);
     bottomPanel->addStretch(1);
     bottomPanel->addWidget(new QLabel(QStringLiteral("[합계"), Panel2));
     bottomPanel->addWidget(m01);
