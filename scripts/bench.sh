@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in release mode into build-bench/ and runs them.
+# Builds the benchmarks in release mode into build-bench/ and runs them: the workbook
+# export, each screen's statement against sqlite3/psql, the report command against bare
+# libxlsxwriter, the grid's memory, generating a million lines, the start-up time.
 #   --with-libreoffice   also install LibreOffice Calc, so the export is compared with
 #                        its CSV conversion (skipped when it is missing)
 # Other arguments go to the benchmark (e.g. --benchmark_filter=Read).
@@ -28,5 +30,34 @@ QT_QPA_PLATFORM=offscreen "$build/bench/bench_export" "${args[@]}"
 
 # The ledgers against sqlite3 (and psql when NURISEM_PG_* name a server, e.g. after
 # eval "$(bash scripts/test-servers.sh env)"); the generated database is kept in $build.
-cmake --build "$build" -j "${NURISEM_JOBS:-$(nproc)}" --target bench_ledgers
-(cd "$build" && "$build/bench/bench_ledgers")
+# The generated database is made again whenever the generator changed.
+stamp=$(sha1sum "$root/src/data/demo/LedgerGenerator.cpp" | cut -c1-8)
+db="$build/ledgers-$stamp.db"
+if [ -n "${NURISEM_PG_HOST:-}" ] && [ "$(cat "$build/pg-stamp" 2>/dev/null)" != "$stamp" ]; then
+    dropdb --if-exists -h "$NURISEM_PG_HOST" -p "$NURISEM_PG_PORT" -U "$NURISEM_PG_USER" \
+        nurisem_bench_1000000 && echo "$stamp" > "$build/pg-stamp"
+fi
+cmake --build "$build" -j "${NURISEM_JOBS:-$(nproc)}" --target bench_ledgers bench_report \
+    grid_memory nurisem nurisem-admin
+(cd "$build" && "$build/bench/bench_ledgers" --sqlite "$db")
+
+echo; echo "== nurisem-admin report cash-book --out x.xlsx against bare libxlsxwriter"
+"$build/bench/bench_report" --sqlite "$db"
+
+echo; echo "== the grid at about 100,000 rows"
+QT_QPA_PLATFORM=offscreen "$build/bench/grid_memory" --sqlite "$db"
+
+echo; echo "== nurisem-admin generate, a million lines into a new SQLite file"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+"$build/nurisem-admin" init-db "Provider=SQLite;Data Source=$tmp/gen.db" >/dev/null
+"$build/nurisem-admin" generate "Provider=SQLite;Data Source=$tmp/gen.db" --org 000001 \
+    --lines 1000000
+rm -f "$tmp"/gen.db*
+
+echo; echo "== start-up of nurisem on the demo database"
+"$build/nurisem-admin" demo "$tmp/demo.db" >/dev/null
+NURISEM_HOME="$tmp" "$build/nurisem-admin" write-settings \
+    "Provider=SQLite;Data Source=$tmp/demo.db" --dir "$tmp" >/dev/null
+NURISEM_HOME="$tmp" xvfb-run -a -s "-screen 0 1440x900x24" \
+    python3 "$root/bench/startup_time.py" "$build/nurisem"
