@@ -27,8 +27,8 @@ const bool kXlsx = kSuffix == ".xlsx";
 
 QString scratchPath()
 {
-    const QString dir = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                   : QDir::tempPath();
+    const QString dir =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     return dir + QStringLiteral("/nurisem-fuzz-%1").arg(getpid()) + QString::fromLatin1(kSuffix);
 }
 
@@ -58,7 +58,8 @@ bool writePacked(const QString& path, const QByteArray& input)
         const qsizetype next = input.indexOf("\n@@ ", nameEnd);
         keep.push_back(input.mid(nameEnd + 1, (next < 0 ? input.size() : next) - nameEnd - 1));
         const QByteArray& content = keep.back();
-        zip_source_t* src = zip_source_buffer(z, content.constData(), zip_uint64_t(content.size()), 0);
+        zip_source_t* src =
+            zip_source_buffer(z, content.constData(), zip_uint64_t(content.size()), 0);
         if (src) {
             const zip_int64_t index = zip_file_add(z, name.constData(), src, ZIP_FL_OVERWRITE);
             if (index < 0)
@@ -80,7 +81,8 @@ bool writePacked(const QString& path, const QByteArray& input)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const QString path = scratchPath();
-    const QByteArray head = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray head =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     if (kXlsx) {
         const bool zipped = head.startsWith("PK");
         if (zipped ? !writeRaw(path, data, size) : !writePacked(path, head))

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
-#include <QStringDecoder>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTextStream>
 #include <cmath>
 
@@ -418,7 +418,9 @@ QString DecodeSettings(const QString& text, bool* ok)
     // blank, which a number parser would let through) holding UTF-8.
     const auto digit = [](QChar c) {
         const char16_t u = c.unicode();
-        return u >= u'0' && u <= u'9' ? int(u - u'0') : u >= u'A' && u <= u'F' ? int(u - u'A') + 10 : -1;
+        return u >= u'0' && u <= u'9'   ? int(u - u'0')
+               : u >= u'A' && u <= u'F' ? int(u - u'A') + 10
+                                        : -1;
     };
     const QString hex = shiftText(text, false);
     QByteArray bytes;

@@ -146,8 +146,8 @@ QString TGridExcelExport::WriteAndOpen(
     // Written under a hidden name and renamed when complete: a full disk, a refused write or
     // a crash never leaves a workbook that looks whole but is not.
     const QFileInfo target(path);
-    const QString partial = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                            QStringLiteral(".part");
+    const QString partial =
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
     bool written = write(partial, &error);
     if (written && !QFile::rename(partial, path)) {
         written = false;
@@ -169,9 +169,8 @@ QString TGridExcelExport::WriteFailureReason(const QString& dir)
 {
     // The workbook library reports only that writing failed; a small file written the same
     // way tells why.
-    const QByteArray probe =
-        QFile::encodeName(dir + QStringLiteral("/.nurisem-write-check-") +
-                          QString::number(QCoreApplication::applicationPid()));
+    const QByteArray probe = QFile::encodeName(dir + QStringLiteral("/.nurisem-write-check-") +
+                                               QString::number(QCoreApplication::applicationPid()));
     int code = 0;
 #ifdef Q_OS_UNIX
     const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

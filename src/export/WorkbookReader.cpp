@@ -785,15 +785,15 @@ bool WorkbookReader::openXls()
     const bool exited = true;
 #endif
     complete = exited && readRecords(
-        data, &m_sheets, &code,
-        [](QList<WorkbookSheet>* sheets, const QString& name) {
-            sheets->append(WorkbookSheet());
-            sheets->last().m_name = name;
-            return &sheets->last();
-        },
-        [](WorkbookSheet* sheet, int row, int column, WorkbookCell cell) {
-            sheet->set(row, column, std::move(cell));
-        });
+                             data, &m_sheets, &code,
+                             [](QList<WorkbookSheet>* sheets, const QString& name) {
+                                 sheets->append(WorkbookSheet());
+                                 sheets->last().m_name = name;
+                                 return &sheets->last();
+                             },
+                             [](WorkbookSheet* sheet, int row, int column, WorkbookCell cell) {
+                                 sheet->set(row, column, std::move(cell));
+                             });
     const auto damaged = [this](int code) {
         return fail(QStringLiteral("손상된 엑셀 파일입니다: ") + m_path +
                     QStringLiteral(" (freexl 오류 %1)").arg(code));

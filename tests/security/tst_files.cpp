@@ -137,7 +137,8 @@ void TestFiles::settingsFileIsReplacedWhole_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("new file") << QString() << "Provider=SQLite;Data Source=/tmp/a.db";
     QTest::newRow("longer text replaces a short one")
-        << "짧은" << "Provider=PostgreSQL;Data Source=db;Port=5432;Initial Catalog=nurisem";
+        << "짧은"
+        << "Provider=PostgreSQL;Data Source=db;Port=5432;Initial Catalog=nurisem";
     QTest::newRow("shorter text replaces a long one")
         << QString(4000, u'x') << "Provider=SQLite;Data Source=b.db";
 }
@@ -160,8 +161,8 @@ void TestFiles::settingsFileIsReplacedWhole()
     // Nothing beside it: the temporary file it was written to became the file itself.
     QCOMPARE(filesIn(m_dir->path()).filter("vellum"), QStringList{"vellum.net"});
     // It holds the database password: no one but its owner may read it.
-    QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                         QFile::WriteOther),
+    QCOMPARE(QFile::permissions(path) &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
 }
 
@@ -171,7 +172,8 @@ void TestFiles::settingsFileFailedWriteKeepsTheOldOne()
     const QString old = EncodeSettings("Provider=SQLite;Data Source=/data/old.db");
     QVERIFY(WriteSettingsFile(old, path));
     const QByteArray before = readAll(path);
-    const QString longer = EncodeSettings("Provider=SQLite;Data Source=/data/" + QString(200, u'n'));
+    const QString longer =
+        EncodeSettings("Provider=SQLite;Data Source=/data/" + QString(200, u'n'));
     bool written = true;
     {
         FileSizeLimit limit(64); // the disk fills up after 64 bytes of the new file
@@ -256,10 +258,12 @@ void TestFiles::exportToReadOnlyFolderSaysWhy()
         QSKIP("root writes into read-only folders");
     QVERIFY(QFile::setPermissions(m_exportDir, QFile::ReadOwner | QFile::ExeOwner));
     ManyRows rows(3);
-    const QString path = TGridExcelExport::DBGridToExcel2("거래처 목록", "전체", rows, manyColumns());
+    const QString path =
+        TGridExcelExport::DBGridToExcel2("거래처 목록", "전체", rows, manyColumns());
     QVERIFY(path.isEmpty());
     QCOMPARE(m_ui->infos.size(), 1);
-    QVERIFY2(m_ui->infos.first().contains("이 폴더에 쓸 권한이 없습니다"), qPrintable(m_ui->infos.first()));
+    QVERIFY2(m_ui->infos.first().contains("이 폴더에 쓸 권한이 없습니다"),
+             qPrintable(m_ui->infos.first()));
     QCOMPARE(filesIn(m_exportDir), QStringList());
 }
 
@@ -289,13 +293,14 @@ void TestFiles::exportIsWrittenUnderAHiddenName()
     QCOMPARE(m_ui->opened, QStringList{path});
 
     // A write that fails takes its partial file with it.
-    const QString failed = TGridExcelExport::WriteAndOpen("목록", [&](const QString& target, QString* error) {
-        QFile f(target);
-        if (f.open(QIODevice::WriteOnly))
-            f.write("half");
-        *error = "쓰다가 멈춤";
-        return false;
-    });
+    const QString failed =
+        TGridExcelExport::WriteAndOpen("목록", [&](const QString& target, QString* error) {
+            QFile f(target);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("half");
+            *error = "쓰다가 멈춤";
+            return false;
+        });
     QVERIFY(failed.isEmpty());
     QVERIFY2(m_ui->lastInfo().endsWith("쓰다가 멈춤"), qPrintable(m_ui->lastInfo()));
     QCOMPARE(filesIn(m_exportDir), QStringList{QFileInfo(path).fileName()});

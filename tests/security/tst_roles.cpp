@@ -154,17 +154,19 @@ bool TestRoles::fill(const QString& org, const QString& mark)
 {
     const QString busi = "10";
     bool ok = true;
-    const char* codes[][5] = {{"10", "2", "01", "", "수입관"},   {"10", "3", "0101", "01", "수입항"},
-                              {"10", "4", "010101", "0101", "수입목"}, {"20", "2", "02", "", "지출관"},
-                              {"20", "3", "0201", "02", "지출항"},   {"20", "4", "020101", "0201", "지출목"}};
+    const char* codes[][5] = {
+        {"10", "2", "01", "", "수입관"},         {"10", "3", "0101", "01", "수입항"},
+        {"10", "4", "010101", "0101", "수입목"}, {"20", "2", "02", "", "지출관"},
+        {"20", "3", "0201", "02", "지출항"},     {"20", "4", "020101", "0201", "지출목"}};
     for (const auto& c : codes)
         ok = ok && m_db->exec("insert into t_budg_code(gb_comp_no, busi_cd, clss_cd, lvl_cd, "
                               "chld_cd, prts_cd, gov_cd, budg_nm, sort_no, use_yn) "
                               "values(?, ?, ?, ?, ?, ?, '', ?, 1, 'Y')",
                               {org, busi, c[0], c[1], c[2], c[3], mark + c[4]});
-    ok = ok && m_db->exec("insert into t_acc_code(gb_comp_no, busi_cd, clss_cd, chld_cd, acc_cd, "
-                          "acc_nm, sort_no, use_yn) values(?, ?, '20', '020101', '2001', ?, 1, 'Y')",
-                          {org, busi, mark + "기본급"});
+    ok =
+        ok && m_db->exec("insert into t_acc_code(gb_comp_no, busi_cd, clss_cd, chld_cd, acc_cd, "
+                         "acc_nm, sort_no, use_yn) values(?, ?, '20', '020101', '2001', ?, 1, 'Y')",
+                         {org, busi, mark + "기본급"});
     // Partner numbers are unique across organisations.
     ok = ok && m_db->exec("insert into t_company(gb_comp_no, comp_no, comp_nm, ceo_nm) "
                           "values(?, ?, ?, ?)",
@@ -424,8 +426,14 @@ void TestRoles::organisationsSeeAndChangeOnlyTheirRows_data()
     QTest::addColumn<QString>("own");
     QTest::addColumn<QString>("other");
     QTest::addColumn<QString>("otherOrg");
-    QTest::newRow("first organisation") << "admin01" << "ORGA" << "ORGB" << "000002";
-    QTest::newRow("second organisation") << "admin02" << "ORGB" << "ORGA" << "000001";
+    QTest::newRow("first organisation") << "admin01"
+                                        << "ORGA"
+                                        << "ORGB"
+                                        << "000002";
+    QTest::newRow("second organisation") << "admin02"
+                                         << "ORGB"
+                                         << "ORGA"
+                                         << "000001";
 }
 
 void TestRoles::organisationsSeeAndChangeOnlyTheirRows()
@@ -438,7 +446,9 @@ void TestRoles::organisationsSeeAndChangeOnlyTheirRows()
     QVERIFY(otherRows.size() > 10);
     signInAs(id);
     entryHooks().form01 = [](const QString&, TFDM*) { return QStringLiteral("CNL"); };
-    entryHooks().form02 = [](const QString&, const QString&, TFDM*) { return QStringLiteral("CNL"); };
+    entryHooks().form02 = [](const QString&, const QString&, TFDM*) {
+        return QStringLiteral("CNL");
+    };
     TFAcc_main window(m_dm.get());
     QVERIFY(window.runStartUp());
     window.show();
@@ -483,7 +493,8 @@ void TestRoles::organisationsSeeAndChangeOnlyTheirRows()
         screen->close();
     }
     QCOMPARE(rowsOf(otherOrg), otherRows);
-    for (const char* expected : {"N1_1", "N1_2", "N2_3", "N3_1", "N7_1", "N7_2_1", "N7_3", "N7_5", "N8_3"})
+    for (const char* expected :
+         {"N1_1", "N1_2", "N2_3", "N3_1", "N7_1", "N7_2_1", "N7_3", "N7_5", "N8_3"})
         QVERIFY2(showedOwn.contains(expected), qPrintable(showedOwn.join(' ')));
 }
 

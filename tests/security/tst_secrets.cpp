@@ -117,14 +117,13 @@ QString TestSecrets::storedHash(const QString& id) const
 
 void TestSecrets::adminPasswordNotOnTheCommandLine_data()
 {
-    QTest::addColumn<QString>("how");      // the arguments after the connection
+    QTest::addColumn<QString>("how"); // the arguments after the connection
     QTest::addColumn<QByteArray>("stdinText");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("message");   // part of what the tool says when it refuses
+    QTest::addColumn<QString>("message"); // part of what the tool says when it refuses
     const QByteArray line = kSecret.toUtf8() + "\n";
     QTest::newRow("standard input") << "" << line << 0 << "";
-    QTest::newRow("standard input, Windows line end")
-        << "" << kSecret.toUtf8() + "\r\n" << 0 << "";
+    QTest::newRow("standard input, Windows line end") << "" << kSecret.toUtf8() + "\r\n" << 0 << "";
     QTest::newRow("file descriptor")
         << "--password-fd 3 3<" + shellQuote("@secret") << QByteArray("not this\n") << 0 << "";
     QTest::newRow("connection and password from standard input")
@@ -155,8 +154,8 @@ void TestSecrets::adminPasswordNotOnTheCommandLine()
         how.clear();
     }
     how.replace("@secret", secretFile);
-    const Run run = admin("add-org " + connection + " --name 비밀복지관 --admin-id boss01 " + how,
-                          stdinText);
+    const Run run =
+        admin("add-org " + connection + " --name 비밀복지관 --admin-id boss01 " + how, stdinText);
     QVERIFY2(run.code == code, qPrintable(run.out));
     QVERIFY2(!run.out.contains(kSecret), qPrintable(run.out));
     if (code != 0) {
@@ -173,7 +172,8 @@ void TestSecrets::adminPasswordNotOnTheCommandLine()
 void TestSecrets::settingsFilesHoldNoClearPassword()
 {
     const QString pg = "Provider=PostgreSQL;Data Source=db.local;Port=5432;Initial Catalog=n;"
-                       "User ID=u;Password=" + kSecret;
+                       "User ID=u;Password=" +
+                       kSecret;
     const Run run = admin("write-settings -", pg.toUtf8() + "\n");
     QVERIFY2(run.code == 0, qPrintable(run.out));
     QVERIFY(!run.out.contains(kSecret));
@@ -201,7 +201,8 @@ void TestSecrets::failedConnectionNamesNoPassword()
 {
     // A server that is not there, with a password that must not come back in any message.
     const QString pg = "Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;Initial Catalog=n;"
-                       "User ID=u;Password=" + kSecret;
+                       "User ID=u;Password=" +
+                       kSecret;
     QVERIFY(WriteSettingsFile(EncodeSettings(pg), SettingsFilePath()));
     ScriptedUi ui;
     QStringList dialogs;
