@@ -7,6 +7,7 @@
 #include "admin/MonthClose.h"
 #include "common/DataGrid.h"
 #include "data/MonthClosing.h"
+#include "entry/AccMstUpdate.h"
 #include "entry/BudgA01Calc.h"
 #include "entry/Form01.h"
 #include "entry/Form02.h"
@@ -73,6 +74,7 @@ private slots:
     void closedDocumentIsShownReadOnly();
     void saveIntoAClosedMonthSaysWhy();
     void calculationDetailOfAClosedMonthSaysWhy();
+    void headerDialogCannotMoveADateIntoAClosedMonth();
     void historyButtonListsTheChanges();
     void trailScreenFilters_data();
     void trailScreenFilters();
@@ -262,6 +264,28 @@ void TestAuditScreens::calculationDetailOfAClosedMonthSaysWhy()
     QCOMPARE(m_ui->lastInfo(), MonthClosing::refusalMessage("202601"));
     QCOMPARE(m_db->count("t_budg_calc"), 0);
     QCOMPARE(m_db->count("t_audit_trail", "table_nm = 't_budg_calc'"), 0);
+}
+
+void TestAuditScreens::headerDialogCannotMoveADateIntoAClosedMonth()
+{
+    seedResolution("202603150001", "20260315");
+    closeMonth(1);
+    closeMonth(2);
+    TFAcc_mst_update d("20", "202603150001", &dm());
+    QVERIFY(ui::open(&d));
+    widget<QDateEdit>(&d, "dtIn_date")->setDate(QDate(2026, 2, 27));
+    click(&d, "BitBtnSave");
+    QCOMPARE(m_ui->lastInfo(),
+             QString("저장하지 못했습니다.\n") + MonthClosing::refusalMessage("202602"));
+    QVERIFY(d.isVisible()); // the input stays for another try
+    QCOMPARE(m_db->scalar("select in_date from t_acc_mst"), QString("20260315"));
+    QCOMPARE(m_db->count("t_audit_trail", "table_nm = 't_acc_mst'"), 0);
+
+    // Within the open months the move is stored and recorded.
+    widget<QDateEdit>(&d, "dtIn_date")->setDate(QDate(2026, 3, 20));
+    click(&d, "BitBtnSave");
+    QCOMPARE(m_db->scalar("select in_date from t_acc_mst"), QString("20260320"));
+    QCOMPARE(m_db->count("t_audit_trail", "table_nm = 't_acc_mst' and action_cd = 'U'"), 1);
 }
 
 void TestAuditScreens::historyButtonListsTheChanges()
