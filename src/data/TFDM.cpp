@@ -2,6 +2,7 @@
 
 #include "common/CommonUtil.h"
 #include "data/AuditTrail.h"
+#include "data/BoundText.h"
 #include "data/UnitOfWork.h"
 
 #include <QDate>
@@ -262,6 +263,10 @@ bool TFDM::readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q,
     UnitOfWork* work = db.connectionName() == m_writeName      ? m_work
                        : db.connectionName() == m_payWriteName ? m_payWork
                                                                : nullptr;
+    if (boundtext::holdsNul(st)) {
+        fail(boundtext::nulMessage());
+        return false;
+    }
     bool ok = false;
     for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
         q.setForwardOnly(false);
@@ -398,6 +403,10 @@ bool TFDM::execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement
                   int* rowsAffected)
 {
     m_lastKeyClash = false;
+    if (boundtext::holdsNul(st)) {
+        m_lastError = boundtext::nulMessage();
+        return false;
+    }
     QSqlError error;
     bool begun = dialect.beginWrite(db, &error);
     // A session ended while idle is opened afresh: nothing was sent, nothing can double.

@@ -1,6 +1,7 @@
 #include "data/UnitOfWork.h"
 
 #include "data/AuditTrail.h"
+#include "data/BoundText.h"
 #include "data/TFDM.h"
 
 #include <QDateTime>
@@ -107,6 +108,9 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
     const QString refused = m_dm.writeRefusal();
     if (!refused.isEmpty())
         return fail(refused);
+    // Refused before its savepoint: the unit stays usable.
+    if (boundtext::holdsNul(st))
+        return fail(boundtext::nulMessage());
     const SqlDialect& dialect = m_target == Target::Main ? m_dm.m_dialect : m_dm.m_payDialect;
     UnitOfWork& root = m_outer ? *m_outer : *this;
     if (!m_db.isOpen()) {

@@ -10,6 +10,8 @@
 #include "codes/Company.h"
 #include "codes/Employee.h"
 #include "codes/MyOffice.h"
+#include "data/BoundText.h"
+#include "data/UnitOfWork.h"
 #include "entry/Form01.h"
 #include "entry/Form02.h"
 #include "entry/Form11.h"
@@ -190,6 +192,8 @@ private slots:
     void writingBoxes();
     void searchBoxes_data();
     void searchBoxes();
+    void nulNeverReachesTheServer_data();
+    void nulNeverReachesTheServer();
     void cleanupTestCase();
 };
 
@@ -448,6 +452,54 @@ void TestHostile::searchBoxes()
         if (held.size() <= 100)
             QVERIFY2(shown.contains(held), "the line with exactly this text is not found");
     }
+}
+
+void TestHostile::nulNeverReachesTheServer_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a write of its own") << "write";
+    QTest::newRow("a write inside a unit of work") << "unit";
+    QTest::newRow("a read") << "read";
+}
+
+// Texts that come from elsewhere than a box (an imported workbook, the command line) meet
+// the data module itself: a NUL is refused there with our message, never the server's.
+void TestHostile::nulNeverReachesTheServer()
+{
+    QFETCH(QString, path);
+    const QString text = QStringLiteral("앞") + QChar(0) + QStringLiteral("뒤");
+    TFDM& dm = mod->dm;
+    const int before = db->count(QStringLiteral("t_busi_code"));
+    const SqlStatement insert(
+        QStringLiteral("insert into t_busi_code(gb_comp_no, busi_cd, busi_nm) "
+                       "values(?, ?, ?)"),
+        {kOrg, QStringLiteral("990"), text});
+    QString error;
+    if (path == u"write") {
+        QVERIFY(!dm.ExecSQL_Query(insert));
+        error = dm.lastError();
+    } else if (path == u"unit") {
+        UnitOfWork work(dm);
+        QVERIFY(work.isOpen());
+        QVERIFY(!work.exec(insert));
+        error = work.lastError();
+        // The unit stays usable for the corrected value.
+        QVERIFY(work.exec(
+            SqlStatement(insert.sql, {kOrg, QStringLiteral("990"), QStringLiteral("앞뒤")})));
+        QVERIFY(work.commit());
+        QCOMPARE(db->count(QStringLiteral("t_busi_code")), before + 1);
+    } else {
+        bool ok = true;
+        dm.runQuery(
+            SqlStatement(QStringLiteral("select busi_nm from t_busi_code where busi_nm = ?"),
+                         {text}),
+            &ok);
+        QVERIFY(!ok);
+        error = dm.lastError();
+    }
+    QCOMPARE(error, boundtext::nulMessage());
+    if (path != u"unit")
+        QCOMPARE(db->count(QStringLiteral("t_busi_code")), before);
 }
 
 QTEST_MAIN(TestHostile)
