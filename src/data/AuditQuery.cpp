@@ -44,6 +44,21 @@ QString valueText(const QJsonValue& v)
     return v.isString() ? v.toString() : v.toVariant().toString();
 }
 
+// Amounts as the grids show them: whole won with thousands separators.
+QString shownValue(const QString& column, const QString& value)
+{
+    static const QStringList money{QStringLiteral("in_mon"), QStringLiteral("pri_mon"),
+                                   QStringLiteral("unit_mon")};
+    bool isNumber = false;
+    const double amount = value.toDouble(&isNumber);
+    if (!money.contains(column) || !isNumber)
+        return value;
+    QString digits = QString::number(qAbs(qint64(amount)));
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return amount < 0 ? u'-' + digits : digits;
+}
+
 } // namespace
 
 QStringList documentTables(const QString& headerTable)
@@ -115,8 +130,8 @@ QString changeText(const QString& oldValues, const QString& newValues)
             columns << c;
     QStringList parts;
     for (const QString& c : columns) {
-        const QString o = valueText(before.value(c));
-        const QString n = valueText(after.value(c));
+        const QString o = shownValue(c, valueText(before.value(c)));
+        const QString n = shownValue(c, valueText(after.value(c)));
         if (before.contains(c) && after.contains(c))
             parts << columnCaption(c) + QStringLiteral(": ") + o + QStringLiteral(" → ") + n;
         else

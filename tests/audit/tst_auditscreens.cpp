@@ -315,9 +315,7 @@ void TestAuditScreens::historyButtonListsTheChanges()
     QCOMPARE(column(grid, 2), (QStringList{"수정", "수정"}));
     QCOMPARE(column(grid, 3), (QStringList{"결의서 줄 01", "결의서 줄 01"}));
     QCOMPARE(grid->item(0, 4)->text(), QString("적요: 복사용지 → 복사용지 A4"));
-    QVERIFY2(grid->item(1, 4)->text().startsWith("금액: 12000"),
-             qPrintable(grid->item(1, 4)->text()));
-    QVERIFY(grid->item(1, 4)->text().contains("→ 15000"));
+    QCOMPARE(grid->item(1, 4)->text(), QString("금액: 12,000 → 15,000"));
     QCOMPARE(widget<QLabel>(history, "cnt1")->text(), QString("2 건"));
 }
 
