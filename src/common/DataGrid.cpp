@@ -6,16 +6,17 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QProxyStyle>
-#include <QSqlQueryModel>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QStyle>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 // ------------------------------------------------------------------ model
 
-GridModel::GridModel(QObject* parent)
-    : QAbstractTableModel(parent), m_source(new QSqlQueryModel(this))
-{
-}
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 GridModel::~GridModel() = default;
 
@@ -30,40 +31,96 @@ void GridModel::setColumns(const GridColumns& columns)
 void GridModel::mapFields()
 {
     m_sourceColumn.clear();
-    const QSqlRecord record = m_source->record();
     for (const GridColumn& c : m_columns)
-        m_sourceColumn << record.indexOf(c.field);
+        m_sourceColumn << fieldIndex(c.field);
 }
 
 int GridModel::setRows(QSqlQuery&& query)
 {
     beginResetModel();
-    m_source->setQuery(std::move(query));
-    while (m_source->canFetchMore())
-        m_source->fetchMore();
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_rows = 0;
+    {
+        QSqlQuery q = std::move(query);
+        if (q.isActive() && q.isSelect()) {
+            const QSqlRecord record = q.record();
+            const int n = record.count();
+            m_fields.resize(n);
+            for (int i = 0; i < n; ++i) {
+                m_fieldIndex.insert(record.fieldName(i), i);
+                m_fields[i].type = record.field(i).metaType();
+            }
+            QList<bool> typed(n, false);
+            while (q.next()) {
+                for (int i = 0; i < n; ++i) {
+                    Field& f = m_fields[i];
+                    const QVariant v = q.value(i);
+                    const bool null = v.isNull();
+                    if (!null) {
+                        // The first value tells the type where the driver did not.
+                        if (!typed[i] && v.metaType().isValid()) {
+                            f.type = v.metaType();
+                            typed[i] = true;
+                        }
+                        f.text += v.toString().toUtf8();
+                    }
+                    f.ends << quint32(f.text.size());
+                    f.nulls << null;
+                }
+                ++m_rows;
+            }
+            for (Field& f : m_fields) {
+                f.text.squeeze();
+                f.ends.squeeze();
+                f.nulls.squeeze();
+            }
+        }
+    }
+#ifdef __GLIBC__
+    // The driver's copy of the rows is gone; give its memory back to the system.
+    malloc_trim(0);
+#endif
     mapFields();
     endResetModel();
-    return rowCount();
+    return m_rows;
 }
 
 void GridModel::clear()
 {
     beginResetModel();
-    m_source->clear();
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_rows = 0;
     mapFields();
     endResetModel();
 }
 
+QVariant GridModel::rawAt(int row, int index) const
+{
+    if (row < 0 || row >= m_rows || index < 0 || index >= m_fields.size())
+        return QVariant();
+    const Field& f = m_fields.at(index);
+    if (f.nulls.at(row))
+        return QVariant(f.type);
+    const quint32 begin = row == 0 ? 0 : f.ends.at(row - 1);
+    const QString text =
+        QString::fromUtf8(f.text.constData() + begin, qsizetype(f.ends.at(row) - begin));
+    if (!f.type.isValid() || f.type == QMetaType::fromType<QString>())
+        return text;
+    // A column of mixed types (SQLite allows it) keeps a value that is not of the first's.
+    QVariant typed(text);
+    return typed.convert(f.type) ? typed : QVariant(text);
+}
+
 QVariant GridModel::raw(int row, const QString& field) const
 {
-    if (row < 0 || row >= m_source->rowCount())
-        return QVariant();
-    return m_source->record(row).value(field);
+    return rawAt(row, fieldIndex(field));
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_source->rowCount();
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -82,8 +139,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const GridColumn& column = m_columns.at(index.column());
     const int source = m_sourceColumn.value(index.column(), -1);
-    const QVariant value =
-        source < 0 ? QVariant() : m_source->data(m_source->index(index.row(), source));
+    const QVariant value = rawAt(index.row(), source);
     switch (role) {
     case Qt::DisplayRole:
         return displayText(column, value);
@@ -211,9 +267,8 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
 
 DataGridRows::DataGridRows(const GridModel& model) : m_model(model)
 {
-    const QSqlRecord header = model.source()->record();
     for (const GridColumn& c : model.columns())
-        m_index << header.indexOf(c.field);
+        m_index << model.fieldIndex(c.field);
 }
 
 int DataGridRows::count()
@@ -225,12 +280,11 @@ bool DataGridRows::seek(int row)
 {
     if (row < 0 || row >= m_model.rowCount())
         return false;
-    m_record = m_model.source()->record(row);
+    m_row = row;
     return true;
 }
 
 QVariant DataGridRows::value(int column) const
 {
-    const int i = m_index.value(column, -1);
-    return i < 0 ? QVariant() : m_record.value(i);
+    return m_model.rawAt(m_row, m_index.value(column, -1));
 }

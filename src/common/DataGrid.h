@@ -6,13 +6,14 @@
 #include "common/GridRows.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 
-class QSqlQueryModel;
-
-// Shows a query's rows through the declared columns (by field name), formatted.
+// Shows a query's rows through the declared columns (by field name), formatted. The rows
+// are copied out of the query into a compact store and the query is let go: a large
+// result costs a few bytes a cell instead of a variant and a string allocation each.
 class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -26,7 +27,9 @@ public:
     int setRows(QSqlQuery&& query);
     void clear();
     QVariant raw(int row, const QString& field) const;
-    QSqlQueryModel* source() const { return m_source; }
+    // Every field of the rows by position: -1 for a field the rows lack.
+    int fieldIndex(const QString& field) const { return m_fieldIndex.value(field, -1); }
+    QVariant rawAt(int row, int fieldIndex) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,11 +40,23 @@ public:
     static QString displayText(const GridColumn& column, const QVariant& value);
 
 private:
+    // One field of every row: the values' texts end to end in UTF-8, where each ends, which
+    // are NULL, and the type the values are handed back as.
+    struct Field
+    {
+        QByteArray text;
+        QList<quint32> ends;
+        QList<bool> nulls;
+        QMetaType type;
+    };
+
     void mapFields();
 
     GridColumns m_columns;
-    QList<int> m_sourceColumn; // -1: field not in the query
-    QSqlQueryModel* m_source;
+    QList<int> m_sourceColumn; // per grid column: index in m_fields, -1 when absent
+    QList<Field> m_fields;
+    QHash<QString, int> m_fieldIndex;
+    int m_rows = 0;
 };
 
 class DataGrid : public QTableView
@@ -95,5 +110,5 @@ public:
 private:
     const GridModel& m_model;
     QList<int> m_index;
-    QSqlRecord m_record;
+    int m_row = -1;
 };
