@@ -2,6 +2,7 @@
 
 #include "common/EnterMovesFocus.h"
 #include "ledgers/sql/LedgerColumns.h"
+#include "ui/BoxWidth.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -40,6 +41,8 @@ TFBudg_won01::TFBudg_won01(TFDM* dm, QWidget* parent) : ReportScreen(dm, cashBoo
     edtSumm = new QLineEdit(this);
     edtSumm->setObjectName(QStringLiteral("edtSumm"));
     edtSumm->setMinimumWidth(200);
+    boxwidth::fit(edtSumm, QStringLiteral("t_acc_dtl"), QStringLiteral("summary"),
+                  QStringLiteral("적요"));
     criteriaRow()->addWidget(edtSumm);
     setTabOrder(dt1, dt2);
     setTabOrder(dt2, edtSumm);

@@ -16,6 +16,7 @@
 #include "entry/Form02.h"
 #include "entry/Form11.h"
 #include "entry/Form21.h"
+#include "ledgers/CashBook.h"
 #include "ui/BoxWidth.h"
 
 #include <QClipboard>
@@ -392,7 +393,7 @@ void TestHostile::searchBoxes_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("text");
-    for (const char* screen : {"resolution list", "budget list"})
+    for (const char* screen : {"resolution list", "budget list", "cash book"})
         for (const Hostile& h : hostileTexts())
             QTest::addRow("%s, %s", screen, h.name) << QString::fromLatin1(screen) << h.text;
 }
@@ -402,7 +403,7 @@ void TestHostile::searchBoxes()
     QFETCH(QString, screen);
     QFETCH(QString, text);
     ++tried;
-    const bool resolution = screen == u"resolution list";
+    const bool resolution = screen != u"budget list";
     // Lines whose summaries are the hostile texts themselves and near misses of them.
     const QString doc = kDay.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0901");
     if (resolution ? db->count(QStringLiteral("t_acc_mst"), "acc_no = ?", {doc}) == 0
@@ -422,15 +423,18 @@ void TestHostile::searchBoxes()
                                : budgetLine(*db, doc, no, summary, 10, 10));
         }
     }
-    std::unique_ptr<TListScreen> s;
-    if (resolution)
+    std::unique_ptr<QWidget> s;
+    if (screen == u"cash book")
+        s = std::make_unique<TFBudg_won01>(&mod->dm);
+    else if (resolution)
         s = std::make_unique<TForm21>(&mod->dm);
     else
         s = std::make_unique<TForm11>(&mod->dm);
     QVERIFY(ui::open(s.get()));
-    w<QDateEdit>(s.get(), "dtDate1")->setDate(QDate(2026, 1, 1));
-    w<QDateEdit>(s.get(), "dtDate2")->setDate(QDate(2026, 12, 31));
-    if (resolution)
+    const bool cashBook = screen == u"cash book";
+    w<QDateEdit>(s.get(), cashBook ? "dt1" : "dtDate1")->setDate(QDate(2026, 1, 1));
+    w<QDateEdit>(s.get(), cashBook ? "dt2" : "dtDate2")->setDate(QDate(2026, 12, 31));
+    if (screen == u"resolution list")
         QTest::mouseClick(w<QRadioButton>(s.get(), "rb_cd20"), Qt::LeftButton);
     QLineEdit* e = ui::edit(s.get(), "edtSumm");
     const qsizetype before = script->infos.size();
@@ -442,14 +446,23 @@ void TestHostile::searchBoxes()
     for (const QString& m : script->infos.mid(before))
         QVERIFY2(!serverError(m), qPrintable(m));
     QVERIFY(script->errors.isEmpty());
-    const QStringList shown =
-        ui::column(w<DataGrid>(s.get(), "DBGrid1"), QStringLiteral("summary"));
+    QVERIFY2(!held.contains(QChar(0)), "the box took a NUL");
+    QStringList shown;
+    const DataGrid* grid = w<DataGrid>(s.get(), "DBGrid1");
+    static const QRegularExpression carried(QStringLiteral("^0*$"));
+    const QString numberField = cashBook ? QStringLiteral("gpm_no") : QStringLiteral("acc_no");
+    const QString summaryField =
+        cashBook ? QStringLiteral("acc_summary") : QStringLiteral("summary");
+    for (int r = 0; r < grid->rowCount(); ++r)
+        // The cash book's carried-forward row (number all zeros) is no line of its own.
+        if (!carried.match(grid->value(r, numberField).toString()).hasMatch())
+            shown << grid->value(r, summaryField).toString();
     if (!held.trimmed().isEmpty()) {
         // Only lines containing the text: "%" and "_" are no wildcards here.
         for (const QString& summary : shown)
             QVERIFY2(summary.contains(held, Qt::CaseInsensitive),
                      qPrintable(summary + QStringLiteral(" does not contain ") + held));
-        if (held.size() <= 100)
+        if (held == text && text.size() <= 100)
             QVERIFY2(shown.contains(held), "the line with exactly this text is not found");
     }
 }
