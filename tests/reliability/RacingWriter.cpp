@@ -67,6 +67,7 @@ public:
     }
 
     bool ok() const { return m_ok; }
+    int steps() const { return m_steps; }
 
     void step()
     {
@@ -325,7 +326,8 @@ int runWriter(int id, const QString& connectionText, int seconds, const QString&
     if (!w.ok())
         return 4;
     const QDeadlineTimer deadline(qint64(seconds) * 1000);
-    while (!deadline.hasExpired())
+    // Every kind at least once, however slow the machine; then as many as the time allows.
+    while (!deadline.hasExpired() || w.steps() < kinds().size())
         w.step();
     w.finish();
     return 0;
