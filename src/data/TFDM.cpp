@@ -6,8 +6,10 @@
 #include "data/UnitOfWork.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -48,6 +50,17 @@ QVariant bindable(const QVariant& v)
 
 // ------------------------------------------------------------------ payroll settings
 
+namespace {
+
+// The payroll password, encoded as the settings file is, in a file of its own beside the
+// ini file that only its owner may read; never in the ini file.
+QString payrollPasswordPath()
+{
+    return SettingsDir() + QStringLiteral("zor.net");
+}
+
+} // namespace
+
 PayrollSettings PayrollSettings::load()
 {
     PayrollSettings s;
@@ -55,7 +68,13 @@ PayrollSettings PayrollSettings::load()
     const QString port = IniRead(QStringLiteral("ZOR_DB"), QStringLiteral("port"));
     const QString db = IniRead(QStringLiteral("ZOR_DB"), QStringLiteral("database"));
     const QString user = IniRead(QStringLiteral("ZOR_DB"), QStringLiteral("user"));
-    const QString pw = IniRead(QStringLiteral("ZOR_DB"), QStringLiteral("password"));
+    // The password lives in a file of its own, readable by its owner only; older
+    // installations kept it (encoded) in the ini file.
+    QString pw;
+    if (QFileInfo(payrollPasswordPath()).size() > 0)
+        pw = ReadSettingsFile(payrollPasswordPath());
+    else
+        pw = IniRead(QStringLiteral("ZOR_DB"), QStringLiteral("password"));
     if (!host.isEmpty())
         s.host = host;
     if (port.toInt() > 0)
@@ -75,7 +94,11 @@ void PayrollSettings::save() const
     IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("port"), QString::number(port));
     IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("database"), database);
     IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("user"), user);
-    IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("password"), EncodeSettings(password));
+    if (password.isEmpty())
+        QFile::remove(payrollPasswordPath());
+    else
+        WriteSettingsFile(EncodeSettings(password), payrollPasswordPath());
+    QSettings(IniFilePath(), QSettings::IniFormat).remove(QStringLiteral("ZOR_DB/password"));
 }
 
 // ------------------------------------------------------------------ module

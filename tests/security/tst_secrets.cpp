@@ -186,15 +186,30 @@ void TestSecrets::settingsFilesHoldNoClearPassword()
     QCOMPARE(QFile::permissions(settings) & (QFile::ReadGroup | QFile::ReadOther),
              QFile::Permissions());
 
-    // The payroll connection's settings in the ini file.
-    PayrollSettings payroll;
+    // The payroll connection: an older installation kept its password encoded in the ini
+    // file; it is still read, and the next save moves it out.
+    IniWrite("ZOR_DB", "host", "pay.local");
+    IniWrite("ZOR_DB", "password", EncodeSettings("old-pw"));
+    QCOMPARE(PayrollSettings::load().password, QString("old-pw"));
+    PayrollSettings payroll = PayrollSettings::load();
     payroll.password = kSecret;
     payroll.save();
     QCOMPARE(PayrollSettings::load().password, kSecret);
+    QCOMPARE(PayrollSettings::load().host, QString("pay.local"));
     const QByteArray ini = readAll(IniFilePath());
     QVERIFY(ini.contains("ZOR_DB"));
+    QVERIFY2(!ini.toLower().contains("password"), ini.constData());
     QVERIFY(!ini.contains(kSecret.toUtf8()));
     QVERIFY(!ini.contains(QUrl::toPercentEncoding(kSecret)));
+    const QString payrollFile = QFileInfo(IniFilePath()).absolutePath() + "/zor.net";
+    QVERIFY(!readAll(payrollFile).contains(kSecret.toUtf8()));
+    QCOMPARE(QFile::permissions(payrollFile) & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
+    // No password, no file.
+    payroll.password.clear();
+    payroll.save();
+    QVERIFY(!QFile::exists(payrollFile));
+    QCOMPARE(PayrollSettings::load().password, QString());
 }
 
 void TestSecrets::failedConnectionNamesNoPassword()
