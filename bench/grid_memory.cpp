@@ -21,15 +21,22 @@
 
 namespace {
 
-double residentMb()
+// VmRSS: resident now; VmHWM: the most that was resident.
+double statusMb(const char* key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray name(key);
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+double residentMb()
+{
+    return statusMb("VmRSS:");
 }
 
 void say(const QString& text)
@@ -122,6 +129,7 @@ int main(int argc, char** argv)
             .arg(before, 0, 'f', 1)
             .arg(loaded, 0, 'f', 1)
             .arg(scrolled, 0, 'f', 1));
+    say(QStringLiteral("peak resident while loading: %1 MB").arg(statusMb("VmHWM:"), 0, 'f', 1));
     say(QStringLiteral("grid's share: %1 MB = %2 x the raw values")
             .arg(scrolled - before, 0, 'f', 1)
             .arg(rawMb > 0 ? (scrolled - before) / rawMb : 0, 0, 'f', 2));
