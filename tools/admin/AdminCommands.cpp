@@ -168,7 +168,7 @@ AdminCommands::AdminCommands(QTextStream& out, QTextStream& err) : m_out(out), m
 
 QString AdminCommands::usage()
 {
-    return QStringLiteral(
+    const QString text = QStringLiteral(
         "사용법: nurisem-admin <명령> [인자]\n"
         "\n"
         "명령:\n"
@@ -209,8 +209,8 @@ QString AdminCommands::usage()
         "\n"
         "--help 이 도움말, --version 판 번호\n"
         "\n"
-        "종료 코드: 0 성공, 1 실패, 2 잘못된 인자, 3 없는 기관/사업/코드\n")
-        .arg(reportUsage());
+        "종료 코드: 0 성공, 1 실패, 2 잘못된 인자, 3 없는 기관/사업/코드\n");
+    return text.arg(reportUsage());
 }
 
 int AdminCommands::badUsage(const QString& message)
