@@ -4,6 +4,7 @@
 #include "common/EnterMovesFocus.h"
 #include "data/TFDM.h"
 #include "entry/sql/ResolutionSql.h"
+#include "ui/BoxWidth.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -45,8 +46,6 @@ void setFromDigits(QDateEdit* d, const QString& text)
     if (date.isValid())
         d->setDate(date);
 }
-
-const int kRemarksWidth = 200;
 
 } // namespace
 
@@ -103,12 +102,16 @@ TFAcc_mst_update::TFAcc_mst_update(const QString& clss, const QString& accNo, TF
     enter->watchAll(dtAppr_date, dtCash_date, dtIncm_date);
     connect(BitBtnSave, &QPushButton::clicked, this, &TFAcc_mst_update::BitBtnSaveClick);
     connect(BitBtnCancel, &QPushButton::clicked, this, &TFAcc_mst_update::BitBtnCancelClick);
-    // The remarks column holds 200 characters; more is cut while typing, not at the server.
+    // The remarks column's width; more is cut while typing, not at the server, and the user
+    // is told so.
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        const int width = boxwidth::columnWidth(QStringLiteral("t_acc_mst"),
+                                                QStringLiteral("remarks"));
         const QString text = Memo1->toPlainText();
-        if (text.size() > kRemarksWidth) {
-            Memo1->setPlainText(text.left(kRemarksWidth));
+        if (text.size() > width) {
+            Memo1->setPlainText(text.left(width));
             Memo1->moveCursor(QTextCursor::End);
+            ShowInfo(boxwidth::limitMessage(QStringLiteral("비고"), width));
         }
     });
 

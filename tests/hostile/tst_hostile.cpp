@@ -12,6 +12,7 @@
 #include "codes/MyOffice.h"
 #include "data/BoundText.h"
 #include "data/UnitOfWork.h"
+#include "entry/AccMstUpdate.h"
 #include "entry/Form01.h"
 #include "entry/Form02.h"
 #include "entry/Form11.h"
@@ -22,6 +23,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -193,6 +195,8 @@ private slots:
     void writingBoxes();
     void searchBoxes_data();
     void searchBoxes();
+    void headerRemarks_data();
+    void headerRemarks();
     void nulNeverReachesTheServer_data();
     void nulNeverReachesTheServer();
     void cleanupTestCase();
@@ -464,6 +468,55 @@ void TestHostile::searchBoxes()
                      qPrintable(summary + QStringLiteral(" does not contain ") + held));
         if (held == text && text.size() <= 100)
             QVERIFY2(shown.contains(held), "the line with exactly this text is not found");
+    }
+}
+
+void TestHostile::headerRemarks_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const Hostile& h : hostileTexts())
+        QTest::newRow(h.name) << h.text;
+}
+
+// The header dialog's remarks: a memo, so line breaks belong there.
+void TestHostile::headerRemarks()
+{
+    QFETCH(QString, text);
+    ++tried;
+    const QString doc = QStringLiteral("202603050801");
+    if (db->count(QStringLiteral("t_acc_mst"), "acc_no = ?", {doc}) == 0)
+        QVERIFY(header(*db, QStringLiteral("20"), doc, QStringLiteral("020101"),
+                       QStringLiteral("2001")));
+    TFAcc_mst_update dialog(QStringLiteral("20"), doc, &mod->dm);
+    QVERIFY(ui::open(&dialog));
+    auto* memo = w<QPlainTextEdit>(&dialog, "Memo1");
+    QGuiApplication::clipboard()->setText(text);
+    memo->setFocus(Qt::MouseFocusReason);
+    memo->selectAll();
+    const qsizetype before = script->infos.size();
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    const QString held = memo->toPlainText();
+    const int width = boxwidth::columnWidth(QStringLiteral("t_acc_mst"), QStringLiteral("remarks"));
+    QVERIFY(held.size() <= width);
+    // A memo keeps its lines with "\n" whatever the clipboard used.
+    QString typed = text;
+    typed.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (held != typed)
+        QVERIFY2(script->infos.mid(before).join(u' ').contains(QStringLiteral("비고")),
+                 "the memo cut the text without a word");
+    const QString stored =
+        db->scalar(QStringLiteral("select remarks from t_acc_mst where acc_no = ?"), {doc});
+    const qsizetype beforeSave = script->infos.size();
+    QTest::mouseClick(w<QPushButton>(&dialog, "BitBtnSave"), Qt::LeftButton);
+    const QStringList said = script->infos.mid(beforeSave);
+    for (const QString& m : said)
+        QVERIFY2(!serverError(m), qPrintable(m));
+    const QString after =
+        db->scalar(QStringLiteral("select remarks from t_acc_mst where acc_no = ?"), {doc});
+    if (said.isEmpty()) {
+        QCOMPARE(after, held);
+    } else {
+        QCOMPARE(after, stored);
     }
 }
 
