@@ -293,18 +293,34 @@ void TestLostConnection::exportWithSessionEnded()
 
 void TestLostConnection::serverGoneAndBackDuringASession()
 {
+    QVERIFY(header(*db, QStringLiteral("20"), kDayText + QStringLiteral("0001"),
+                   QStringLiteral("020101"), QStringLiteral("2001")));
+    QVERIFY(line(*db, QStringLiteral("20"), kDayText + QStringLiteral("0001"), QStringLiteral("01"),
+                 QStringLiteral("목록 줄"), 700));
+    TForm21 list(dm());
+    QVERIFY(ui::open(&list));
+    QTest::mouseClick(w<QRadioButton>(&list, "rb_cd20"), Qt::LeftButton);
+    w<QDateEdit>(&list, "dtDate1")->setDate(QDate(2026, 1, 1));
+    w<QDateEdit>(&list, "dtDate2")->setDate(QDate(2026, 12, 31));
     TFBusi_code s(dm());
     QVERIFY(ui::open(&s));
     const int before = db->count(QStringLiteral("t_busi_code"));
     ui::type(ui::edit(&s, "edtName"), QStringLiteral("서버 없는 동안"));
     serverGone(true);
-    const qsizetype infos = script->infos.size(), errors = script->errors.size();
+    qsizetype infos = script->infos.size(), errors = script->errors.size();
     script->answers = {true};
     QTest::mouseClick(ui::find<QPushButton>(&s, "BitBtnSave"), Qt::LeftButton);
-    const QStringList said = shownSince(infos, errors);
+    QStringList said = shownSince(infos, errors);
     QVERIFY2(!said.isEmpty(), "the failed save said nothing");
     QCOMPARE(db->count(QStringLiteral("t_busi_code")), before);
     QCOMPARE(ui::edit(&s, "edtName")->text(), QStringLiteral("서버 없는 동안"));
+    // A list while the server is away: told why, not an empty list without a word.
+    infos = script->infos.size();
+    errors = script->errors.size();
+    click(&list, "BitBtnSearch");
+    said = shownSince(infos, errors);
+    QVERIFY2(!said.isEmpty(), "a failed list said nothing");
+    QCOMPARE(label(&list, "t_cnt"), QStringLiteral("0   건"));
 
     // Back: the same screen saves on a new connection.
     serverGone(false);
@@ -313,6 +329,8 @@ void TestLostConnection::serverGoneAndBackDuringASession()
     QCOMPARE(
         db->count(QStringLiteral("t_busi_code"), "busi_nm = ?", {QStringLiteral("서버 없는 동안")}),
         1);
+    click(&list, "BitBtnSearch");
+    QCOMPARE(label(&list, "t_cnt"), QStringLiteral("1   건"));
 }
 
 QTEST_MAIN(TestLostConnection)
