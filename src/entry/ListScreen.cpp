@@ -203,7 +203,16 @@ void TListScreen::BitBtnExcelClick()
         QStringLiteral("기간: ") + dtDate1->date().toString(QStringLiteral("yyyy-MM-dd")) + u'~' +
         dtDate2->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(", 출력일: ") +
         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    DBGridToExcel2(excelTitle(), subtitle, *DBGrid1);
+    // The title reads the year: when that read fails (the module has shown why), no workbook
+    // is written rather than one whose title lacks its year.
+    bool readFailed = false;
+    const QMetaObject::Connection watch =
+        connect(m_dm, &TFDM::queryFailed, this, [&readFailed] { readFailed = true; });
+    const QString title = excelTitle();
+    disconnect(watch);
+    if (readFailed)
+        return;
+    DBGridToExcel2(title, subtitle, *DBGrid1);
 }
 
 void TListScreen::BitBtnCloseClick()

@@ -302,12 +302,25 @@ void TestLostConnection::serverGoneAndBackDuringASession()
     QTest::mouseClick(w<QRadioButton>(&list, "rb_cd20"), Qt::LeftButton);
     w<QDateEdit>(&list, "dtDate1")->setDate(QDate(2026, 1, 1));
     w<QDateEdit>(&list, "dtDate2")->setDate(QDate(2026, 12, 31));
+    click(&list, "BitBtnSearch");
+    QCOMPARE(label(&list, "t_cnt"), QStringLiteral("1   건"));
     TFBusi_code s(dm());
     QVERIFY(ui::open(&s));
     const int before = db->count(QStringLiteral("t_busi_code"));
     ui::type(ui::edit(&s, "edtName"), QStringLiteral("서버 없는 동안"));
     serverGone(true);
+    // An export of the list shown: its title needs the server; told why, and no workbook.
+    QTemporaryDir exports;
+    qputenv("NURISEM_EXPORT_DIR", exports.path().toUtf8());
     qsizetype infos = script->infos.size(), errors = script->errors.size();
+    script->answers = {true};
+    click(&list, "BitBtnExcel");
+    qunsetenv("NURISEM_EXPORT_DIR");
+    QVERIFY2(!shownSince(infos, errors).isEmpty(), "a failed export said nothing");
+    QVERIFY(script->opened.isEmpty());
+    QVERIFY(QDir(exports.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    infos = script->infos.size();
+    errors = script->errors.size();
     script->answers = {true};
     QTest::mouseClick(ui::find<QPushButton>(&s, "BitBtnSave"), Qt::LeftButton);
     QStringList said = shownSince(infos, errors);
