@@ -19,6 +19,7 @@
 #include "statements/YearStatements.h"
 
 #include <QDateEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -127,6 +128,7 @@ private slots:
     void refusals_data();
     void refusals();
     void fileRefusals();
+    void programWritesPdfWithoutDisplay();
 
 private:
     // The screen searched as a user searches it; its grid and its export's file.
@@ -503,6 +505,32 @@ void TestAdminReport::fileRefusals()
     r = report(args);
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains("--out 옵션이 필요합니다"), qPrintable(r.err));
+}
+
+// The installed program, not the commands in process: a PDF needs a GUI application, which
+// it starts on the offscreen platform by itself when no display is named.
+void TestAdminReport::programWritesPdfWithoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const char* suffix : {".pdf", ".csv"}) {
+        const QString out = m_out.filePath(QStringLiteral("program") + QLatin1String(suffix));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(NURISEM_ADMIN_EXE),
+                {"report", m_db->connectionText(), "--org", kOrg, "--busi", kBusi, "general-ledger",
+                 "--year", "2025", "--out", out});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) ==
+                (QLatin1String(suffix) == QLatin1String(".pdf")
+                     ? QByteArray("%PDF-")
+                     : QByteArray("\xEF\xBB\xBF") + QStringLiteral("입").toUtf8().left(2)));
+    }
 }
 
 QTEST_MAIN(TestAdminReport)
