@@ -50,14 +50,14 @@ QT_QPA_PLATFORM=offscreen "$build/bench/grid_memory" --sqlite "$db"
 echo; echo "== nurisem-admin generate, a million lines into a new SQLite file"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-"$build/nurisem-admin" init-db "Provider=SQLite;Data Source=$tmp/gen.db" >/dev/null
-"$build/nurisem-admin" generate "Provider=SQLite;Data Source=$tmp/gen.db" --org 000001 \
+"$build/tools/admin/nurisem-admin" init-db "Provider=SQLite;Data Source=$tmp/gen.db" >/dev/null
+"$build/tools/admin/nurisem-admin" generate "Provider=SQLite;Data Source=$tmp/gen.db" --org 000001 \
     --lines 1000000
 rm -f "$tmp"/gen.db*
 
 echo; echo "== start-up of nurisem on the demo database"
-"$build/nurisem-admin" demo "$tmp/demo.db" >/dev/null
-NURISEM_HOME="$tmp" "$build/nurisem-admin" write-settings \
+"$build/tools/admin/nurisem-admin" demo "$tmp/demo.db" >/dev/null
+NURISEM_HOME="$tmp" "$build/tools/admin/nurisem-admin" write-settings \
     "Provider=SQLite;Data Source=$tmp/demo.db" --dir "$tmp" >/dev/null
 NURISEM_HOME="$tmp" xvfb-run -a -s "-screen 0 1440x900x24" \
     python3 "$root/bench/startup_time.py" "$build/nurisem"
