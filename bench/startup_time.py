@@ -12,7 +12,7 @@ TITLE = "Input ID, Password"
 
 def once(program):
     start = time.monotonic()
-    proc = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
         while time.monotonic() - start < 20:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE],
@@ -20,7 +20,7 @@ def once(program):
             if found.stdout.strip():
                 return time.monotonic() - start
             if proc.poll() is not None:
-                raise SystemExit("nurisem ended before showing the sign-in dialog")
+                return proc.stderr.read().decode(errors="replace")
             time.sleep(0.002)
         raise SystemExit("no sign-in dialog within 20 s")
     finally:
@@ -28,12 +28,24 @@ def once(program):
         proc.wait()
 
 
+def timed(program):
+    # A start may fail to reach the X server while another xvfb-run picks its display;
+    # such a start is tried again, anything else ends the measurement.
+    for _ in range(5):
+        result = once(program)
+        if isinstance(result, float):
+            return result
+        if "platform plugin" not in result:
+            break
+    raise SystemExit("nurisem ended before showing the sign-in dialog: " + result)
+
+
 def main():
     program = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     # One unmeasured start fills the file caches, as a second start of the day would find them.
-    once(program)
-    times = [once(program) for _ in range(runs)]
+    timed(program)
+    times = [timed(program) for _ in range(runs)]
     print("start-up to sign-in dialog: " + ", ".join("%.0f" % (t * 1000) for t in times) + " ms")
     print("start-up median: %.0f ms (aim 300 ms)" % (statistics.median(times) * 1000))
 
