@@ -253,6 +253,7 @@ static QList<BoxRow> writingBoxList()
 
         {"business", "edtName", "t_busi_code", "busi_nm"},
         {"business", "edtDesc", "t_busi_code", "remarks"},
+        {"budget code", "edtGovCd", "t_budg_code", "gov_cd"},
         {"budget code", "edtName", "t_budg_code", "budg_nm"},
         {"budget code", "edtDesc", "t_budg_code", "remarks"},
         {"account code", "edtAccNm", "t_acc_code", "acc_nm"},
@@ -271,6 +272,7 @@ static QList<BoxRow> writingBoxList()
         {"partner", "edtAddr2", "t_company", "addr2"},
         {"partner", "edtDesc", "t_company", "remarks"},
         {"employee", "edtEmp_name", "t_employee", "emp_nm"},
+        {"employee", "edtID", "t_employee", "emp_id"},
         {"employee", "edtPhone", "t_employee", "phone_no"},
         {"employee", "edtMp", "t_employee", "mp_no"},
         {"employee", "edtZipNo", "t_employee", "zip_no"},
@@ -280,7 +282,9 @@ static QList<BoxRow> writingBoxList()
         {"employee", "edtEnt_date", "t_employee", "ent_date"},
         {"employee", "edtRet_date", "t_employee", "ret_date"},
         {"employee", "edtDesc", "t_employee", "remarks"},
+        {"organisation", "BusiNo", "t_my_office", "busi_no"},
         {"organisation", "comp", "t_my_office", "comp_nm"},
+        {"organisation", "edtYear", "t_my_office", "acc_year"},
         {"organisation", "ceo", "t_my_office", "ceo_nm"},
         {"organisation", "phone", "t_my_office", "phone_no"},
         {"organisation", "edtFax", "t_my_office", "fax_no"},
@@ -357,16 +361,20 @@ void TestHostile::writingBoxes()
     QVERIFY(e);
     const qsizetype before = script->infos.size();
     paste(e, text);
-    const QString held = e->text();
+    const QString pasted = e->text();
     const QStringList atPaste = script->infos.mid(before);
 
     // Not taken whole: the user was told, naming the field.
-    if (held != text) {
+    if (pasted != text) {
         const QString caption = captionOf(s.get(), e);
         QVERIFY2(!atPaste.isEmpty(), "the box changed the text without a word");
         QVERIFY2(caption.isEmpty() || atPaste.join(u' ').contains(caption),
                  qPrintable(atPaste.join(u' ') + QStringLiteral(" does not name ") + caption));
     }
+    QVERIFY(pasted.size() <= boxwidth::columnWidth(table, column));
+    // The user moves on: a code box with no number in it shows its proposal then, in view.
+    QTest::keyClick(e, Qt::Key_Tab);
+    const QString held = e->text();
     QVERIFY(held.size() <= boxwidth::columnWidth(table, column));
 
     const QString officeBefore = table == u"t_my_office" ? officeValue(column) : QString();
