@@ -11,6 +11,8 @@
 #include "data/Schema.h"
 #include "data/Setup.h"
 #include "data/TFDM.h"
+#include "entry/sql/BudgetSql.h"
+#include "entry/sql/ResolutionSql.h"
 #include "ledgers/sql/LedgerSql.h"
 #include "statements/sql/StatementSql.h"
 
@@ -63,6 +65,7 @@ QList<Case> cases(const LoginScope& scope, const SqlDialect& dialect, const QStr
     const QString to = year + QStringLiteral("1231");
     LedgerSql::CashBookCriteria cash{year, year + QStringLiteral("0701"), to, QString()};
     LedgerSql::CashBookCriteria filtered{year, from, to, QStringLiteral("급여")};
+    const QString quarterEnd = year + QStringLiteral("0331");
     return {
         {QStringLiteral("현금출납부 (7월~, 이월)"), LedgerSql::cashBook(scope, dialect, cash)},
         {QStringLiteral("현금출납부 (적요 필터)"), LedgerSql::cashBook(scope, dialect, filtered)},
@@ -76,6 +79,11 @@ QList<Case> cases(const LoginScope& scope, const SqlDialect& dialect, const QStr
         {QStringLiteral("세입예산서"), StatementSql::revenue(scope, dialect, year)},
         {QStringLiteral("세출예산서"), StatementSql::expenditure(scope, dialect, year)},
         {QStringLiteral("결산서(총괄표)"), StatementSql::settlement(scope, dialect, year)},
+        {QStringLiteral("지출결의서 목록 (1분기)"),
+         ResolutionSql::list(scope, dialect, QStringLiteral("20"), from, quarterEnd, QString())},
+        {QStringLiteral("수입결의서 목록 (한 해)"),
+         ResolutionSql::list(scope, dialect, QStringLiteral("10"), from, to, QString())},
+        {QStringLiteral("예산액 목록 (한 해)"), BudgetSql::list(scope, dialect, from, to, QString())},
     };
 }
 

@@ -195,6 +195,7 @@ QString AdminCommands::usage()
         "      목록, 원장, 보고서를 파일로 씁니다. 형식은 확장자로 정합니다: .xlsx(화면의\n"
         "      엑셀과 같은 통합 문서), .csv(UTF-8), .pdf(인쇄와 같은 쪽). REPORT:\n"
         "%1"
+        "%2"
         "  write-settings CONNECTION [--dir DIR]\n"
         "      연결 문자열을 인코딩해 설정 파일 vellum.net에 씁니다. 기본 폴더는\n"
         "      프로그램이 읽는 곳입니다: NURISEM_HOME, 없으면 프로그램 폴더 또는\n"
@@ -210,7 +211,7 @@ QString AdminCommands::usage()
         "--help 이 도움말, --version 판 번호\n"
         "\n"
         "종료 코드: 0 성공, 1 실패, 2 잘못된 인자, 3 없는 기관/사업/코드\n");
-    return text.arg(reportUsage());
+    return text.arg(reportUsage(), AuditCommand::usage());
 }
 
 int AdminCommands::badUsage(const QString& message)
