@@ -93,7 +93,7 @@ double programMs(TFDM& dm, const SqlStatement& st, int* rows)
     QElapsedTimer t;
     t.start();
     bool ok = false;
-    QSqlQuery q = dm.runQuery(st, &ok);
+    QSqlQuery q = dm.streamQuery(st, &ok);
     int n = 0;
     if (ok) {
         const int columns = q.record().count();

@@ -88,9 +88,9 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     bool ok = false;
-    QSqlQuery q = dm.runQuery(ResolutionSql::list(LoginScope::of(login), dm.dialect(),
-                                                  QStringLiteral("20"), from, to, QString()),
-                              &ok);
+    QSqlQuery q = dm.streamQuery(ResolutionSql::list(LoginScope::of(login), dm.dialect(),
+                                                     QStringLiteral("20"), from, to, QString()),
+                                 &ok);
     if (!ok) {
         say(QStringLiteral("query failed: ") + dm.lastError());
         return 1;

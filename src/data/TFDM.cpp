@@ -279,8 +279,8 @@ void TFDM::dropIfLost(QSqlDatabase& db, const SqlDialect& dialect, const QSqlErr
         db.close(); // the next statement reconnects
 }
 
-bool TFDM::readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q,
-                  const SqlStatement& st)
+bool TFDM::readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q, const SqlStatement& st,
+                  bool forwardOnly)
 {
     // A failed read inside a unit of work may have cost it its transaction.
     UnitOfWork* work = db.connectionName() == m_writeName      ? m_work
@@ -292,7 +292,7 @@ bool TFDM::readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q,
     }
     bool ok = false;
     for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
-        q.setForwardOnly(false);
+        q.setForwardOnly(forwardOnly);
         ok = q.prepare(st.sql);
         if (ok) {
             bindValues(q, st);
@@ -317,8 +317,9 @@ bool TFDM::readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q,
         return false;
     }
     // SQLite keeps a read snapshot while a statement is unfinished: read every row now,
-    // so the next query of this connection sees what the write connection committed.
-    if (dialect.backend() == Backend::SQLite && q.isSelect()) {
+    // so the next query of this connection sees what the write connection committed. A
+    // forward-only caller reads to the end itself straight away.
+    if (dialect.backend() == Backend::SQLite && q.isSelect() && !forwardOnly) {
         while (q.next()) {
         }
         q.seek(-1);
@@ -378,12 +379,22 @@ QSqlQuery TFDM::runQuery(const QString& sql, const QVariantList& binds, bool* ok
 
 QSqlQuery TFDM::runQuery(const SqlStatement& st, bool* ok)
 {
+    return readQuery(st, false, ok);
+}
+
+QSqlQuery TFDM::streamQuery(const SqlStatement& st, bool* ok)
+{
+    return readQuery(st, true, ok);
+}
+
+QSqlQuery TFDM::readQuery(const SqlStatement& st, bool forwardOnly, bool* ok)
+{
     QSqlDatabase db;
     QSqlQuery q;
     bool done = openDatabase(db, readConnectionName(false));
     if (done) {
         q = QSqlQuery(db);
-        done = readOn(db, m_dialect, q, st);
+        done = readOn(db, m_dialect, q, st, forwardOnly);
     } else {
         fail(m_lastError);
     }

@@ -80,6 +80,9 @@ public:
     // unit of work's inside one).
     QSqlQuery runQuery(const QString& sql, const QVariantList& binds = {}, bool* ok = nullptr);
     QSqlQuery runQuery(const SqlStatement& st, bool* ok = nullptr);
+    // The same for a caller that reads every row once, in order, at once (a grid taking its
+    // own copy): no scrollable copy of the rows is kept meanwhile.
+    QSqlQuery streamQuery(const SqlStatement& st, bool* ok = nullptr);
     // First column of the first row through the tmp query, empty when there is none.
     QString lookup(const QString& sql, const QVariantList& binds = {});
     QString lookup(const SqlStatement& st, bool* ok = nullptr);
@@ -156,8 +159,9 @@ private:
     bool execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement& st,
                 int* rowsAffected);
     // Runs a read; a failure is reported (queryFailed) and a lost connection closed.
-    bool readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q,
-                const SqlStatement& st);
+    QSqlQuery readQuery(const SqlStatement& st, bool forwardOnly, bool* ok);
+    bool readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q, const SqlStatement& st,
+                bool forwardOnly = false);
     void fail(const QString& message);
     // Closes a connection whose session is gone so that the next statement reconnects.
     void dropIfLost(QSqlDatabase& db, const SqlDialect& dialect, const QSqlError& error);

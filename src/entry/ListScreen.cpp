@@ -144,7 +144,7 @@ void TListScreen::form_clear()
 void TListScreen::Query_refresh()
 {
     bool ok = false;
-    QSqlQuery rows = m_dm->runQuery(listStatement(), &ok);
+    QSqlQuery rows = m_dm->streamQuery(listStatement(), &ok);
     if (ok)
         DBGrid1->setRows(std::move(rows));
     else

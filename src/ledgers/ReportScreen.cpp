@@ -190,7 +190,7 @@ void ReportScreen::BitBtnSearchClick()
 int ReportScreen::showRows(const SqlStatement& st)
 {
     bool ok = false;
-    QSqlQuery q = m_dm->runQuery(st, &ok);
+    QSqlQuery q = m_dm->streamQuery(st, &ok);
     if (!ok) {
         DBGrid1->clearRows();
         return -1;
