@@ -8,6 +8,7 @@
 #include "data/NumberAllocator.h"
 #include "data/TFDM.h"
 #include "entry/sql/BudgetSql.h"
+#include "ui/BoxWidth.h"
 
 #include <QDoubleValidator>
 #include <QFrame>
@@ -100,12 +101,10 @@ TFBudgA01Calc::TFBudgA01Calc(const QString& accNo, const QString& seq, TFDM* dm,
     topRow->addWidget(lblSummary, 1);
 
     edtCalc_text = box(this, "edtCalc_text");
-    edtCalc_text->setMaxLength(200);
     edtUnit = box(this, "edtUnit", 120);
     edtQty = box(this, "edtQty", 80);
     edtAmount = box(this, "edtAmount", 120);
     edtRemarks = box(this, "edtRemarks");
-    edtRemarks->setMaxLength(200);
     for (QLineEdit* e : {edtUnit, edtQty, edtAmount})
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* qtyValidator = new QDoubleValidator(-9999999999.0, 9999999999.0, 2, edtQty);
@@ -123,9 +122,15 @@ TFBudgA01Calc::TFBudgA01Calc(const QString& accNo, const QString& seq, TFDM* dm,
                                   QStringLiteral("비고")};
     const QList<QLineEdit*> boxes = {edtCalc_text, edtUnit, edtQty, edtAmount, edtRemarks};
     for (int i = 0; i < boxes.size(); ++i) {
-        inputs->addWidget(new QLabel(captions[i], this), 0, i);
+        auto* caption = new QLabel(captions[i], this);
+        caption->setBuddy(boxes[i]);
+        inputs->addWidget(caption, 0, i);
         inputs->addWidget(boxes[i], 1, i);
     }
+    boxwidth::fit(edtCalc_text, QStringLiteral("t_budg_calc"), QStringLiteral("calc_text"),
+                  captions[0]);
+    boxwidth::fit(edtRemarks, QStringLiteral("t_budg_calc"), QStringLiteral("remarks"),
+                  captions[4]);
     inputs->setColumnStretch(0, 3);
     inputs->setColumnStretch(4, 2);
     auto* inputButtons = new QVBoxLayout;
