@@ -8,6 +8,7 @@
 #include "data/TFDM.h"
 #include "data/UnitOfWork.h"
 #include "report/Printing.h"
+#include "ui/BoxWidth.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -69,6 +70,8 @@ TEntryScreen::TEntryScreen(TFDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm
     edtAcc_nm = new QLineEdit(this);
     edtAcc_nm->setObjectName(QStringLiteral("edtAcc_nm"));
     edtAcc_nm->setMinimumWidth(220);
+    // What the picker searches for: no limit, but nothing a name can never hold.
+    boxwidth::guard(edtAcc_nm, 0, QStringLiteral("계정코드"));
     btnAcc = makeButton(this, "btnAcc", QStringLiteral("?"));
     btnAcc->setMinimumWidth(0);
     btnAcc->setFixedWidth(26);

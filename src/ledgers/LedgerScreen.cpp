@@ -3,6 +3,7 @@
 #include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
 #include "ledgers/sql/LedgerSql.h"
+#include "ui/BoxWidth.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -64,6 +65,8 @@ KeyedLedgerScreen::KeyedLedgerScreen(TFDM* dm, const Key& key, QWidget* parent)
     m_name = new QLineEdit(this);
     m_name->setObjectName(key.nameBox);
     m_name->setMinimumWidth(180);
+    // A search text, not stored: no limit, but nothing a name can never hold.
+    boxwidth::guard(m_name, 0, key.nameCaption);
     criteriaRow()->addWidget(m_name);
     auto* pickButton = new QPushButton(QStringLiteral("?"), this);
     pickButton->setObjectName(QStringLiteral("SpeedButtonChldCd"));
