@@ -5,6 +5,7 @@
 #include "common/EnterMovesFocus.h"
 #include "data/PasswordHash.h"
 #include "data/TFDM.h"
+#include "ui/BoxWidth.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -33,8 +34,10 @@ TFIdLogIn::TFIdLogIn(TFDM* dm, QWidget* parent)
     edtID->setObjectName(QStringLiteral("edtID"));
     edtPass = new QLineEdit(this);
     edtPass->setObjectName(QStringLiteral("edtPass"));
-    edtPass->setMaxLength(PasswordMaxLength);
     edtPass->setEchoMode(QLineEdit::Password);
+    boxwidth::fit(edtID, QStringLiteral("t_employee"), QStringLiteral("emp_id"),
+                  QStringLiteral("ID"));
+    boxwidth::guard(edtPass, PasswordMaxLength, QStringLiteral("Password"));
     BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
     BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
     BitBtnOK->setAutoDefault(false);

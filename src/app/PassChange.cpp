@@ -5,6 +5,7 @@
 #include "common/EnterMovesFocus.h"
 #include "data/PasswordHash.h"
 #include "data/TFDM.h"
+#include "ui/BoxWidth.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -18,17 +19,17 @@ TFPassChan::TFPassChan(TFDM* dm, QWidget* parent)
 {
     setObjectName(QStringLiteral("FPassChan"));
     setWindowTitle(QStringLiteral("비밀변호변경"));
-    auto makeBox = [this](const char* name) {
+    auto makeBox = [this](const char* name, const QString& caption) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(name));
-        // The sign-in box's limit, not 6: a longer password could otherwise never be changed
-        box->setMaxLength(PasswordMaxLength);
         box->setEchoMode(QLineEdit::Password);
+        // The sign-in box's limit, not 6: a longer password could otherwise never be changed
+        boxwidth::guard(box, PasswordMaxLength, caption);
         return box;
     };
-    p1 = makeBox("p1");
-    p2 = makeBox("p2");
-    p3 = makeBox("p3");
+    p1 = makeBox("p1", QStringLiteral("현재비밀번호"));
+    p2 = makeBox("p2", QStringLiteral("변경번호"));
+    p3 = makeBox("p3", QStringLiteral("변경번호확인"));
     BitBtnSave = new QPushButton(QStringLiteral("저장"), this);
     BitBtnSave->setObjectName(QStringLiteral("BitBtnSave"));
     BitBtnSave->setAutoDefault(false);
