@@ -4,20 +4,26 @@
 // whole is announced naming the field, and no server error reaches the user.
 #include "../entry/EntryFixture.h"
 
+#include "app/LoginDialog.h"
+#include "app/PassChange.h"
 #include "codes/AccCode.h"
 #include "codes/BudgCode.h"
 #include "codes/BusiCode.h"
 #include "codes/Company.h"
 #include "codes/Employee.h"
 #include "codes/MyOffice.h"
+#include "codes/Pickers.h"
 #include "data/BoundText.h"
+#include "data/PasswordHash.h"
 #include "data/UnitOfWork.h"
 #include "entry/AccMstUpdate.h"
+#include "entry/BudgA01Calc.h"
 #include "entry/Form01.h"
 #include "entry/Form02.h"
 #include "entry/Form11.h"
 #include "entry/Form21.h"
 #include "ledgers/CashBook.h"
+#include "ledgers/KeyedLedgers.h"
 #include "ui/BoxWidth.h"
 
 #include <QClipboard>
@@ -104,7 +110,10 @@ void clickSave(QWidget* s)
     QTest::mouseClick(ui::find<QPushButton>(s, "BitBtnSave"), Qt::LeftButton);
 }
 
-QMap<QString, Screen> screens(ScriptedUi& script)
+// The budget line whose calculation details the dialog writes.
+const QString kCalcDoc = QStringLiteral("202603050701");
+
+QMap<QString, Screen> screens(ScriptedUi& script, const TestDb& db)
 {
     QMap<QString, Screen> m;
     auto codeSave = [&script](QWidget* s) {
@@ -153,6 +162,20 @@ QMap<QString, Screen> screens(ScriptedUi& script)
                        enterLine(s, QStringLiteral("적요"), QStringLiteral("1000"));
                    },
                    clickSave};
+    m["calculation"] = {
+        [&db](TFDM* dm) -> std::unique_ptr<QWidget> {
+            if (db.count(QStringLiteral("t_budg_mst"), "acc_no = ?", {kCalcDoc}) == 0 &&
+                !(budgetDoc(db, kCalcDoc, QStringLiteral("010101")) &&
+                  budgetLine(db, kCalcDoc, QStringLiteral("01"), QStringLiteral("적요"), 10, 10)))
+                return nullptr;
+            return std::make_unique<TFBudgA01Calc>(kCalcDoc, QStringLiteral("01"), dm);
+        },
+        [](QWidget* s, int) {
+            ui::type(ui::edit(s, "edtCalc_text"), "인건비 x 12월");
+            ui::type(ui::edit(s, "edtUnit"), "1000");
+            ui::type(ui::edit(s, "edtQty"), "2");
+        },
+        clickSave};
     return m;
 }
 
@@ -169,6 +192,7 @@ class TestHostile : public QObject
     QTemporaryDir home;
     int serial = 0;
     int tried = 0;
+    QString password = QStringLiteral("pw123456"); // admin01's, as the tests change it
 
     int countWhere(const QString& table, const QString& column, const QString& value)
     {
@@ -195,6 +219,10 @@ private slots:
     void writingBoxes();
     void searchBoxes_data();
     void searchBoxes();
+    void pickerSearches_data();
+    void pickerSearches();
+    void passwordBoxes_data();
+    void passwordBoxes();
     void headerRemarks_data();
     void headerRemarks();
     void nulNeverReachesTheServer_data();
@@ -298,6 +326,8 @@ static QList<BoxRow> writingBoxList()
         {"resolution", "edtSummary", "t_acc_dtl", "summary"},
         {"resolution", "edtComp", "t_acc_dtl", "comp_nm"},
         {"budget", "edtSummary", "t_budg_dtl", "summary"},
+        {"calculation", "edtCalc_text", "t_budg_calc", "calc_text"},
+        {"calculation", "edtRemarks", "t_budg_calc", "remarks"},
     };
 }
 
@@ -321,7 +351,7 @@ void TestHostile::boxesAreNoWiderThanTheirColumns()
     QFETCH(QString, column);
     const int width = boxwidth::columnWidth(table, column);
     QVERIFY2(width > 0, "the column is not a text column of the schema");
-    auto s = screens(*script)[screen].make(&mod->dm);
+    auto s = screens(*script, *db)[screen].make(&mod->dm);
     QVERIFY(ui::open(s.get()));
     QLineEdit* e = ui::edit(s.get(), box.toLatin1().constData());
     QVERIFY(e);
@@ -353,8 +383,9 @@ void TestHostile::writingBoxes()
     QFETCH(QString, column);
     QFETCH(QString, text);
     ++tried;
-    const Screen how = screens(*script)[screen];
+    const Screen how = screens(*script, *db)[screen];
     auto s = how.make(&mod->dm);
+    QVERIFY(s);
     QVERIFY(ui::open(s.get()));
     how.fill(s.get(), ++serial);
     QLineEdit* e = ui::edit(s.get(), box.toLatin1().constData());
@@ -476,6 +507,225 @@ void TestHostile::searchBoxes()
                      qPrintable(summary + QStringLiteral(" does not contain ") + held));
         if (held == text && text.size() <= 100)
             QVERIFY2(shown.contains(held), "the line with exactly this text is not found");
+    }
+}
+
+// A picker's search box: the box on the calling screen whose text the picker searches for.
+struct PickerRow
+{
+    const char* screen;
+    const char* box;
+    const char* picker;     // chld10, chld20, acc or company
+    const char* nameFields; // the grid fields the picker searches, blank-separated
+};
+
+static QList<PickerRow> pickerBoxList()
+{
+    return {
+        {"budget", "edtAcc_nm", "chld10", "budg_nm04 gov_cd"},
+        {"resolution", "edtAcc_nm", "acc", "acc_nm"},
+        {"account ledger", "edtChld_nm", "chld20", "budg_nm04 gov_cd"},
+        {"partner ledger", "edtComp_nm", "company", "comp_nm ceo_nm"},
+    };
+}
+
+void TestHostile::pickerSearches_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("nameFields");
+    QTest::addColumn<QString>("text");
+    for (const PickerRow& b : pickerBoxList())
+        for (const Hostile& h : hostileTexts())
+            QTest::addRow("%s %s, %s", b.screen, b.box, h.name)
+                << QString::fromUtf8(b.screen) << QString::fromLatin1(b.box)
+                << QString::fromLatin1(b.picker) << QString::fromLatin1(b.nameFields) << h.text;
+}
+
+// Enter in the box opens the picker with the box's text: the real picker's search runs, and
+// shows only names containing that text, the name that is exactly it among them.
+void TestHostile::pickerSearches()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, box);
+    QFETCH(QString, picker);
+    QFETCH(QString, nameFields);
+    QFETCH(QString, text);
+    ++tried;
+    // Names that are the hostile texts themselves and near misses of them.
+    if (db->count(QStringLiteral("t_company"), "comp_no = 'H00001'") == 0) {
+        QStringList names{QStringLiteral("100 할인"), QStringLiteral("axb"), QStringLiteral("앞뒤"),
+                          QStringLiteral("앞")};
+        for (const Hostile& h : hostileTexts())
+            if (!h.text.contains(QChar(0)) && h.text.size() <= 50)
+                names << h.text;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString n = QStringLiteral("%1").arg(i + 1, 2, 10, QChar(u'0'));
+            const QString c10 = QStringLiteral("H10") + n, c20 = QStringLiteral("H20") + n;
+            QVERIFY(fixture::budgCode(*db, kOrg, kBusi, u"10", u"4", c10, u"0101",
+                                      QStringLiteral("H1") + n, names[i]));
+            QVERIFY(fixture::budgCode(*db, kOrg, kBusi, u"20", u"4", c20, u"0201",
+                                      QStringLiteral("H2") + n, names[i]));
+            QVERIFY(
+                fixture::accCode(*db, kOrg, kBusi, u"20", c20, QStringLiteral("H") + n, names[i]));
+            QVERIFY(db->exec(QStringLiteral("insert into t_company(gb_comp_no, comp_no, comp_nm) "
+                                            "values(?, ?, ?)"),
+                             {kOrg, QStringLiteral("H000") + n, names[i]}));
+        }
+    }
+
+    QStringList searched;
+    QString ran;
+    QStringList shown;
+    int found = 0;
+    auto record = [&](TFPickerWindow& window, const QString& search, int n) {
+        searched << search;
+        found = n;
+        for (int r = 0; r < window.grid()->rowCount(); ++r) {
+            QStringList names;
+            for (const QString& field : nameFields.split(u' '))
+                names << window.grid()->value(r, field).toString();
+            shown << names.join(u'\n');
+        }
+        return QString(); // nothing chosen
+    };
+    pickerHooks().chldCd = [&](const QString& clss, const QString& search, TFDM* dm) {
+        TFChld_cd_show window(dm);
+        ran = QStringLiteral("chld") + clss;
+        return record(window, search, window.search(clss, search));
+    };
+    pickerHooks().accCd = [&](const QString& search, TFDM* dm) {
+        TFAcc_cd_show window(dm);
+        ran = QStringLiteral("acc");
+        return record(window, search, window.search(search));
+    };
+    pickerHooks().company = [&](const QString& search, TFDM* dm) {
+        TFComp_show window(dm);
+        ran = QStringLiteral("company");
+        return record(window, search, window.search(search));
+    };
+    // The scripted pickers come back whatever happens below.
+    const auto restore = qScopeGuard([this] {
+        pickers.reset();
+        pickers = std::make_unique<ScriptedPickers>();
+    });
+
+    std::unique_ptr<QWidget> s;
+    if (screen == u"budget")
+        s = std::make_unique<TForm01>(QString(), &mod->dm);
+    else if (screen == u"resolution")
+        s = std::make_unique<TForm02>(QStringLiteral("20"), QString(), &mod->dm);
+    else if (screen == u"account ledger")
+        s = std::make_unique<TFBudg_won02>(&mod->dm);
+    else
+        s = std::make_unique<TFBudg_won04>(&mod->dm);
+    QVERIFY(ui::open(s.get()));
+    QLineEdit* e = ui::edit(s.get(), box.toLatin1().constData());
+    QVERIFY(e);
+    const qsizetype before = script->infos.size();
+    paste(e, text);
+    const QString held = e->text();
+    if (held != text)
+        QVERIFY2(script->infos.size() > before, "the search box changed the text without a word");
+    QVERIFY2(!held.contains(QChar(0)), "the box took a NUL");
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Return);
+    for (const QString& m : script->infos.mid(before))
+        QVERIFY2(!serverError(m), qPrintable(m));
+    QVERIFY(script->errors.isEmpty());
+
+    QCOMPARE(ran, picker);
+    QCOMPARE(searched, QStringList{held});
+    QVERIFY2(found >= 0, "the picker's search failed");
+    if (!held.trimmed().isEmpty()) {
+        for (const QString& names : shown)
+            QVERIFY2(names.contains(held, Qt::CaseInsensitive),
+                     qPrintable(names + QStringLiteral(" does not contain ") + held));
+        const bool exact = std::any_of(shown.begin(), shown.end(), [&](const QString& names) {
+            return names.split(u'\n').first() == held;
+        });
+        if (held == text && text.size() <= 50)
+            QVERIFY2(exact, "the name that is exactly this text is not found");
+    }
+}
+
+void TestHostile::passwordBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    for (const char* box : {"edtID", "edtPass", "p1", "p2"})
+        for (const Hostile& h : hostileTexts())
+            QTest::addRow("%s, %s", box, h.name) << QString::fromLatin1(box) << h.text;
+}
+
+// The sign-in boxes and the password change: a hostile text signs nobody in and changes no
+// password unless it is one, and is never cut without a word.
+void TestHostile::passwordBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    ++tried;
+    const bool signIn = box.startsWith(u"edt");
+    std::unique_ptr<QDialog> dialog;
+    if (signIn)
+        dialog = std::make_unique<TFIdLogIn>(&mod->dm);
+    else
+        dialog = std::make_unique<TFPassChan>(&mod->dm);
+    QVERIFY(ui::open(dialog.get()));
+    auto storedHash = [this] {
+        return db->scalar(QStringLiteral("select emp_pw from t_employee where emp_id = ?"),
+                          {QStringLiteral("admin01")});
+    };
+    const QString hashBefore = storedHash();
+    const QString signedInBefore = mod->dm.login().gEmp_id;
+    if (signIn) {
+        ui::edit(dialog.get(), "edtID")->setText(QStringLiteral("admin01"));
+        ui::edit(dialog.get(), "edtPass")->setText(QStringLiteral("wrong"));
+    } else {
+        for (const char* name : {"p1", "p2", "p3"})
+            ui::edit(dialog.get(), name)->setText(password);
+    }
+    QLineEdit* e = ui::edit(dialog.get(), box.toLatin1().constData());
+    const int width = box == u"edtID" ? boxwidth::columnWidth(QStringLiteral("t_employee"),
+                                                              QStringLiteral("emp_id"))
+                                      : PasswordMaxLength;
+    const qsizetype before = script->infos.size();
+    paste(e, text);
+    QString held = e->text();
+    if (held != text)
+        QVERIFY2(script->infos.size() > before, "the box changed the text without a word");
+    QVERIFY(held.size() <= width);
+    if (box == u"p2") {
+        // The new password typed twice alike.
+        QLineEdit* again = ui::edit(dialog.get(), "p3");
+        paste(again, text);
+        QCOMPARE(again->text(), held);
+    }
+
+    const qsizetype beforeSave = script->infos.size();
+    script->answers = {true};
+    QTest::mouseClick(ui::find<QPushButton>(dialog.get(), signIn ? "BitBtnOK" : "BitBtnSave"),
+                      Qt::LeftButton);
+    script->answers.clear();
+    const QStringList said = script->infos.mid(beforeSave);
+    for (const QString& m : said)
+        QVERIFY2(!serverError(m), qPrintable(m));
+    QVERIFY2(!said.isEmpty(), "no word on the outcome");
+    if (signIn) {
+        // Neither an unknown id nor a wrong password signs anyone in.
+        QCOMPARE(mod->dm.login().gEmp_id, signedInBefore);
+        QCOMPARE(storedHash(), hashBefore);
+        return;
+    }
+    const QString hashAfter = storedHash();
+    if (box == u"p2" && said.contains(QStringLiteral("변경하였습니다."))) {
+        // Changed to what the box held, as sign-in will compare it.
+        QVERIFY(!held.trimmed().isEmpty());
+        QVERIFY(VerifyPassword(hashAfter, held.trimmed()));
+        password = held.trimmed();
+    } else {
+        QCOMPARE(hashAfter, hashBefore);
     }
 }
 
