@@ -517,6 +517,7 @@ struct PickerRow
     const char* box;
     const char* picker;     // chld10, chld20, acc or company
     const char* nameFields; // the grid fields the picker searches, blank-separated
+    bool blankSearches = true; // false: a box of blanks is cleared, nothing searched
 };
 
 static QList<PickerRow> pickerBoxList()
@@ -526,6 +527,7 @@ static QList<PickerRow> pickerBoxList()
         {"resolution", "edtAcc_nm", "acc", "acc_nm"},
         {"account ledger", "edtChld_nm", "chld20", "budg_nm04 gov_cd"},
         {"partner ledger", "edtComp_nm", "company", "comp_nm ceo_nm"},
+        {"resolution", "edtComp", "company", "comp_nm ceo_nm", false},
     };
 }
 
@@ -536,11 +538,13 @@ void TestHostile::pickerSearches_data()
     QTest::addColumn<QString>("picker");
     QTest::addColumn<QString>("nameFields");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("blankSearches");
     for (const PickerRow& b : pickerBoxList())
         for (const Hostile& h : hostileTexts())
             QTest::addRow("%s %s, %s", b.screen, b.box, h.name)
                 << QString::fromUtf8(b.screen) << QString::fromLatin1(b.box)
-                << QString::fromLatin1(b.picker) << QString::fromLatin1(b.nameFields) << h.text;
+                << QString::fromLatin1(b.picker) << QString::fromLatin1(b.nameFields) << h.text
+                << b.blankSearches;
 }
 
 // Enter in the box opens the picker with the box's text: the real picker's search runs, and
@@ -552,6 +556,7 @@ void TestHostile::pickerSearches()
     QFETCH(QString, picker);
     QFETCH(QString, nameFields);
     QFETCH(QString, text);
+    QFETCH(bool, blankSearches);
     ++tried;
     // Names that are the hostile texts themselves and near misses of them.
     if (db->count(QStringLiteral("t_company"), "comp_no = 'H00001'") == 0) {
@@ -635,6 +640,11 @@ void TestHostile::pickerSearches()
         QVERIFY2(!serverError(m), qPrintable(m));
     QVERIFY(script->errors.isEmpty());
 
+    if (!blankSearches && held.trimmed().isEmpty()) {
+        QVERIFY2(ran.isEmpty(), "blanks opened a search");
+        QVERIFY(e->text().isEmpty());
+        return;
+    }
     QCOMPARE(ran, picker);
     QCOMPARE(searched, QStringList{held});
     QVERIFY2(found >= 0, "the picker's search failed");
