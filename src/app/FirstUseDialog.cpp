@@ -3,6 +3,7 @@
 #include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
 #include "data/PasswordHash.h"
+#include "ui/BoxWidth.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -36,6 +37,15 @@ TFFirstUse::TFFirstUse(const QString& file, QWidget* parent) : QDialog(parent)
     edtAdminPw2 = edit("edtAdminPw2");
     edtAdminPw2->setEchoMode(QLineEdit::Password);
     edtAdminPw2->setMaxLength(PasswordMaxLength);
+    // Names are stored as typed, so each box holds no more than its column.
+    boxwidth::fit(edtOrgName, QStringLiteral("t_my_office"), QStringLiteral("comp_nm"),
+                  QStringLiteral("기관명"));
+    boxwidth::fit(edtBusiNm, QStringLiteral("t_busi_code"), QStringLiteral("busi_nm"),
+                  QStringLiteral("사업명"));
+    boxwidth::fit(edtAdminName, QStringLiteral("t_employee"), QStringLiteral("emp_nm"),
+                  QStringLiteral("관리자 이름"));
+    boxwidth::fit(edtAdminId, QStringLiteral("t_employee"), QStringLiteral("emp_id"),
+                  QStringLiteral("관리자 ID"));
     BitBtnOK = new QPushButton(QStringLiteral("만들기"), this);
     BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
     BitBtnCancel = new QPushButton(QStringLiteral("취소"), this);
@@ -74,12 +84,13 @@ TFFirstUse::TFFirstUse(const QString& file, QWidget* parent) : QDialog(parent)
 Setup::Organisation TFFirstUse::organisation() const
 {
     Setup::Organisation org;
-    org.compNm = edtOrgName->text().trimmed();
+    // Names and the ID as the boxes show them: the checks refuse what they would not take.
+    org.compNm = edtOrgName->text();
     org.accYear = edtYear->text().trimmed();
     org.busiCd = edtBusiCd->text().trimmed();
-    org.busiNm = edtBusiNm->text().trimmed();
-    org.adminName = edtAdminName->text().trimmed();
-    org.adminId = edtAdminId->text().trimmed();
+    org.busiNm = edtBusiNm->text();
+    org.adminName = edtAdminName->text();
+    org.adminId = edtAdminId->text();
     org.adminPw = edtAdminPw->text().trimmed();
     return org;
 }
@@ -96,13 +107,13 @@ bool TFFirstUse::checkFields()
         QLineEdit* box;
     };
     const Check checks[] = {
-        {org.compNm.isEmpty(), "기관명을 입력하세요.", edtOrgName},
+        {org.compNm.trimmed().isEmpty(), "기관명을 입력하세요.", edtOrgName},
         {org.accYear.size() != 4 || DigitsOnly(org.accYear) != org.accYear,
          "결산년도를 4자리로 입력하세요.", edtYear},
         {!codePattern.match(org.busiCd).hasMatch(), "사업코드는 숫자 2~3자리로 입력하세요.",
          edtBusiCd},
-        {org.busiNm.isEmpty(), "사업명을 입력하세요.", edtBusiNm},
-        {org.adminName.isEmpty(), "관리자 이름을 입력하세요.", edtAdminName},
+        {org.busiNm.trimmed().isEmpty(), "사업명을 입력하세요.", edtBusiNm},
+        {org.adminName.trimmed().isEmpty(), "관리자 이름을 입력하세요.", edtAdminName},
         {!idPattern.match(org.adminId).hasMatch(), "ID는 영문또는 숫자 6자리 이상으로 입력하세요.",
          edtAdminId},
         {org.adminPw.isEmpty(), "\"비밀번호\"를 입력하세요.", edtAdminPw},

@@ -4,6 +4,7 @@
 // whole is announced naming the field, and no server error reaches the user.
 #include "../entry/EntryFixture.h"
 
+#include "app/FirstUseDialog.h"
 #include "app/LoginDialog.h"
 #include "app/PassChange.h"
 #include "codes/AccCode.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -227,6 +229,8 @@ private slots:
     void headerRemarks();
     void nulNeverReachesTheServer_data();
     void nulNeverReachesTheServer();
+    void firstUseBoxes_data();
+    void firstUseBoxes();
     void cleanupTestCase();
 };
 
@@ -515,8 +519,8 @@ struct PickerRow
 {
     const char* screen;
     const char* box;
-    const char* picker;     // chld10, chld20, acc or company
-    const char* nameFields; // the grid fields the picker searches, blank-separated
+    const char* picker;        // chld10, chld20, acc or company
+    const char* nameFields;    // the grid fields the picker searches, blank-separated
     bool blankSearches = true; // false: a box of blanks is cleared, nothing searched
 };
 
@@ -834,6 +838,79 @@ void TestHostile::nulNeverReachesTheServer()
     QCOMPARE(error, boundtext::nulMessage());
     if (path != u"unit")
         QCOMPARE(db->count(QStringLiteral("t_busi_code")), before);
+}
+
+void TestHostile::firstUseBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    const struct
+    {
+        const char* box;
+        const char* table;
+        const char* column;
+    } boxes[] = {{"edtOrgName", "t_my_office", "comp_nm"},
+                 {"edtBusiNm", "t_busi_code", "busi_nm"},
+                 {"edtAdminName", "t_employee", "emp_nm"},
+                 {"edtAdminId", "t_employee", "emp_id"}};
+    for (const auto& b : boxes)
+        for (const Hostile& h : hostileTexts())
+            QTest::addRow("%s, %s", b.box, h.name)
+                << QString::fromLatin1(b.box) << QString::fromLatin1(b.table)
+                << QString::fromLatin1(b.column) << h.text;
+}
+
+// The first-use dialog makes a new database from what its boxes hold: each text is stored
+// exactly as the box shows it, or refused with a word.
+void TestHostile::firstUseBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    ++tried;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("first.db"));
+    TFFirstUse dialog(file);
+    dialog.edtOrgName->setText(QStringLiteral("센터"));
+    dialog.edtAdminId->setText(QStringLiteral("boss001"));
+    dialog.edtAdminPw->setText(QStringLiteral("pw1"));
+    dialog.edtAdminPw2->setText(QStringLiteral("pw1"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit* e = dialog.findChild<QLineEdit*>(box);
+    QVERIFY(e);
+
+    qsizetype before = script->infos.size();
+    paste(e, text);
+    const QString held = e->text();
+    if (held != text)
+        QVERIFY2(script->infos.size() > before, "the box changed the text without a word");
+    QVERIFY2(held.size() <= boxwidth::columnWidth(table, column), "the box outgrew its column");
+
+    before = script->infos.size();
+    QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+    if (dialog.result() != QDialog::Accepted) {
+        QVERIFY2(script->infos.size() > before, "the dialog refused without a word");
+        return;
+    }
+    QVERIFY2(TFFirstUse::createDatabase(file, dialog.organisation()),
+             qPrintable(script->infos.value(script->infos.size() - 1)));
+    QString stored;
+    {
+        QSqlDatabase made =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("first-use"));
+        made.setDatabaseName(file);
+        QVERIFY(made.open());
+        QSqlQuery q(made);
+        QVERIFY(q.exec(QStringLiteral("select %1 from %2").arg(column, table)) && q.next());
+        stored = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first-use"));
+    QCOMPARE(stored, held);
 }
 
 QTEST_MAIN(TestHostile)
