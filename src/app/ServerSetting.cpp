@@ -215,6 +215,12 @@ QString TFSetMssqlServer::sqliteFile() const
     return QFileInfo(edtFile->text().trimmed()).absoluteFilePath();
 }
 
+// Blanks around a name (a box of blanks only is an empty box, refused as such).
+static bool blanksAround(const QString& text)
+{
+    return !text.trimmed().isEmpty() && text != text.trimmed();
+}
+
 bool TFSetMssqlServer::validate()
 {
     auto refuse = [](const QString& message, QWidget* field) {
@@ -222,6 +228,14 @@ bool TFSetMssqlServer::validate()
         field->setFocus();
         return false;
     };
+    // The connection text does not keep blanks around a host or login name; say so rather
+    // than connect as someone else.
+    if (provider() != SQLite) {
+        if (blanksAround(edtServerName->text()))
+            return refuse(QStringLiteral("서버 이름 앞뒤의 공백을 지우세요."), edtServerName);
+        if (blanksAround(edtLogIn->text()))
+            return refuse(QStringLiteral("로그인 ID 앞뒤의 공백을 지우세요."), edtLogIn);
+    }
     switch (provider()) {
     case SqlServer:
         if (edtServerName->text().size() < 10)

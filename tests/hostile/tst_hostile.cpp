@@ -7,6 +7,7 @@
 #include "app/FirstUseDialog.h"
 #include "app/LoginDialog.h"
 #include "app/PassChange.h"
+#include "app/ServerSetting.h"
 #include "codes/AccCode.h"
 #include "codes/BudgCode.h"
 #include "codes/BusiCode.h"
@@ -14,7 +15,9 @@
 #include "codes/Employee.h"
 #include "codes/MyOffice.h"
 #include "codes/Pickers.h"
+#include "common/CommonUtil.h"
 #include "data/BoundText.h"
+#include "data/ConnectionText.h"
 #include "data/PasswordHash.h"
 #include "data/UnitOfWork.h"
 #include "entry/AccMstUpdate.h"
@@ -231,6 +234,8 @@ private slots:
     void nulNeverReachesTheServer();
     void firstUseBoxes_data();
     void firstUseBoxes();
+    void serverSettingBoxes_data();
+    void serverSettingBoxes();
     void cleanupTestCase();
 };
 
@@ -911,6 +916,61 @@ void TestHostile::firstUseBoxes()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("first-use"));
     QCOMPARE(stored, held);
+}
+
+void TestHostile::serverSettingBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    const struct
+    {
+        const char* box;
+        const char* key;
+    } boxes[] = {{"edtServerName", "Data Source"},
+                 {"edtLogIn", "User ID"},
+                 {"edtPass", "Password"},
+                 {"edtDB", "Initial Catalog"}};
+    for (const auto& b : boxes)
+        for (const Hostile& h : hostileTexts())
+            QTest::addRow("%s, %s", b.box, h.name)
+                << QString::fromLatin1(b.box) << QString::fromLatin1(b.key) << h.text;
+}
+
+// What the server settings dialog keeps (the connection text, encoded in the settings file)
+// gives back each box's text exactly, or the dialog refuses it with a word.
+void TestHostile::serverSettingBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    ++tried;
+    TFSetMssqlServer dialog;
+    dialog.cbProvider->setCurrentIndex(TFSetMssqlServer::PostgreSQL);
+    dialog.edtServerName->setText(QStringLiteral("db1"));
+    dialog.edtPort->setText(QStringLiteral("5432"));
+    dialog.edtLogIn->setText(QStringLiteral("acc"));
+    dialog.edtPass->setText(QStringLiteral("pw"));
+    dialog.edtDB->setText(QStringLiteral("nuri"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit* e = dialog.findChild<QLineEdit*>(box);
+    QVERIFY(e);
+    qsizetype before = script->infos.size();
+    paste(e, text);
+    const QString held = e->text();
+    if (held != text)
+        QVERIFY2(script->infos.size() > before, "the box changed the text without a word");
+
+    before = script->infos.size();
+    if (!dialog.validate()) {
+        QVERIFY2(script->infos.size() > before, "the dialog refused without a word");
+        return;
+    }
+    bool decoded = false;
+    const QString kept = DecodeSettings(EncodeSettings(dialog.buildConnectionText()), &decoded);
+    QVERIFY(decoded);
+    QCOMPARE(ConnectionText::parse(kept).value(key), held);
 }
 
 QTEST_MAIN(TestHostile)
