@@ -1,6 +1,7 @@
 // The ledger screens driven as a user does on the fixture year: criteria, search, the
 // key rules, counts and totals, and each screen's workbook read back.
 #include "LedgerFixture.h"
+#include "ReportScreenDriver.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "app/MainWindow.h"
@@ -24,64 +25,13 @@
 #include <memory>
 
 using namespace ledgers;
+using namespace reportdriver;
 
 namespace {
-
-template <class T = QWidget> T* find(const QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qWarning("no widget %s", name);
-    return w;
-}
-
-QString labelText(const QWidget* s, const char* name)
-{
-    const QLabel* l = find<QLabel>(s, name);
-    return l ? l->text() : QStringLiteral("<missing>");
-}
-
-void click(const QWidget* s, const char* name)
-{
-    QTest::mouseClick(find<QPushButton>(s, name), Qt::LeftButton);
-}
-
-bool open(QWidget* s)
-{
-    s->show();
-    s->activateWindow();
-    return QTest::qWaitForWindowActive(s);
-}
-
-// What the grid shows in a column, row by row.
-QStringList shown(const DataGrid* g, const QString& field)
-{
-    int column = -1;
-    for (int c = 0; c < g->columns().size(); ++c)
-        if (g->columns().at(c).field == field)
-            column = c;
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
-        out << g->model()->index(r, column).data().toString();
-    return out;
-}
 
 QDate day(const char* yyyymmdd)
 {
     return QDate::fromString(QString::fromLatin1(yyyymmdd), QStringLiteral("yyyyMMdd"));
-}
-
-// A sheet's cells from row `from` on, one "a|b|c" line per row.
-QStringList sheetRows(const WorkbookSheet& sheet, int from)
-{
-    QStringList out;
-    for (int r = from; r <= sheet.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= sheet.columnCount(); ++c)
-            cells << sheet.text(r, c);
-        out << cells.join(u'|');
-    }
-    return out;
 }
 
 } // namespace
@@ -121,7 +71,6 @@ private slots:
 private:
     // Shows the screen and sets the range as a user picks it.
     template <class Screen> std::unique_ptr<Screen> screen();
-    QString exportedFile(QWidget* s);
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<TestModule> m_mod;
@@ -178,17 +127,6 @@ template <class Screen> std::unique_ptr<Screen> TestLedgerScreens::screen()
     if (!open(s.get()))
         qWarning("screen not shown");
     return s;
-}
-
-QString TestLedgerScreens::exportedFile(QWidget* s)
-{
-    const int before = int(m_ui->opened.size());
-    m_ui->answers << true;
-    click(s, "SpeedButtonExcel");
-    if (m_ui->questions.value(m_ui->questions.size() - 1) !=
-        QStringLiteral("엑셀로 자료를 보내시겠습니까?"))
-        return QString();
-    return m_ui->opened.size() == before + 1 ? m_ui->opened.last() : QString();
 }
 
 void TestLedgerScreens::menuOpensTheLedgers()
@@ -316,7 +254,7 @@ void TestLedgerScreens::cashBookExport()
     // The rows on the screen are those of this period even after the dates change.
     s->dt1->setDate(day("20250301"));
 
-    const QString path = exportedFile(s.get());
+    const QString path = exportedFile(*m_ui, s.get());
     QVERIFY(!path.isEmpty());
     WorkbookReader wb;
     QVERIFY2(wb.open(path), qPrintable(wb.errorString()));
@@ -517,7 +455,7 @@ void TestLedgerScreens::keyedLedgerExport()
     m_pickAnswer = answer;
     click(s.get(), "SpeedButtonChldCd");
 
-    const QString path = exportedFile(s.get());
+    const QString path = exportedFile(*m_ui, s.get());
     QVERIFY(!path.isEmpty());
     WorkbookReader wb;
     QVERIFY2(wb.open(path), qPrintable(wb.errorString()));
@@ -567,7 +505,7 @@ void TestLedgerScreens::generalLedgerExport()
     s->dtDate1->setDate(day("20250102"));
     s->dtDate2->setDate(day("20250203"));
     click(s.get(), "BitBtnSearch");
-    const QString path = exportedFile(s.get());
+    const QString path = exportedFile(*m_ui, s.get());
     QVERIFY(!path.isEmpty());
     WorkbookReader wb;
     QVERIFY2(wb.open(path), qPrintable(wb.errorString()));

@@ -2,6 +2,7 @@
 // years: the year box, the month, search, counts, the settlement's cell colours, the
 // payroll link box and each screen's workbook read back.
 #include "../payroll/PayrollFixture.h"
+#include "ReportScreenDriver.h"
 #include "ScriptedUi.h"
 #include "StatementFixture.h"
 #include "TestDb.h"
@@ -27,65 +28,9 @@
 #include <memory>
 
 using namespace statements;
+using namespace reportdriver;
 
 namespace {
-
-template <class T = QWidget> T* find(const QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qWarning("no widget %s", name);
-    return w;
-}
-
-QString labelText(const QWidget* s, const char* name)
-{
-    const QLabel* l = find<QLabel>(s, name);
-    return l ? l->text() : QStringLiteral("<missing>");
-}
-
-void click(const QWidget* s, const char* name)
-{
-    QTest::mouseClick(find<QPushButton>(s, name), Qt::LeftButton);
-}
-
-bool open(QWidget* s)
-{
-    s->show();
-    s->activateWindow();
-    return QTest::qWaitForWindowActive(s);
-}
-
-int columnOf(const DataGrid* g, const QString& field)
-{
-    for (int c = 0; c < g->columns().size(); ++c)
-        if (g->columns().at(c).field == field)
-            return c;
-    return -1;
-}
-
-// What the grid shows in a column, row by row.
-QStringList shown(const DataGrid* g, const QString& field)
-{
-    const int column = columnOf(g, field);
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
-        out << g->model()->index(r, column).data().toString();
-    return out;
-}
-
-// A sheet's cells from row `from` on, one "a|b|c" line per row.
-QStringList sheetRows(const WorkbookSheet& sheet, int from)
-{
-    QStringList out;
-    for (int r = from; r <= sheet.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= sheet.columnCount(); ++c)
-            cells << sheet.text(r, c);
-        out << cells.join(u'|');
-    }
-    return out;
-}
 
 QString today()
 {
@@ -123,7 +68,6 @@ private slots:
 
 private:
     template <class Screen> std::unique_ptr<Screen> screen();
-    QString exportedFile(QWidget* s);
     void searchInsurance(TFBudg_4insu01* s, const char* month);
 
     std::unique_ptr<TestDb> m_db;
@@ -170,17 +114,6 @@ template <class Screen> std::unique_ptr<Screen> TestStatementScreens::screen()
     if (!open(s.get()))
         qWarning("screen not shown");
     return s;
-}
-
-QString TestStatementScreens::exportedFile(QWidget* s)
-{
-    const int before = int(m_ui->opened.size());
-    m_ui->answers << true;
-    click(s, "SpeedButtonExcel");
-    if (m_ui->questions.value(m_ui->questions.size() - 1) !=
-        QStringLiteral("엑셀로 자료를 보내시겠습니까?"))
-        return QString();
-    return m_ui->opened.size() == before + 1 ? m_ui->opened.last() : QString();
 }
 
 void TestStatementScreens::menuOpensTheScreens()
@@ -302,7 +235,7 @@ void TestStatementScreens::expenditureExport()
     auto s = screen<TFBudg_tot02>();
     s->edtYear->setValue(2026);
     click(s.get(), "BitBtnSearch");
-    const QString path = exportedFile(s.get());
+    const QString path = exportedFile(*m_ui, s.get());
     QVERIFY(!path.isEmpty());
     WorkbookReader wb;
     QVERIFY2(wb.open(path), qPrintable(wb.errorString()));
@@ -476,7 +409,7 @@ void TestStatementScreens::insuranceExport()
     click(s.get(), "SpeedButtonExcel"); // nothing listed yet: no question
     QVERIFY(m_ui->questions.isEmpty());
     searchInsurance(s.get(), "01");
-    const QString path = exportedFile(s.get());
+    const QString path = exportedFile(*m_ui, s.get());
     QVERIFY(!path.isEmpty());
     WorkbookReader wb;
     QVERIFY2(wb.open(path), qPrintable(wb.errorString()));
