@@ -121,6 +121,13 @@ void TFMonthClose::btnCloseMonthClick()
     const int month = selectedMonth();
     if (month == 0)
         return;
+    // Refused before the question: a Yes that leads to a refusal only wastes the user's time.
+    const QString refusal =
+        MonthClosing::closeRefusal(*m_dm, LoginScope::of(m_dm->login()), year(), month);
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        return;
+    }
     if (!AskYesNo(
             QStringLiteral("%1년 %2월을 마감하시겠습니까?\n마감한 달의 자료는 고칠 수 없습니다.")
                 .arg(year())

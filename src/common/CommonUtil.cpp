@@ -149,14 +149,14 @@ QString FormatAmountText(const QString& typed)
         else if (c == u'-' && s.isEmpty())
             s += c;
     }
+    // Leading zeros go, but a typed 0 stays on screen: a box that swallows it looks broken.
+    const qsizetype first = s.startsWith(u'-') ? 1 : 0;
+    while (s.size() > first + 1 && s.at(first) == u'0' && s.at(first + 1).isDigit())
+        s.remove(first, 1);
     if (s == QStringLiteral("."))
         s = QStringLiteral("0.");
     else if (s == QStringLiteral("-."))
         s = QStringLiteral("-0.");
-    else if (s == QStringLiteral("0"))
-        s.clear();
-    else if (s == QStringLiteral("-00"))
-        s = QStringLiteral("-0");
 
     QString result = s;
     if (s.contains(u'.')) {
@@ -166,8 +166,6 @@ QString FormatAmountText(const QString& typed)
         const qint64 v = s.toLongLong(&ok);
         result = ok ? FormatAmount(v) : FormatNumFloat(0, NumStrToFloat(s));
     }
-    if (result == QStringLiteral("0"))
-        result.clear();
     return result;
 }
 

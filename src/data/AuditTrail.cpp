@@ -216,7 +216,7 @@ bool AuditedWrite::readBefore(QString* error)
     return read(st, &m_before, error);
 }
 
-QString AuditedWrite::closedMonthRefusal(QString* error)
+QString AuditedWrite::closedMonthRefusal(QString* error, bool administrator)
 {
     const QString header = MonthClosing::headerTableOf(m_shape.table);
     if (header.isEmpty())
@@ -275,7 +275,7 @@ QString AuditedWrite::closedMonthRefusal(QString* error)
         if (!read(MonthClosing::closedRow(d.comp, d.busi, ym), &rows, error))
             return QString();
         if (!rows.isEmpty())
-            return MonthClosing::refusalMessage(ym);
+            return MonthClosing::refusalMessage(ym, administrator);
     }
     return QString();
 }

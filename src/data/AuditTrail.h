@@ -47,7 +47,7 @@ public:
     bool readBefore(QString* error);
     // Empty when no document date the statement touches lies in a closed month; else the
     // message that refuses it. Called after readBefore.
-    QString closedMonthRefusal(QString* error);
+    QString closedMonthRefusal(QString* error, bool administrator = false);
     // The rows as the statement left them.
     bool readAfter(QString* error);
     // The trail rows of the change (none when nothing changed).

@@ -44,10 +44,14 @@ bool refuse(QString* error, const QString& text)
 
 } // namespace
 
-QString refusalMessage(const QString& yearMonth)
+QString refusalMessage(const QString& yearMonth, bool administrator)
 {
-    return QStringLiteral("마감된 월의 자료입니다 (%1-%2). 관리자에게 마감 해제를 요청하세요.")
-        .arg(yearMonth.left(4), yearMonth.mid(4, 2));
+    const QString what = administrator
+                             ? QStringLiteral("먼저 8.6 월 마감에서 이 달의 마감을 해제하세요.")
+                             : QStringLiteral("관리자에게 마감 해제를 요청하세요.");
+    return QStringLiteral("마감된 월의 자료입니다 (%1-%2). ")
+               .arg(yearMonth.left(4), yearMonth.mid(4, 2)) +
+           what;
 }
 
 bool isRefusal(const QString& error)
@@ -151,6 +155,26 @@ bool isClosed(TFDM& dm, const LoginScope& scope, const QString& date)
         return false;
     bool ok = false;
     return !dm.lookup(closedRow(scope.comp, scope.busi, month), &ok).isEmpty() && ok;
+}
+
+QString closeRefusal(TFDM& dm, const LoginScope& scope, int year, int month)
+{
+    if (!dm.login().isAdmin())
+        return QStringLiteral("월 마감은 관리자만 할 수 있습니다.");
+    if (month < 1 || month > 12)
+        return QStringLiteral("마감할 월을 고르세요.");
+    bool ok = false;
+    const QList<Month> all = months(dm, scope, year, &ok);
+    if (!ok)
+        return dm.lastError();
+    for (const Month& m : all) {
+        if (m.month == month && m.closed)
+            return monthName(year, month) + QStringLiteral("은 이미 마감되었습니다.");
+        if (m.month < month && !m.closed)
+            return QStringLiteral("%1을 마감하려면 %2부터 마감하세요.")
+                .arg(monthName(year, month), monthName(year, m.month));
+    }
+    return QString();
 }
 
 bool closeMonth(TFDM& dm, const LoginScope& scope, int year, int month, QString* error)

@@ -14,8 +14,9 @@ class TFDM;
 
 namespace MonthClosing {
 
-// "마감된 월의 자료입니다 (2026-03). 관리자에게 마감 해제를 요청하세요."
-QString refusalMessage(const QString& yearMonth);
+// "마감된 월의 자료입니다 (2026-03). 관리자에게 마감 해제를 요청하세요."; an administrator,
+// who may reopen the month, is told where.
+QString refusalMessage(const QString& yearMonth, bool administrator = false);
 // Whether a write's error text is that refusal.
 bool isRefusal(const QString& error);
 // "202603" of a date written "20260315" or "2026-03-15"; empty when it is no date.
@@ -46,6 +47,10 @@ QList<Month> months(TFDM& dm, const LoginScope& scope, int year, bool* ok = null
 // Whether the month of `date` is closed for the scope's business.
 bool isClosed(TFDM& dm, const LoginScope& scope, const QString& date);
 
+// Why the month cannot be closed as things stand (not an administrator, closed already,
+// an earlier month open); empty when it can. Asked before the user is asked to confirm;
+// closeMonth checks again inside its own unit of work.
+QString closeRefusal(TFDM& dm, const LoginScope& scope, int year, int month);
 // Closes a month once every earlier month of its year is closed. The signed-in
 // administrator is recorded. False with the reason in *error.
 bool closeMonth(TFDM& dm, const LoginScope& scope, int year, int month, QString* error);

@@ -66,6 +66,11 @@ QString SqlDialect::nullsFirst() const
     return m_backend == Backend::PostgreSQL ? QStringLiteral(" NULLS FIRST") : QString();
 }
 
+QString SqlDialect::forUpdate() const
+{
+    return m_backend == Backend::PostgreSQL ? QStringLiteral(" for update") : QString();
+}
+
 QString SqlDialect::top(int n) const
 {
     return m_backend == Backend::SqlServer ? QStringLiteral(" top %1 ").arg(n) : QString();

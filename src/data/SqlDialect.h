@@ -34,6 +34,10 @@ public:
     QString limit(int n) const;
     // Qt driver name.
     QString driver() const;
+    // Appended to a select inside a unit of work so that the rows read stay locked until it
+    // ends (PostgreSQL). SQLite's write transaction already holds the whole file; SQL
+    // Server would need a table hint, which this form cannot place.
+    QString forUpdate() const;
 
     // Begins a write transaction. SQLite takes the write lock at once: a transaction that
     // read first could not take it later while another workstation writes (the busy wait

@@ -231,7 +231,8 @@ bool TFDM::openDatabase(QSqlDatabase& db, const QString& name)
         m_lastError = errorText(db.lastError());
         return false;
     }
-    db.setNumericalPrecisionPolicy(QSql::LowPrecisionInt64);
+    // Decimals come back exactly (as text where the driver has no exact type), never cut.
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (backend() == Backend::SQLite) {
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -678,7 +679,7 @@ bool TFDM::openPayroll(QSqlDatabase& db, const QString& name)
         m_lastError = errorText(db.lastError());
         return false;
     }
-    db.setNumericalPrecisionPolicy(QSql::LowPrecisionInt64);
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     return true;
 }
 

@@ -140,7 +140,7 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
             QString error;
             if (!audit->readBefore(&error))
                 return undoAudit(savepoint, error);
-            const QString closed = audit->closedMonthRefusal(&error);
+            const QString closed = audit->closedMonthRefusal(&error, m_dm.login().isAdmin());
             if (!error.isEmpty())
                 return undoAudit(savepoint, error);
             if (!closed.isEmpty())

@@ -2,6 +2,8 @@
 
 #include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
+#include "common/StrictDateEdit.h"
+#include "data/MonthClosing.h"
 #include "data/TFDM.h"
 #include "entry/sql/ResolutionSql.h"
 #include "ui/BoxWidth.h"
@@ -26,12 +28,10 @@ QLabel* valueLabel(QWidget* parent, const char* name)
     return l;
 }
 
-QDateEdit* dateBox(QWidget* parent, const char* name)
+StrictDateEdit* dateBox(QWidget* parent, const char* name)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new StrictDateEdit(parent);
     d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return d;
 }
 
@@ -40,11 +40,13 @@ QString digits(const QDateEdit* d)
     return d->date().toString(QStringLiteral("yyyyMMdd"));
 }
 
-void setFromDigits(QDateEdit* d, const QString& text)
+bool setFromDigits(QDateEdit* d, const QString& text)
 {
     const QDate date = DigitsToDate(text);
-    if (date.isValid())
-        d->setDate(date);
+    if (!date.isValid())
+        return false;
+    d->setDate(date);
+    return true;
 }
 
 } // namespace
@@ -78,6 +80,11 @@ TFAcc_mst_update::TFAcc_mst_update(const QString& clss, const QString& accNo, TF
     BitBtnCancel = new QPushButton(QStringLiteral("취소"), this);
     BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
     BitBtnCancel->setAutoDefault(false);
+    lblReason = new QLabel(this);
+    lblReason->setObjectName(QStringLiteral("lblReason"));
+    lblReason->setWordWrap(true);
+    lblReason->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+    lblReason->hide();
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("전표번호 :"), lblAcc_no);
@@ -96,6 +103,7 @@ TFAcc_mst_update::TFAcc_mst_update(const QString& clss, const QString& accNo, TF
     buttons->addWidget(BitBtnCancel);
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
+    top->addWidget(lblReason);
     top->addLayout(buttons);
 
     auto* enter = new EnterMovesFocus(this);
@@ -115,25 +123,64 @@ TFAcc_mst_update::TFAcc_mst_update(const QString& clss, const QString& accNo, TF
         }
     });
 
-    readHeader();
-    if (!m_dm->canWrite())
-        BitBtnSave->setEnabled(false);
+    QString why;
+    if (!readHeader(&why))
+        makeReadOnly(why);
+    else if (!m_dm->canWrite())
+        makeReadOnly(TFDM::viewOnlyMessage());
+    else if (MonthClosing::isClosed(*m_dm, LoginScope::of(m_dm->login()), digits(dtIn_date)))
+        makeReadOnly(MonthClosing::refusalMessage(MonthClosing::yearMonthOf(digits(dtIn_date)),
+                                                  m_dm->login().isAdmin()));
 }
 
-void TFAcc_mst_update::readHeader()
+void TFAcc_mst_update::makeReadOnly(const QString& why)
+{
+    m_readOnlyReason = why;
+    lblReason->setText(why);
+    lblReason->show();
+    BitBtnSave->setEnabled(false);
+    for (QDateEdit* d : {dtAppr_date, dtCash_date, dtIncm_date})
+        d->setReadOnly(true);
+    Memo1->setReadOnly(true);
+}
+
+bool TFAcc_mst_update::readHeader(QString* why)
 {
     const LoginScope scope = LoginScope::of(m_dm->login());
     bool ok = false;
     QSqlQuery q = m_dm->runQuery(ResolutionSql::header(scope, gClss_cd, lblAcc_no->text()), &ok);
-    if (!ok || !q.next())
-        return;
-    setFromDigits(dtIn_date, q.value(QStringLiteral("in_date")).toString());
-    setFromDigits(dtAppr_date, q.value(QStringLiteral("appr_date")).toString());
-    setFromDigits(dtCash_date, q.value(QStringLiteral("cash_date")).toString());
-    setFromDigits(dtIncm_date, q.value(QStringLiteral("incm_date")).toString());
+    if (!ok) {
+        *why = QStringLiteral("전표를 읽지 못해 저장할 수 없습니다.\n") + m_dm->lastError();
+        return false;
+    }
+    if (!q.next()) {
+        *why = QStringLiteral("전표를 찾을 수 없어 저장할 수 없습니다.");
+        return false;
+    }
+    const struct
+    {
+        QDateEdit* box;
+        const char* field;
+        QString caption;
+    } dates[] = {{dtIn_date, "in_date", QStringLiteral("발의일")},
+                 {dtAppr_date, "appr_date", QStringLiteral("결재일")},
+                 {dtCash_date, "cash_date", QStringLiteral("현금출납부 등재")},
+                 {dtIncm_date, "incm_date", QStringLiteral("총계정원장 등재")}};
+    QStringList unreadable;
+    for (const auto& d : dates) {
+        const QString stored = q.value(QString::fromLatin1(d.field)).toString();
+        if (!setFromDigits(d.box, stored))
+            unreadable << QStringLiteral("%1 \"%2\"").arg(d.caption, stored);
+    }
     Memo1->setPlainText(q.value(QStringLiteral("remarks")).toString());
     fill_names(q.value(QStringLiteral("chld_cd")).toString(),
                q.value(QStringLiteral("acc_cd")).toString());
+    if (!unreadable.isEmpty()) {
+        *why = QStringLiteral("저장된 날짜를 읽을 수 없어 저장할 수 없습니다: ") +
+               unreadable.join(QStringLiteral(", "));
+        return false;
+    }
+    return true;
 }
 
 void TFAcc_mst_update::fill_names(const QString& chldCd, const QString& accCd)
@@ -151,6 +198,23 @@ void TFAcc_mst_update::fill_names(const QString& chldCd, const QString& accCd)
 
 void TFAcc_mst_update::BitBtnSaveClick()
 {
+    if (!m_readOnlyReason.isEmpty()) {
+        ShowInfo(m_readOnlyReason);
+        return;
+    }
+    const QList<std::pair<StrictDateEdit*, QString>> boxes = {
+        {dtAppr_date, QStringLiteral("결재일")},
+        {dtCash_date, QStringLiteral("현금출납부 등재")},
+        {dtIncm_date, QStringLiteral("총계정원장 등재")}};
+    for (const auto& [box, caption] : boxes) {
+        const QString typed = box->invalidText();
+        if (!typed.isEmpty()) {
+            ShowInfo(QStringLiteral("%1: \"%2\"은(는) 없는 날짜입니다. 날짜를 다시 입력하세요.")
+                         .arg(caption, typed));
+            box->setFocus();
+            return;
+        }
+    }
     ResolutionSql::HeaderDates dates;
     dates.inDate = digits(dtIn_date);
     dates.apprDate = digits(dtAppr_date);

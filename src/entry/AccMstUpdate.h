@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class QDateEdit;
+class StrictDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,8 +23,14 @@ public slots:
     void BitBtnSaveClick();
     void BitBtnCancelClick();
 
+    // Why 저장 is off (unreadable header, closed month, view-only); empty when it is on.
+    QString readOnlyReason() const { return m_readOnlyReason; }
+
 private:
-    void readHeader();
+    // False when the header or one of its dates could not be read: nothing may be saved
+    // then, or the boxes' defaults would be written over the stored dates.
+    bool readHeader(QString* why);
+    void makeReadOnly(const QString& why);
     void fill_names(const QString& chldCd, const QString& accCd);
 
     TFDM* m_dm;
@@ -33,10 +39,12 @@ private:
     QLabel* chld_nm03;
     QLabel* chld_nm04;
     QLabel* acc_nm;
-    QDateEdit* dtIn_date;
-    QDateEdit* dtAppr_date;
-    QDateEdit* dtCash_date;
-    QDateEdit* dtIncm_date;
+    StrictDateEdit* dtIn_date;
+    StrictDateEdit* dtAppr_date;
+    StrictDateEdit* dtCash_date;
+    StrictDateEdit* dtIncm_date;
+    QLabel* lblReason;
+    QString m_readOnlyReason;
     QPlainTextEdit* Memo1;
     QPushButton* BitBtnSave;
     QPushButton* BitBtnCancel;

@@ -8,6 +8,8 @@
 #include "data/NumberAllocator.h"
 #include "data/TFDM.h"
 #include "entry/sql/BudgetSql.h"
+#include "data/Money.h"
+#include "ui/AmountBox.h"
 #include "ui/BoxWidth.h"
 
 #include <QDoubleValidator>
@@ -107,6 +109,10 @@ TFBudgA01Calc::TFBudgA01Calc(const QString& accNo, const QString& seq, TFDM* dm,
     edtRemarks = box(this, "edtRemarks");
     for (QLineEdit* e : {edtUnit, edtQty, edtAmount})
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    amountbox::fit(edtUnit, QStringLiteral("t_budg_calc"), QStringLiteral("unit_mon"),
+                   QStringLiteral("단가"));
+    amountbox::fit(edtAmount, QStringLiteral("t_budg_calc"), QStringLiteral("in_mon"),
+                   QStringLiteral("금액"));
     auto* qtyValidator = new QDoubleValidator(-9999999999.0, 9999999999.0, 2, edtQty);
     qtyValidator->setNotation(QDoubleValidator::StandardNotation);
     qtyValidator->setLocale(QLocale::c());
@@ -160,8 +166,14 @@ TFBudgA01Calc::TFBudgA01Calc(const QString& accNo, const QString& seq, TFDM* dm,
     bottom->addWidget(BitBtnDelete);
     bottom->addWidget(BitBtnClose);
 
+    lblReason = new QLabel(this);
+    lblReason->setObjectName(QStringLiteral("lblReason"));
+    lblReason->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+    lblReason->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(top);
+    layout->addWidget(lblReason);
     layout->addLayout(inputRow);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(bottom);
@@ -174,12 +186,8 @@ TFBudgA01Calc::TFBudgA01Calc(const QString& accNo, const QString& seq, TFDM* dm,
     setTabOrder(edtAmount, edtRemarks);
     setTabOrder(edtRemarks, BitBtnSave);
 
-    connect(edtUnit, &QLineEdit::textEdited, this, [this] {
-        FormatAmountEdit(edtUnit);
-        proposeAmount();
-    });
+    connect(edtUnit, &QLineEdit::textEdited, this, &TFBudgA01Calc::proposeAmount);
     connect(edtQty, &QLineEdit::textEdited, this, &TFBudgA01Calc::proposeAmount);
-    connect(edtAmount, &QLineEdit::textEdited, this, [this] { FormatAmountEdit(edtAmount); });
     connect(BitBtnSave, &QPushButton::clicked, this, &TFBudgA01Calc::BitBtnSaveClick);
     connect(BitBtnCancel, &QPushButton::clicked, this, &TFBudgA01Calc::BitBtnCancelClick);
     connect(BitBtnDelete, &QPushButton::clicked, this, &TFBudgA01Calc::BitBtnDeleteClick);
@@ -188,10 +196,25 @@ TFBudgA01Calc::TFBudgA01Calc(const QString& accNo, const QString& seq, TFDM* dm,
 
     readLine();
     refresh();
+    // Shown read-only with the reason, as the entry screen shows its document.
+    QString reason;
+    const LoginScope scope = LoginScope::of(m_dm->login());
+    const QString date = m_dm->lookup(MonthClosing::headerDate(
+        QStringLiteral("t_budg_mst"), scope.comp, scope.busi, gAcc_no));
+    if (!m_dm->canWrite())
+        reason = TFDM::viewOnlyMessage();
+    else if (MonthClosing::isClosed(*m_dm, scope, date))
+        reason = MonthClosing::refusalMessage(MonthClosing::yearMonthOf(date),
+                                              m_dm->login().isAdmin());
+    m_writable = reason.isEmpty();
     clearInputs();
-    if (!m_dm->canWrite()) {
+    if (!m_writable) {
+        lblReason->setText(reason);
+        lblReason->show();
         BitBtnSave->setEnabled(false);
         BitBtnDelete->setEnabled(false);
+        for (QLineEdit* e : {edtCalc_text, edtUnit, edtQty, edtAmount, edtRemarks})
+            e->setReadOnly(true);
     }
 }
 
@@ -231,19 +254,31 @@ void TFBudgA01Calc::clearInputs()
     for (QLineEdit* e : {edtCalc_text, edtUnit, edtQty, edtAmount, edtRemarks})
         e->clear();
     BitBtnCancel->setEnabled(false);
-    BitBtnDelete->setEnabled(m_dm->canWrite());
+    BitBtnDelete->setEnabled(m_writable);
 }
 
 void TFBudgA01Calc::proposeAmount()
 {
-    const qint64 unit = NumStrToInt64(edtUnit->text());
-    const double qty = quantityOf(edtQty->text());
-    edtAmount->setText(FormatAmount(std::llround(double(unit) * qty)));
+    const qint64 unit = amountbox::peek(edtUnit).value_or(0);
+    const qint64 largest = Money::largestFor(QStringLiteral("t_budg_calc"), QStringLiteral("in_mon"));
+    const std::optional<qint64> amount = Money::product(unit, edtQty->text(), largest);
+    if (amount) {
+        m_productTooLarge = false;
+        edtAmount->setText(FormatAmount(*amount));
+        return;
+    }
+    // Said once while it stays too large, not at every key.
+    edtAmount->clear();
+    if (!m_productTooLarge && !edtQty->text().trimmed().isEmpty()) {
+        m_productTooLarge = true;
+        ShowInfo(QStringLiteral("단가 × 수량이 너무 큽니다. ") +
+                 Money::tooLargeMessage(QStringLiteral("금액"), largest));
+    }
 }
 
 void TFBudgA01Calc::DBGrid1DblClick()
 {
-    if (DBGrid1->isEmpty())
+    if (DBGrid1->isEmpty() || !m_writable)
         return;
     const int r = DBGrid1->currentRow();
     m_editId = DBGrid1->value(r, QStringLiteral("my_id")).toString();
@@ -272,9 +307,15 @@ void TFBudgA01Calc::BitBtnSaveClick()
     }
     BudgetSql::Calc calc;
     calc.text = edtCalc_text->text();
-    calc.unit = NumStrToInt64(edtUnit->text());
+    const std::optional<qint64> unit = amountbox::value(edtUnit);
+    if (!unit)
+        return;
+    const std::optional<qint64> amount = amountbox::value(edtAmount);
+    if (!amount)
+        return;
+    calc.unit = *unit;
     calc.qty = quantityOf(edtQty->text());
-    calc.amount = NumStrToInt64(edtAmount->text());
+    calc.amount = *amount;
     calc.remarks = edtRemarks->text();
     if (calc.amount == 0) {
         ShowInfo(QStringLiteral("금액을 입력하세요."));
@@ -285,8 +326,19 @@ void TFBudgA01Calc::BitBtnSaveClick()
     QString error;
     QString savedNo;
     if (inEditMode()) {
-        if (!m_dm->ExecSQL_Query(BudgetSql::updateCalc(scope, m_editId, calc)))
+        int rows = 0;
+        if (!m_dm->ExecSQL_Query(BudgetSql::updateCalc(scope, m_editId, calc), &rows))
             error = m_dm->lastError();
+        else if (rows == 0) {
+            // Deleted elsewhere meanwhile: what was typed stays, saved again it is a new row.
+            ShowInfo(QStringLiteral("이 산출내역은 다른 곳에서 삭제되어 저장하지 못했습니다.\n"
+                                    "입력한 내용은 남아 있으니 새 줄로 저장할 수 있습니다."));
+            m_editId.clear();
+            BitBtnCancel->setEnabled(false);
+            BitBtnDelete->setEnabled(m_writable);
+            refresh();
+            return;
+        }
         savedNo = DBGrid1->currentValue(QStringLiteral("calc_no")).toString();
     } else {
         const NumberAllocator::Result r = NumberAllocator(*m_dm).allocate(
@@ -322,10 +374,13 @@ void TFBudgA01Calc::BitBtnDeleteClick()
     if (!AskYesNo(u'"' + text + QStringLiteral("\"\r 자료를 삭제하시겠습니까?")))
         return;
     const QVariant id = DBGrid1->currentValue(QStringLiteral("my_id"));
-    if (!m_dm->ExecSQL_Query(BudgetSql::deleteCalc(LoginScope::of(m_dm->login()), id))) {
+    int rows = 0;
+    if (!m_dm->ExecSQL_Query(BudgetSql::deleteCalc(LoginScope::of(m_dm->login()), id), &rows)) {
         ShowInfo(failureText(m_dm->lastError()));
         return;
     }
+    if (rows == 0)
+        ShowInfo(QStringLiteral("이 산출내역은 다른 곳에서 이미 삭제되었습니다."));
     refresh();
 }
 
@@ -336,18 +391,23 @@ void TFBudgA01Calc::BitBtnCloseClick()
 
 void TFBudgA01Calc::done(int result)
 {
-    if (!m_closing && DBGrid1->rowCount() > 0 && m_sum != m_budget && m_dm->canWrite()) {
+    if (!m_closing && DBGrid1->rowCount() > 0 && m_sum != m_budget && m_writable) {
         m_closing = true;
         const QString question =
             QStringLiteral("산출내역 합계(%1)가 예산액(%2)과 다릅니다.\r예산액을 %1(으)로 "
                            "바꾸시겠습니까?")
                 .arg(FormatAmount(m_sum), FormatAmount(m_budget));
         if (AskYesNo(question)) {
-            if (m_dm->ExecSQL_Query(BudgetSql::updateLineBudget(LoginScope::of(m_dm->login()),
-                                                                gAcc_no, gSeq_no, m_sum)))
-                gSave_ok = true;
-            else
+            int rows = 0;
+            if (!m_dm->ExecSQL_Query(BudgetSql::updateLineBudget(LoginScope::of(m_dm->login()),
+                                                                 gAcc_no, gSeq_no, m_sum),
+                                     &rows))
                 ShowInfo(failureText(m_dm->lastError()));
+            else if (rows == 0)
+                ShowInfo(QStringLiteral("예산 줄을 찾을 수 없어 예산액을 바꾸지 못했습니다.\n"
+                                        "다른 곳에서 삭제되었을 수 있습니다."));
+            else
+                gSave_ok = true;
         }
     }
     m_closing = true;

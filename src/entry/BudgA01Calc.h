@@ -45,6 +45,9 @@ private:
     QLabel* lblBudg_nm;
     QLabel* lblSummary;
     QLabel* lblSum;
+    QLabel* lblReason; // why nothing can be written here, when so
+    bool m_writable = true;
+    bool m_productTooLarge = false;
     QLineEdit* edtCalc_text;
     QLineEdit* edtUnit;
     QLineEdit* edtQty;

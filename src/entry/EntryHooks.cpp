@@ -20,7 +20,7 @@ QString runForm01(const QString& accNo, TFDM* dm)
 {
     TForm01 screen(accNo, dm, mainWindow());
     screen.exec();
-    return screen.documentNumber();
+    return screen.gAcc_no;
 }
 
 QString runForm02(const QString& clss, const QString& accNo, TFDM* dm)

@@ -138,6 +138,11 @@ TEntryScreen::TEntryScreen(TFDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm
     connect(btnHistory, &QPushButton::clicked, this, &TEntryScreen::btnHistoryClick);
     connect(btnAcc, &QPushButton::clicked, this, [this] { pickAccount(); });
     connect(DBGrid1, &DataGrid::rowDoubleClicked, this, &TEntryScreen::DBGrid1DblClick);
+    // A stored document keeps its date; a new one takes the date as it is typed.
+    connect(dtDate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (!m_doc.isStored())
+            m_doc.setDate(d);
+    });
 }
 
 QLabel* TEntryScreen::addInputRow(const QString& caption, QWidget* box, QWidget* trailing)
@@ -218,24 +223,29 @@ QString TEntryScreen::statusText(int panel) const
     return panel >= 0 && panel < 3 ? m_panels[panel]->text() : QString();
 }
 
-QString TEntryScreen::documentNumber() const
-{
-    return acc_no->text();
-}
-
-bool TEntryScreen::inEditMode() const
-{
-    return BitBtnCancel->isEnabled();
-}
-
 QString TEntryScreen::in_date_text() const
 {
-    return dtDate->date().toString(QStringLiteral("yyyyMMdd"));
+    return m_doc.dateDigits();
 }
 
-void TEntryScreen::setDocumentNumber(const QString& accNo)
+void TEntryScreen::showDocument()
 {
-    acc_no->setText(accNo);
+    acc_no->setText(m_doc.number());
+    chld_cd->setText(m_doc.item());
+    my_id->setText(m_doc.editedLine());
+}
+
+void TEntryScreen::startNewDocument(const QString& number)
+{
+    m_doc.startNew(number);
+    showDocument();
+    clear_line();
+    // The item stays chosen but may be changed: nothing of this document is stored yet.
+    edtAcc_nm->setEnabled(true);
+    btnAcc->setEnabled(true);
+    lines_refresh();
+    Display_SBar(1);
+    applyRights();
 }
 
 QString TEntryScreen::next_acc_no()
@@ -253,36 +263,41 @@ void TEntryScreen::openDocument(const QString& accNo)
 {
     cnt1->setText(QStringLiteral("0 건"));
     mon1->setText(QStringLiteral("0]"));
+    m_doc.setViewOnly(!m_dm->canWrite());
     new_document();
     dtDate->setDate(QDate::currentDate());
+    m_doc.setDate(dtDate->date());
     if (!accNo.isEmpty()) {
-        m_existing = true;
-        m_ownHeader = accNo;
+        m_doc.open(accNo);
         dtDate->setEnabled(false);
         edtAcc_nm->setEnabled(false);
         btnAcc->setEnabled(false);
         BitBtnAdd->hide();
-        setDocumentNumber(accNo);
         lines_refresh();
         if (!DBGrid1->isEmpty()) {
             const QDate d = DigitsToDate(DBGrid1->value(0, QStringLiteral("in_date")).toString());
-            if (d.isValid())
+            if (d.isValid()) {
                 dtDate->setDate(d);
-            chld_cd->setText(DBGrid1->value(0, QStringLiteral("chld_cd")).toString());
+                m_doc.setDate(d);
+            }
+            m_doc.setItem(DBGrid1->value(0, QStringLiteral("chld_cd")).toString(),
+                          DBGrid1->value(0, QStringLiteral("acc_cd")).toString());
             loadDocument();
         }
     } else {
-        setDocumentNumber(next_acc_no());
+        m_doc.startNew(next_acc_no());
     }
+    showDocument();
     applyRights();
 }
 
 void TEntryScreen::new_document()
 {
-    chld_cd->clear();
+    m_doc.setItem(QString());
+    m_doc.stopEditing();
+    showDocument();
     edtAcc_nm->clear();
     edtSummary->clear();
-    my_id->clear();
     clearLineBoxes();
     dtDate->setEnabled(true);
     edtAcc_nm->setEnabled(true);
@@ -295,8 +310,9 @@ void TEntryScreen::new_document()
 
 void TEntryScreen::clear_line()
 {
+    m_doc.stopEditing();
+    showDocument();
     edtSummary->clear();
-    my_id->clear();
     clearLineBoxes();
     BitBtnDelete->setEnabled(true);
     edtAcc_nm->setEnabled(false);
@@ -309,19 +325,19 @@ void TEntryScreen::clear_line()
 void TEntryScreen::lines_refresh()
 {
     bool ok = false;
-    QSqlQuery rows = m_dm->runQuery(linesStatement(acc_no->text()), &ok);
+    QSqlQuery rows = m_dm->runQuery(linesStatement(m_doc.number()), &ok);
     if (ok)
         DBGrid1->setRows(std::move(rows));
     else
         DBGrid1->clearRows();
     cnt1->setText(QString::number(DBGrid1->rowCount()) + QStringLiteral(" 건"));
-    const QString sum = m_dm->lookup(totalStatement(acc_no->text()));
+    const QString sum = m_dm->lookup(totalStatement(m_doc.number()));
     mon1->setText(FormatAmount(NumStrToInt64(sum)) + u']');
 }
 
 void TEntryScreen::Display_SBar(int mode)
 {
-    m_panels[0]->setText(m_closed            ? QStringLiteral("마감")
+    m_panels[0]->setText(m_doc.isClosed()    ? QStringLiteral("마감")
                          : m_dm->canWrite() ? QStringLiteral("입력")
                                             : QStringLiteral("조회전용"));
     m_panels[1]->setText(mode == 1 ? QStringLiteral("추가모드") : QStringLiteral("수정모드"));
@@ -331,31 +347,32 @@ void TEntryScreen::applyRights()
 {
     // A stored document of a closed month is shown as to a view-only account; the data
     // layer refuses its writes anyway.
-    m_closed = m_existing && MonthClosing::isClosed(*m_dm, scope(), in_date_text());
-    btnHistory->setEnabled(m_existing);
-    if (m_dm->canWrite() && !m_closed)
+    m_doc.setClosed(m_doc.isStored() && MonthClosing::isClosed(*m_dm, scope(), in_date_text()));
+    btnHistory->setEnabled(m_doc.isStored());
+    if (m_doc.isWritable())
         return;
     BitBtnSave->setEnabled(false);
     BitBtnDelete->setEnabled(false);
     if (!m_dm->canWrite())
         BitBtnAdd->setEnabled(false); // a new document is a write too
-    m_panels[0]->setText(m_closed ? QStringLiteral("마감") : QStringLiteral("조회전용"));
+    m_panels[0]->setText(m_doc.isClosed() ? QStringLiteral("마감") : QStringLiteral("조회전용"));
 }
 
 bool TEntryScreen::refusedAsClosed()
 {
-    if (!m_closed)
+    if (!m_doc.isClosed())
         return false;
-    ShowInfo(MonthClosing::refusalMessage(MonthClosing::yearMonthOf(in_date_text())));
+    ShowInfo(MonthClosing::refusalMessage(MonthClosing::yearMonthOf(in_date_text()),
+                                          m_dm->login().isAdmin()));
     return true;
 }
 
 void TEntryScreen::btnHistoryClick()
 {
-    if (acc_no->text().isEmpty())
+    if (!m_doc.isStored())
         return;
     auto* history = new TFAuditHistory(m_dm, scope(), documentSpec(in_date_text()).table,
-                                       acc_no->text(), this);
+                                       m_doc.number(), this);
     history->setAttribute(Qt::WA_DeleteOnClose);
     history->show();
 }
@@ -367,7 +384,7 @@ void TEntryScreen::StatusBar1DblClick()
 
 bool TEntryScreen::Save_OK()
 {
-    if (chld_cd->text().isEmpty()) {
+    if (m_doc.item().isEmpty()) {
         ShowInfo(QStringLiteral("계정코드를 선택하세요."));
         edtAcc_nm->setFocus();
         return false;
@@ -406,15 +423,10 @@ void TEntryScreen::BitBtnSaveClick()
         saveNewLine();
 }
 
-void TEntryScreen::saveEditedLine()
+void TEntryScreen::lineStored(const QString& locateColumn, const QString& value)
 {
-    const QString id = my_id->text();
-    if (!m_dm->ExecSQL_Query(lineUpdate())) {
-        showFailure(m_dm->lastError());
-        return;
-    }
     lines_refresh();
-    DBGrid1->locate(QStringLiteral("my_id"), id);
+    DBGrid1->locate(locateColumn, value);
     lineSaved();
     clear_line();
     edtSummary->setFocus();
@@ -423,79 +435,66 @@ void TEntryScreen::saveEditedLine()
     gSave_ok = true;
 }
 
+void TEntryScreen::saveEditedLine()
+{
+    const QString id = m_doc.editedLine();
+    const DocumentWriter::Result r = DocumentWriter(*m_dm, *this).updateLine(m_doc);
+    if (r.outcome == DocumentWriter::Outcome::LineGone) {
+        // What was typed stays in the boxes; saved again it becomes a new line.
+        ShowInfo(r.error);
+        m_doc.stopEditing();
+        showDocument();
+        lines_refresh();
+        BitBtnCancel->setEnabled(false);
+        BitBtnAdd->setEnabled(!BitBtnAdd->isHidden());
+        BitBtnDelete->setEnabled(true);
+        Display_SBar(1);
+        applyRights();
+        return;
+    }
+    if (!r.ok()) {
+        showFailure(r.error);
+        return;
+    }
+    lineStored(QStringLiteral("my_id"), id);
+}
+
 void TEntryScreen::saveNewLine()
 {
-    const QString shown = acc_no->text();
-    QString accNo = shown;
-    const bool newHeader = accNo.isEmpty() || accNo != m_ownHeader;
-
-    // The line number is read before anything is written: a full document is refused here.
-    QString seq;
-    if (!newHeader) {
-        NumberAllocator numbers(*m_dm);
-        const auto next = numbers.propose(lineSpec(accNo));
-        if (!next) {
-            const NumberSpec numbering = lineSpec(accNo);
-            if (numbers.error() == NumberAllocator::exhaustedMessage(numbering))
-                ShowInfo(QStringLiteral("한 전표에는 %1줄까지만 입력할 수 있습니다.\n"
-                                        "새 전표로 입력하세요.")
-                             .arg(numbering.last()));
-            else
-                showFailure(numbers.error());
-            return;
-        }
-        seq = *next;
-        lineNumberRead(accNo, seq);
-    }
-
-    UnitOfWork work(*m_dm);
-    if (!work.isOpen()) {
-        showFailure(work.lastError());
+    const QString shown = m_doc.number();
+    const DocumentWriter::Result r = DocumentWriter(*m_dm, *this).addLine(m_doc);
+    switch (r.outcome) {
+    case DocumentWriter::Outcome::Done:
+        break;
+    case DocumentWriter::Outcome::Full:
+        ShowInfo(r.error);
+        return;
+    case DocumentWriter::Outcome::HeaderGone: {
+        // The document is gone: the line waits in the boxes for a new one.
+        ShowInfo(r.error);
+        const QString next = next_acc_no();
+        const QString item = m_doc.item();
+        const QString account = m_doc.account();
+        m_doc.startNew(next);
+        m_doc.setItem(item, account);
+        showDocument();
+        lines_refresh();
+        edtAcc_nm->setEnabled(!isExistingDocument());
+        btnAcc->setEnabled(!isExistingDocument());
+        applyRights();
         return;
     }
-    NumberAllocator numbers(*m_dm, &work);
-    bool moved = false;
-    if (newHeader) {
-        const NumberSpec numbering = documentSpec(in_date_text());
-        const NumberAllocator::Result header = numbers.allocate(
-            numbering, [&](const QString& no) { return work.exec(headerInsert(no, in_date_text())); },
-            accNo);
-        if (!header.ok) {
-            if (header.error == NumberAllocator::exhaustedMessage(numbering))
-                ShowInfo(header.error);
-            else
-                showFailure(header.error);
-            return;
-        }
-        accNo = header.number;
-        moved = header.moved || accNo != shown;
-        headerWritten(work);
-    }
-    const NumberAllocator::Result line = numbers.allocate(
-        lineSpec(accNo), [&](const QString& no) { return work.exec(lineInsert(accNo, no)); }, seq);
-    if (!line.ok) {
-        showFailure(line.error);
+    default:
+        showFailure(r.error);
         return;
     }
-    if (!work.commit()) {
-        showFailure(work.lastError());
-        return;
-    }
-
-    m_ownHeader = accNo;
-    setDocumentNumber(accNo);
-    if (moved)
+    m_doc.headerStored(r.number);
+    showDocument();
+    if (r.numberMoved)
         ShowInfo(QStringLiteral("전표번호 %1 은(는) 다른 곳에서 먼저 사용하여 %2 (으)로 "
                                 "저장했습니다.")
-                     .arg(shown, accNo));
-    lines_refresh();
-    DBGrid1->locate(QStringLiteral("seq_no"), line.number);
-    lineSaved();
-    clear_line();
-    edtSummary->setFocus();
-    Display_SBar(1);
-    applyRights();
-    gSave_ok = true;
+                     .arg(shown, r.number));
+    lineStored(QStringLiteral("seq_no"), r.seq);
 }
 
 void TEntryScreen::BitBtnCloseClick()
@@ -525,22 +524,20 @@ void TEntryScreen::BitBtnDeleteClick()
     const QString summary = DBGrid1->currentValue(QStringLiteral("summary")).toString();
     if (!AskYesNo(u'"' + summary + QStringLiteral("\"\r 자료를 삭제하시겠습니까?")))
         return;
-    const bool last = DBGrid1->rowCount() <= 1;
-    UnitOfWork work(*m_dm);
-    bool ok = work.isOpen();
-    for (const SqlStatement& st : lineDelete(id, seq))
-        ok = ok && work.exec(st);
-    if (last)
-        for (const SqlStatement& st : documentDelete(acc_no->text()))
-            ok = ok && work.exec(st);
-    if (!ok || !work.commit()) {
-        showFailure(work.lastError());
+    const DocumentWriter::Result r = DocumentWriter(*m_dm, *this).deleteLine(m_doc, id, seq);
+    if (r.outcome == DocumentWriter::Outcome::LineGone) {
+        ShowInfo(r.error);
+        lines_refresh();
         return;
     }
-    if (!last)
+    if (!r.ok()) {
+        showFailure(r.error);
+        return;
+    }
+    if (!r.documentDeleted)
         lines_refresh();
-    lineDeleted(last);
-    if (last)
+    lineDeleted(r.documentDeleted);
+    if (r.documentDeleted)
         close();
 }
 
@@ -549,7 +546,8 @@ void TEntryScreen::BitBtnAddClick()
     if (!BitBtnAdd->isEnabled() || BitBtnAdd->isHidden())
         return;
     new_document();
-    setDocumentNumber(next_acc_no());
+    m_doc.startNew(next_acc_no());
+    showDocument();
     lines_refresh();
     applyRights();
     edtAcc_nm->setFocus();
@@ -559,8 +557,12 @@ void TEntryScreen::DBGrid1DblClick()
 {
     if (DBGrid1->isEmpty())
         return;
+    // A document that cannot be written is only looked at: there is nothing to edit.
+    if (!m_doc.isWritable())
+        return;
     const int row = DBGrid1->currentRow();
-    my_id->setText(DBGrid1->value(row, QStringLiteral("my_id")).toString());
+    m_doc.editLine(DBGrid1->value(row, QStringLiteral("my_id")).toString());
+    showDocument();
     edtSummary->setText(DBGrid1->value(row, QStringLiteral("summary")).toString());
     loadLine(row);
     edtAcc_nm->setEnabled(false);
@@ -577,9 +579,16 @@ void TEntryScreen::dtDateExit()
 {
     if (!dtDate->isEnabled())
         return;
+    m_doc.setDate(dtDate->date());
     const QString next = next_acc_no();
-    if (!next.isEmpty())
-        setDocumentNumber(next);
+    if (next.isEmpty() || next == m_doc.number())
+        return;
+    if (m_doc.isStored())
+        startNewDocument(next); // the stored one stays as saved; the screen moves on
+    else {
+        m_doc.startNew(next);
+        showDocument();
+    }
 }
 
 QWidget* TEntryScreen::upTarget(QWidget* from) const

@@ -6,6 +6,8 @@
 #include "data/LoginScope.h"
 #include "data/NumberAllocator.h"
 #include "data/SqlStatement.h"
+#include "entry/DocumentWriter.h"
+#include "entry/EntryDocument.h"
 
 #include <QDialog>
 #include <QList>
@@ -22,7 +24,7 @@ class QStatusBar;
 class TFDM;
 class UnitOfWork;
 
-class TEntryScreen : public QDialog
+class TEntryScreen : public QDialog, protected EntryStatements
 {
     Q_OBJECT
 public:
@@ -32,10 +34,11 @@ public:
     TFDM* dm() const { return m_dm; }
     // Text of a status-bar panel (0: 입력/조회전용, 1: mode, 2: printer).
     QString statusText(int panel) const;
-    QString documentNumber() const;
-    bool inEditMode() const;
+    QString documentNumber() const { return m_doc.number(); }
+    const EntryDocument& document() const { return m_doc; }
+    bool inEditMode() const { return m_doc.mode() == EntryDocument::Mode::EditingLine; }
     // The opened document lies in a closed month: shown read-only.
-    bool isClosedDocument() const { return m_closed; }
+    bool isClosedDocument() const { return m_doc.isClosed(); }
 
 public slots:
     void BitBtnSaveClick();
@@ -52,17 +55,9 @@ public slots:
 protected:
     TEntryScreen(TFDM* dm, QWidget* parent);
 
-    // ---- what each screen says
-    virtual NumberSpec documentSpec(const QString& date) const = 0;
-    virtual NumberSpec lineSpec(const QString& accNo) const = 0;
+    // ---- what each screen says (and the statements of EntryStatements)
     virtual SqlStatement linesStatement(const QString& accNo) const = 0;
     virtual SqlStatement totalStatement(const QString& accNo) const = 0;
-    virtual SqlStatement headerInsert(const QString& accNo, const QString& date) const = 0;
-    virtual SqlStatement lineInsert(const QString& accNo, const QString& seq) const = 0;
-    virtual SqlStatement lineUpdate() const = 0;
-    // Everything that goes with a line, and with the whole document once its last line goes.
-    virtual QList<SqlStatement> lineDelete(const QVariant& myId, const QString& seq) const = 0;
-    virtual QList<SqlStatement> documentDelete(const QString& accNo) const = 0;
     // The amount check of Save_OK (focus and message included).
     virtual bool amountOk() = 0;
     virtual void clearLineBoxes() = 0;
@@ -82,14 +77,6 @@ protected:
     {
         Q_UNUSED(w);
         return false;
-    }
-    // Between the header and the first line of a new document (tests end a connection here).
-    virtual void headerWritten(UnitOfWork&) {}
-    // The line number read for a save into a stored document, before anything is written.
-    virtual void lineNumberRead(const QString& accNo, const QString& seq)
-    {
-        Q_UNUSED(accNo);
-        Q_UNUSED(seq);
     }
 
     // ---- building
@@ -112,10 +99,13 @@ protected:
     // Says so and answers true when the document lies in a closed month.
     bool refusedAsClosed();
     bool Save_OK();
-    void setDocumentNumber(const QString& accNo);
+    // Shows the document: its number, item and the line being edited.
+    void showDocument();
+    // An empty document under `number` on the date shown, keeping the chosen item.
+    void startNewDocument(const QString& number);
     // Moves the focus to the next usable control after w in tab order.
     void focusNextAfter(QWidget* w);
-    bool isExistingDocument() const { return m_existing; }
+    bool isExistingDocument() const { return m_doc.isOpenedFromList(); }
     LoginScope scope() const;
     static QString todayText();
 
@@ -151,14 +141,15 @@ protected:
 private:
     void saveNewLine();
     void saveEditedLine();
+    void lineStored(const QString& locateColumn, const QString& value);
     void showFailure(const QString& serverText);
 
     QList<QWidget*> m_tabChain;
     QList<QWidget*> m_focusChain; // boxes, then buttons
     QList<QPushButton*> m_extraButtons;
     QLabel* m_panels[3] = {};
-    QString m_ownHeader; // the document whose header this screen wrote or opened
-    bool m_existing = false;
-    bool m_closed = false;
     int m_row = 0;
+
+protected:
+    EntryDocument m_doc;
 };

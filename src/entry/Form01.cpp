@@ -7,6 +7,7 @@
 #include "data/TFDM.h"
 #include "entry/EntryHooks.h"
 #include "entry/sql/BudgetSql.h"
+#include "ui/AmountBox.h"
 #include "ui/BoxWidth.h"
 
 #include <QFrame>
@@ -16,13 +17,12 @@
 
 namespace {
 
-QLineEdit* amountBox(QWidget* parent, const char* name)
+QLineEdit* amountBox(QWidget* parent, const char* name, const QString& caption)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setFixedWidth(160);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e] { FormatAmountEdit(e); });
+    amountbox::fit(e, QStringLiteral("t_budg_dtl"), QString::fromLatin1(name), caption);
     return e;
 }
 
@@ -31,9 +31,9 @@ QLineEdit* amountBox(QWidget* parent, const char* name)
 TForm01::TForm01(const QString& accNo, TFDM* dm, QWidget* parent) : TEntryScreen(dm, parent)
 {
     setObjectName(QStringLiteral("Form01"));
-    pri_mon = amountBox(this, "pri_mon");
+    pri_mon = amountBox(this, "pri_mon", QStringLiteral("예산액"));
     addInputRow(QStringLiteral("예산액"), pri_mon);
-    in_mon = amountBox(this, "in_mon");
+    in_mon = amountBox(this, "in_mon", QStringLiteral("결산액"));
     addInputRow(QStringLiteral("결산액"), in_mon);
     boxwidth::fit(edtSummary, QStringLiteral("t_budg_dtl"), QStringLiteral("summary"),
                   QStringLiteral("적요"));
@@ -77,7 +77,7 @@ SqlStatement TForm01::totalStatement(const QString& accNo) const
 
 SqlStatement TForm01::headerInsert(const QString& accNo, const QString& date) const
 {
-    return BudgetSql::insertHeader(scope(), chld_cd->text(), accNo, date, todayText());
+    return BudgetSql::insertHeader(scope(), m_doc.item(), accNo, date, todayText());
 }
 
 namespace {
@@ -86,8 +86,8 @@ BudgetSql::Line lineOf(const QLineEdit* summary, const QLineEdit* settled, const
 {
     BudgetSql::Line line;
     line.summary = summary->text();
-    line.settled = NumStrIntPart(settled->text()).toLongLong();
-    line.budget = NumStrIntPart(budget->text()).toLongLong();
+    line.settled = amountbox::peek(settled).value_or(0);
+    line.budget = amountbox::peek(budget).value_or(0);
     return line;
 }
 
@@ -99,16 +99,30 @@ SqlStatement TForm01::lineInsert(const QString& accNo, const QString& seq) const
                                  todayText());
 }
 
-SqlStatement TForm01::lineUpdate() const
+SqlStatement TForm01::lineUpdate(const QString& myId) const
 {
-    return BudgetSql::updateLine(scope(), my_id->text(), lineOf(edtSummary, in_mon, pri_mon));
+    return BudgetSql::updateLine(scope(), myId, lineOf(edtSummary, in_mon, pri_mon));
 }
 
-QList<SqlStatement> TForm01::lineDelete(const QVariant& myId, const QString& seq) const
+SqlStatement TForm01::lineDelete(const QVariant& myId) const
+{
+    return BudgetSql::deleteLine(scope(), myId);
+}
+
+QList<SqlStatement> TForm01::lineDependents(const QString& accNo, const QString& seq) const
 {
     // A line's calculation details go with it.
-    return {BudgetSql::deleteCalcOf(scope(), acc_no->text(), seq),
-            BudgetSql::deleteLine(scope(), myId)};
+    return {BudgetSql::deleteCalcOf(scope(), accNo, seq)};
+}
+
+SqlStatement TForm01::lockHeader(const QString& accNo) const
+{
+    return BudgetSql::lockHeader(scope(), m_dm->dialect(), accNo);
+}
+
+SqlStatement TForm01::lineCount(const QString& accNo) const
+{
+    return BudgetSql::lineCount(scope(), accNo);
 }
 
 QList<SqlStatement> TForm01::documentDelete(const QString& accNo) const
@@ -118,7 +132,10 @@ QList<SqlStatement> TForm01::documentDelete(const QString& accNo) const
 
 bool TForm01::amountOk()
 {
-    if (NumStrToInt64(in_mon->text()) == 0) {
+    const std::optional<qint64> settled = amountbox::value(in_mon);
+    if (!settled || !amountbox::value(pri_mon))
+        return false;
+    if (*settled == 0) {
         ShowInfo(QStringLiteral("금액을 입력하세요."));
         in_mon->setFocus();
         return false;
@@ -150,7 +167,8 @@ void TForm01::pickAccount()
     const QString picked = SelectChldCd(QStringLiteral("10"), edtAcc_nm->text(), m_dm);
     if (picked.isEmpty())
         return;
-    chld_cd->setText(GetToken(1, u'|', picked));
+    m_doc.setItem(GetToken(1, u'|', picked));
+    showDocument();
     edtAcc_nm->setText(GetToken(2, u'|', picked));
     edtSummary->setText(edtAcc_nm->text());
     edtSummary->setFocus();
@@ -160,14 +178,16 @@ void TForm01::lineDeleted(bool last)
 {
     if (!last)
         return;
-    setDocumentNumber(QStringLiteral("DEL"));
+    m_deleted = true;
     gSave_ok = true;
 }
 
 void TForm01::closing()
 {
     if (!gSave_ok)
-        setDocumentNumber(QStringLiteral("CNL"));
+        gAcc_no = QStringLiteral("CNL");
+    else
+        gAcc_no = m_deleted ? QStringLiteral("DEL") : m_doc.number();
 }
 
 QWidget* TForm01::upTarget(QWidget* from) const
@@ -186,7 +206,10 @@ void TForm01::BitBtnCalcClick()
     const int row = DBGrid1->currentRow();
     const QString seq = DBGrid1->value(row, QStringLiteral("seq_no")).toString();
     const QString id = DBGrid1->value(row, QStringLiteral("my_id")).toString();
-    if (ShowBudgA01Calc(acc_no->text(), seq, m_dm)) {
+    // The row's own document: the grid never shows another, but the row says for certain.
+    const QString accNo = DBGrid1->value(row, QStringLiteral("acc_no")).toString();
+    if (ShowBudgA01Calc(accNo, seq, m_dm)) {
+        gSave_ok = true; // the line's 예산액 changed: the list must show it
         lines_refresh();
         DBGrid1->locate(QStringLiteral("my_id"), id);
     }

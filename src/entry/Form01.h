@@ -10,6 +10,8 @@ class TForm01 : public TEntryScreen
 public:
     TForm01(const QString& accNo, TFDM* dm, QWidget* parent = nullptr);
 
+    QString gAcc_no; // the result: "CNL", "DEL" or the document number
+
 public slots:
     void BitBtnCalcClick();
 
@@ -20,9 +22,12 @@ protected:
     SqlStatement totalStatement(const QString& accNo) const override;
     SqlStatement headerInsert(const QString& accNo, const QString& date) const override;
     SqlStatement lineInsert(const QString& accNo, const QString& seq) const override;
-    SqlStatement lineUpdate() const override;
-    QList<SqlStatement> lineDelete(const QVariant& myId, const QString& seq) const override;
+    SqlStatement lineUpdate(const QString& myId) const override;
+    SqlStatement lineDelete(const QVariant& myId) const override;
+    QList<SqlStatement> lineDependents(const QString& accNo, const QString& seq) const override;
     QList<SqlStatement> documentDelete(const QString& accNo) const override;
+    SqlStatement lockHeader(const QString& accNo) const override;
+    SqlStatement lineCount(const QString& accNo) const override;
     bool amountOk() override;
     void clearLineBoxes() override;
     void loadLine(int row) override;
@@ -36,4 +41,5 @@ private:
     QLineEdit* pri_mon;
     QLineEdit* in_mon;
     QPushButton* BitBtnCalc;
+    bool m_deleted = false;
 };

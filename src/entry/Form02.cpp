@@ -8,6 +8,7 @@
 #include "data/TFDM.h"
 #include "entry/EntryHooks.h"
 #include "entry/sql/ResolutionSql.h"
+#include "ui/AmountBox.h"
 #include "ui/BoxWidth.h"
 
 #include <QDateEdit>
@@ -51,8 +52,9 @@ TForm02::TForm02(const QString& clss, const QString& accNo, TFDM* dm, QWidget* p
 
     in_mon = new QLineEdit(this);
     in_mon->setObjectName(QStringLiteral("in_mon"));
-    in_mon->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     in_mon->setFixedWidth(160);
+    amountbox::fit(in_mon, QStringLiteral("t_acc_dtl"), QStringLiteral("in_mon"),
+                   QStringLiteral("금액"));
     addInputRow(QStringLiteral("금액"), in_mon);
 
     edtComp = new QLineEdit(this);
@@ -94,7 +96,6 @@ TForm02::TForm02(const QString& clss, const QString& accNo, TFDM* dm, QWidget* p
     btnComp->setVisible(!income);
     lblFunds->setVisible(!income);
 
-    connect(in_mon, &QLineEdit::textEdited, this, [this] { FormatAmountEdit(in_mon); });
     connect(in_mon, &QLineEdit::textChanged, this, &TForm02::showFunds);
     connect(btnComp, &QPushButton::clicked, this, &TForm02::btnCompClick);
     connect(BitBtnAccMst, &QPushButton::clicked, this, &TForm02::BitBtnAccMstClick);
@@ -127,7 +128,7 @@ SqlStatement TForm02::totalStatement(const QString& accNo) const
 
 SqlStatement TForm02::headerInsert(const QString& accNo, const QString& date) const
 {
-    return ResolutionSql::insertHeader(scope(), gClss_cd, chld_cd->text(), acc_cd->text(), accNo,
+    return ResolutionSql::insertHeader(scope(), gClss_cd, m_doc.item(), m_doc.account(), accNo,
                                        date, todayText());
 }
 
@@ -138,7 +139,7 @@ ResolutionSql::Line lineOf(bool income, const QLineEdit* summary, const QLineEdi
 {
     ResolutionSql::Line line;
     line.summary = summary->text();
-    line.amount = NumStrIntPart(amount->text()).toLongLong();
+    line.amount = amountbox::peek(amount).value_or(0);
     if (!income) {
         line.compNo = compNo->text();
         line.compNm = comp->text();
@@ -155,15 +156,25 @@ SqlStatement TForm02::lineInsert(const QString& accNo, const QString& seq) const
                                      todayText());
 }
 
-SqlStatement TForm02::lineUpdate() const
+SqlStatement TForm02::lineUpdate(const QString& myId) const
 {
-    return ResolutionSql::updateLine(scope(), gClss_cd, my_id->text(),
+    return ResolutionSql::updateLine(scope(), gClss_cd, myId,
                                      lineOf(isIncome(), edtSummary, in_mon, comp_no, edtComp));
 }
 
-QList<SqlStatement> TForm02::lineDelete(const QVariant& myId, const QString&) const
+SqlStatement TForm02::lineDelete(const QVariant& myId) const
 {
-    return {ResolutionSql::deleteLine(scope(), gClss_cd, myId)};
+    return ResolutionSql::deleteLine(scope(), gClss_cd, myId);
+}
+
+SqlStatement TForm02::lockHeader(const QString& accNo) const
+{
+    return ResolutionSql::lockHeader(scope(), m_dm->dialect(), gClss_cd, accNo);
+}
+
+SqlStatement TForm02::lineCount(const QString& accNo) const
+{
+    return ResolutionSql::lineCount(scope(), gClss_cd, accNo);
 }
 
 QList<SqlStatement> TForm02::documentDelete(const QString& accNo) const
@@ -173,7 +184,10 @@ QList<SqlStatement> TForm02::documentDelete(const QString& accNo) const
 
 bool TForm02::amountOk()
 {
-    if (NumStrToInt64(in_mon->text()) == 0) {
+    const std::optional<qint64> amount = amountbox::value(in_mon);
+    if (!amount)
+        return false;
+    if (*amount == 0) {
         ShowInfo(QStringLiteral("금액을 입력하세요."));
         in_mon->setFocus();
         return false;
@@ -191,8 +205,10 @@ void TForm02::clearLineBoxes()
 
 void TForm02::loadLine(int row)
 {
-    chld_cd->setText(DBGrid1->value(row, QStringLiteral("chld_cd")).toString());
-    acc_cd->setText(DBGrid1->value(row, QStringLiteral("acc_cd")).toString());
+    m_doc.setItem(DBGrid1->value(row, QStringLiteral("chld_cd")).toString(),
+                  DBGrid1->value(row, QStringLiteral("acc_cd")).toString());
+    showDocument();
+    acc_cd->setText(m_doc.account());
     edtAcc_nm->setText(
         DBGrid1->value(row, isIncome() ? QStringLiteral("budg_nm04") : QStringLiteral("acc_nm"))
             .toString());
@@ -221,14 +237,16 @@ void TForm02::pickAccount()
         picked = SelectAccCd(edtAcc_nm->text(), m_dm);
     if (picked.isEmpty())
         return;
-    chld_cd->setText(GetToken(1, u'|', picked));
+    const QString item = GetToken(1, u'|', picked);
     if (isIncome()) {
-        acc_cd->setText(chld_cd->text());
+        m_doc.setItem(item, item);
         edtAcc_nm->setText(GetToken(2, u'|', picked));
     } else {
-        acc_cd->setText(GetToken(2, u'|', picked));
+        m_doc.setItem(item, GetToken(2, u'|', picked));
         edtAcc_nm->setText(GetToken(3, u'|', picked));
     }
+    showDocument();
+    acc_cd->setText(m_doc.account());
     edtSummary->setText(edtAcc_nm->text());
     edtSummary->setFocus();
     fundsRefresh();
@@ -237,7 +255,7 @@ void TForm02::pickAccount()
 void TForm02::lineSaved()
 {
     lbSumm->setText(edtSummary->text());
-    gAcc_no = acc_no->text();
+    gAcc_no = m_doc.number();
 }
 
 void TForm02::lineDeleted(bool)
@@ -316,26 +334,27 @@ void TForm02::BitBtnPrintClick()
 {
     if (DBGrid1->isEmpty())
         return;
-    entryHooks().printResolution(gClss_cd, acc_no->text(), this, m_dm);
+    entryHooks().printResolution(gClss_cd, m_doc.number(), this, m_dm);
 }
 
 void TForm02::BitBtnAccMstClick()
 {
     if (DBGrid1->isEmpty())
         return;
-    ShowAccMstUpdate(gClss_cd, acc_no->text(), m_dm);
+    ShowAccMstUpdate(gClss_cd, m_doc.number(), m_dm);
 }
 
 void TForm02::fundsRefresh()
 {
     m_fundsKnown = false;
-    if (!isIncome() && !chld_cd->text().isEmpty()) {
+    if (!isIncome() && !m_doc.item().isEmpty()) {
         // The line being edited counts with its new amount, not its stored one.
-        const QVariant except =
-            my_id->text().isEmpty() ? QVariant() : QVariant(my_id->text().toLongLong());
+        const QVariant except = m_doc.editedLine().isEmpty()
+                                    ? QVariant()
+                                    : QVariant(m_doc.editedLine().toLongLong());
         bool ok = false;
         QSqlQuery q =
-            m_dm->runQuery(ResolutionSql::itemFunds(scope(), chld_cd->text(), except), &ok);
+            m_dm->runQuery(ResolutionSql::itemFunds(scope(), m_doc.item(), except), &ok);
         if (ok && q.next()) {
             m_funds = NumStrToInt64(q.value(0).toString());
             m_spent = NumStrToInt64(q.value(1).toString());
@@ -351,7 +370,7 @@ void TForm02::showFunds()
         lblFunds->clear();
         return;
     }
-    const qint64 typed = NumStrIntPart(in_mon->text()).toLongLong();
+    const qint64 typed = amountbox::peek(in_mon).value_or(0);
     const qint64 remaining = m_funds - m_spent - typed;
     lblFunds->setText(
         QStringLiteral("예산 %1 / 지출 %2 / 잔액 %3")

@@ -28,9 +28,11 @@ protected:
     SqlStatement totalStatement(const QString& accNo) const override;
     SqlStatement headerInsert(const QString& accNo, const QString& date) const override;
     SqlStatement lineInsert(const QString& accNo, const QString& seq) const override;
-    SqlStatement lineUpdate() const override;
-    QList<SqlStatement> lineDelete(const QVariant& myId, const QString& seq) const override;
+    SqlStatement lineUpdate(const QString& myId) const override;
+    SqlStatement lineDelete(const QVariant& myId) const override;
     QList<SqlStatement> documentDelete(const QString& accNo) const override;
+    SqlStatement lockHeader(const QString& accNo) const override;
+    SqlStatement lineCount(const QString& accNo) const override;
     bool amountOk() override;
     void clearLineBoxes() override;
     void loadLine(int row) override;

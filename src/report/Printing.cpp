@@ -46,7 +46,9 @@ bool print_resolution(const QString& clss, const QString& accNo, QWidget* parent
     }
     const QString title = build.doc.tpl.findObject(QStringLiteral("fmTitle"))->text;
     ShowReportPreview(LayOutReport(build.doc), title + u' ' + accNo, parent);
-    if (!dm->ExecSQL_Query(ResolutionStatements::markPrinted(dm->login(), clss, accNo)))
+    // The print mark is a write: a view-only account's print leaves it as it was, silently.
+    if (dm->canWrite() &&
+        !dm->ExecSQL_Query(ResolutionStatements::markPrinted(dm->login(), clss, accNo)))
         ShowInfo(QStringLiteral("인쇄 표시를 저장하지 못했습니다.\n") + dm->lastError());
     return true;
 }

@@ -457,7 +457,7 @@ void TestAudit::closedMonthRefusesDocumentWrites()
     {
         UnitOfWork work(dm());
         QVERIFY(!work.exec(st));
-        QCOMPARE(work.lastError(), MonthClosing::refusalMessage(closed));
+        QCOMPARE(work.lastError(), MonthClosing::refusalMessage(closed, dm().login().isAdmin()));
         QVERIFY(!work.lastWasKeyClash());
         // The unit stays usable: the refusal cost nothing else.
         QVERIFY(work.commit());
@@ -465,7 +465,7 @@ void TestAudit::closedMonthRefusesDocumentWrites()
     // Outside a unit the data module refuses it the same way.
     QVERIFY(!dm().ExecSQL_Query(st));
     QCOMPARE(dm().lastError(),
-             QString("마감된 월의 자료입니다 (%1-%2). 관리자에게 마감 해제를 요청하세요.")
+             QString("마감된 월의 자료입니다 (%1-%2). 먼저 8.6 월 마감에서 이 달의 마감을 해제하세요.")
                  .arg(closed.left(4), closed.mid(4)));
     QCOMPARE(m_db->scalar(tables), rowsBefore);
     QCOMPARE(m_db->scalar("select in_date from t_acc_mst where acc_no = ?", {accNo}), textBefore);

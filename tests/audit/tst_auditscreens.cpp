@@ -158,10 +158,12 @@ void TestAuditScreens::closingScreenClosesAndReopensInOrder()
     QCOMPARE(grid->item(0, 2)->text(), QString("김관리"));
     QVERIFY(!grid->item(0, 3)->text().isEmpty());
 
+    // Out of order: refused before any question (none is scripted, so one would fail).
     grid->setCurrentCell(2, 0);
-    m_ui->answers << true;
+    const qsizetype asked = m_ui->questions.size();
     click(&s, "btnCloseMonth");
     QCOMPARE(m_ui->lastInfo(), QString("2026년 3월을 마감하려면 2026년 2월부터 마감하세요."));
+    QCOMPARE(m_ui->questions.size(), asked);
     QCOMPARE(grid->item(2, 1)->text(), QString("미마감"));
 
     grid->setCurrentCell(1, 0);
@@ -226,7 +228,7 @@ void TestAuditScreens::closedDocumentIsShownReadOnly()
     if (closed) {
         // F-keys and shortcuts reach the slots too: they refuse with the message.
         s.BitBtnSaveClick();
-        QCOMPARE(m_ui->lastInfo(), MonthClosing::refusalMessage("202601"));
+        QCOMPARE(m_ui->lastInfo(), MonthClosing::refusalMessage("202601", dm().login().isAdmin()));
         s.BitBtnDeleteClick();
         QCOMPARE(m_db->count("t_acc_dtl"), 1);
         QCOMPARE(m_db->count("t_audit_trail"), 1); // the closing only
@@ -244,7 +246,7 @@ void TestAuditScreens::saveIntoAClosedMonthSaysWhy()
     entry::enterLine(&s, "2월 급여", "1000");
     click(&s, "BitBtnSave");
     QCOMPARE(m_ui->lastInfo(),
-             QString("마감된 월의 자료입니다 (2026-02). 관리자에게 마감 해제를 요청하세요."));
+             QString("마감된 월의 자료입니다 (2026-02). 먼저 8.6 월 마감에서 이 달의 마감을 해제하세요."));
     QCOMPARE(m_db->count("t_acc_mst"), 0);
     QCOMPARE(m_db->count("t_acc_dtl"), 0);
     QCOMPARE(m_db->count("t_audit_trail", "table_nm <> 't_month_close'"), 0);
@@ -255,13 +257,21 @@ void TestAuditScreens::calculationDetailOfAClosedMonthSaysWhy()
     QVERIFY(entry::budgetDoc(*m_db, "202601100001", "010101"));
     QVERIFY(entry::budgetLine(*m_db, "202601100001", "01", "후원금", 100000, 0));
     closeMonth(1);
-    TFBudgA01Calc d("202601100001", "01", &dm());
-    QVERIFY(ui::open(&d));
-    ui::type(ui::edit(&d, "edtCalc_text"), "월 후원");
-    ui::type(ui::edit(&d, "edtUnit"), "10000");
-    ui::type(ui::edit(&d, "edtQty"), "10");
-    click(&d, "BitBtnSave");
-    QCOMPARE(m_ui->lastInfo(), MonthClosing::refusalMessage("202601"));
+    // Opened read-only with the reason, before anything is typed; an operator is sent to
+    // the administrator, the administrator to the closing screen.
+    for (const char* role : {"20", "10"}) {
+        m_mod->login.gAdmin_cd = QString::fromLatin1(role);
+        TFBudgA01Calc d("202601100001", "01", &dm());
+        QVERIFY(ui::open(&d));
+        QCOMPARE(widget<QLabel>(&d, "lblReason")->text(),
+                 MonthClosing::refusalMessage("202601", dm().login().isAdmin()));
+        QVERIFY(widget<QLabel>(&d, "lblReason")->isVisible());
+        QVERIFY(!widget<QPushButton>(&d, "BitBtnSave")->isEnabled());
+        QVERIFY(!widget<QPushButton>(&d, "BitBtnDelete")->isEnabled());
+        QVERIFY(ui::edit(&d, "edtCalc_text")->isReadOnly());
+    }
+    QVERIFY(MonthClosing::refusalMessage("202601", false).contains("관리자에게"));
+    QVERIFY(MonthClosing::refusalMessage("202601", true).contains("8.6 월 마감"));
     QCOMPARE(m_db->count("t_budg_calc"), 0);
     QCOMPARE(m_db->count("t_audit_trail", "table_nm = 't_budg_calc'"), 0);
 }
@@ -276,7 +286,7 @@ void TestAuditScreens::headerDialogCannotMoveADateIntoAClosedMonth()
     widget<QDateEdit>(&d, "dtIn_date")->setDate(QDate(2026, 2, 27));
     click(&d, "BitBtnSave");
     QCOMPARE(m_ui->lastInfo(),
-             QString("저장하지 못했습니다.\n") + MonthClosing::refusalMessage("202602"));
+             QString("저장하지 못했습니다.\n") + MonthClosing::refusalMessage("202602", dm().login().isAdmin()));
     QVERIFY(d.isVisible()); // the input stays for another try
     QCOMPARE(m_db->scalar("select in_date from t_acc_mst"), QString("20260315"));
     QCOMPARE(m_db->count("t_audit_trail", "table_nm = 't_acc_mst'"), 0);

@@ -210,7 +210,9 @@ void TestCommonUtil::amountEditWhileTyping_data()
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("grouping") << "1234" << QStringList{"1", "12", "123", "1,234"};
     QTest::newRow("negative") << "-1234" << QStringList{"-", "-1", "-12", "-123", "-1,234"};
-    QTest::newRow("leading zero") << "05" << QStringList{"", "5"};
+    QTest::newRow("leading zero") << "05" << QStringList{"0", "5"};
+    QTest::newRow("a zero stays") << "0" << QStringList{"0"};
+    QTest::newRow("zeros fold") << "007" << QStringList{"0", "0", "7"};
     QTest::newRow("fraction") << ".5" << QStringList{"0.", "0.5"};
     QTest::newRow("second point ignored")
         << "1.2.3" << QStringList{"1", "1.", "1.2", "1.2", "1.23"};

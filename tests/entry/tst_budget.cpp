@@ -249,7 +249,7 @@ void TestBudget::resultCodes()
         }
     }
     s->close();
-    QCOMPARE(s->documentNumber(), expected == u"no" ? no : expected);
+    QCOMPARE(s->gAcc_no, expected == u"no" ? no : expected);
     QCOMPARE(db->count(QStringLiteral("t_budg_mst")), expected == u"DEL" ? 0 : 1);
 }
 

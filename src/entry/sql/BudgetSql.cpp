@@ -138,6 +138,22 @@ SqlStatement deleteHeader(const LoginScope& scope, const QString& accNo)
     return st.bind(QStringLiteral(":acc_no"), accNo);
 }
 
+SqlStatement lockHeader(const LoginScope& scope, const SqlDialect& dialect, const QString& accNo)
+{
+    SqlStatement st = scope.statement(QStringLiteral(" select acc_no from t_budg_mst "
+                                                     " where acc_no = :acc_no ") +
+                                      scope.clause() + dialect.forUpdate());
+    return st.bind(QStringLiteral(":acc_no"), accNo);
+}
+
+SqlStatement lineCount(const LoginScope& scope, const QString& accNo)
+{
+    SqlStatement st = scope.statement(
+        QStringLiteral(" select count(*) from t_budg_dtl where acc_no = :acc_no ") +
+        scope.clause());
+    return st.bind(QStringLiteral(":acc_no"), accNo);
+}
+
 SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QString& from,
                   const QString& to, const QString& summary)
 {

@@ -32,6 +32,9 @@ SqlStatement insertLine(const LoginScope& scope, const QString& accNo, const QSt
 SqlStatement updateLine(const LoginScope& scope, const QVariant& myId, const Line& line);
 SqlStatement deleteLine(const LoginScope& scope, const QVariant& myId);
 SqlStatement deleteHeader(const LoginScope& scope, const QString& accNo);
+// The header's number, its row locked until the unit of work ends; empty when it is gone.
+SqlStatement lockHeader(const LoginScope& scope, const SqlDialect& dialect, const QString& accNo);
+SqlStatement lineCount(const LoginScope& scope, const QString& accNo);
 
 SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QString& from,
                   const QString& to, const QString& summary);

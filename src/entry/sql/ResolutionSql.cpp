@@ -160,6 +160,15 @@ SqlStatement deleteHeader(const LoginScope& scope, const QString& clss, const QS
     return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":clss"), clss);
 }
 
+SqlStatement lockHeader(const LoginScope& scope, const SqlDialect& dialect, const QString& clss,
+                        const QString& accNo)
+{
+    SqlStatement st = scope.statement(QStringLiteral(" select acc_no from t_acc_mst "
+                                                     " where acc_no = :acc_no and clss_cd = :clss ") +
+                                      scope.clause() + dialect.forUpdate());
+    return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":clss"), clss);
+}
+
 SqlStatement itemFunds(const LoginScope& scope, const QString& chldCd, const QVariant& exceptMyId)
 {
     // Counted as the expenditure statement counts them: income resolutions are the item's

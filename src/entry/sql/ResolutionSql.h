@@ -40,6 +40,9 @@ SqlStatement updateLine(const LoginScope& scope, const QString& clss, const QVar
                         const Line& line);
 SqlStatement deleteLine(const LoginScope& scope, const QString& clss, const QVariant& myId);
 SqlStatement deleteHeader(const LoginScope& scope, const QString& clss, const QString& accNo);
+// The header's number, its row locked until the unit of work ends; empty when it is gone.
+SqlStatement lockHeader(const LoginScope& scope, const SqlDialect& dialect, const QString& clss,
+                        const QString& accNo);
 
 // Funds (income resolutions) and spending (expense resolutions) of a level-4 item in the
 // fiscal year, without the line `exceptMyId` (the one being edited; none when invalid).
