@@ -62,6 +62,7 @@ GridColumn quantityColumn()
 {
     GridColumn c = GridColumn::text(QStringLiteral("qty"), QStringLiteral("수량"), 60);
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    c.displayFormat = QStringLiteral("0.##");
     return c;
 }
 
