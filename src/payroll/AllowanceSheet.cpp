@@ -2,6 +2,7 @@
 
 #include "export/GridWorkbook.h"
 #include "export/WorkbookReader.h"
+#include "data/Money.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -76,26 +77,15 @@ bool write(const QString& path, const GridColumns& columns, GridRows& rows,
 
 bool parseAmount(const QString& text, qint64* amount)
 {
+    // Spreadsheets group digits with blanks as well as commas.
     QString s;
     for (QChar c : text)
-        if (c != u',' && !c.isSpace())
+        if (!c.isSpace())
             s += c;
-    if (s.isEmpty()) {
-        *amount = 0;
-        return true;
-    }
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!number.match(s).hasMatch())
+    const Money::Parsed p = Money::parse(s, QString(), qint64(kMaxAmount));
+    if (!p.ok)
         return false;
-    const qsizetype dot = s.indexOf(u'.');
-    QString whole = dot < 0 ? s : s.left(dot);
-    if (whole.isEmpty() || whole == QLatin1String("-") || whole == QLatin1String("+"))
-        whole = QStringLiteral("0");
-    bool ok = false;
-    const qint64 v = whole.toLongLong(&ok);
-    if (!ok || v > qint64(kMaxAmount) || v < -qint64(kMaxAmount))
-        return false;
-    *amount = v;
+    *amount = p.value;
     return true;
 }
 
