@@ -83,10 +83,19 @@ SqlStatement documentHistory(const LoginScope& scope, const QString& headerTable
     }
     if (marks.isEmpty())
         marks << QStringLiteral("''");
+    // A number comes free again once every line of its document is deleted: the history
+    // starts where the header shown was last written, not with an earlier document's.
     st.sql = columnsRead() + QStringLiteral("where doc_no = :doc_no and table_nm in (") +
              marks.join(QStringLiteral(", ")) + u')' + scope.clause() +
-             QStringLiteral(" order by audit_time, my_id");
-    return st.bind(QStringLiteral(":doc_no"), accNo);
+             QStringLiteral(" and my_id >= coalesce((select max(H.my_id) from t_audit_trail H "
+                            "where H.doc_no = :head_no and H.table_nm = :head_table "
+                            "and H.action_cd = :inserted") +
+             scope.clause(QStringLiteral("H")) +
+             QStringLiteral("), 0) order by audit_time, my_id");
+    return st.bind(QStringLiteral(":doc_no"), accNo)
+        .bind(QStringLiteral(":head_no"), accNo)
+        .bind(QStringLiteral(":head_table"), headerTable)
+        .bind(QStringLiteral(":inserted"), QString(AuditTrail::Inserted));
 }
 
 SqlStatement list(const LoginScope& scope, const Filter& filter)

@@ -3,11 +3,13 @@
 // widget name against a real database, a second data module playing the other workstation.
 #include "EntryFixture.h"
 
+#include "admin/AuditHistory.h"
 #include "entry/BudgA01Calc.h"
 #include "entry/DocumentWriter.h"
 #include "entry/Form01.h"
 #include "entry/Form02.h"
 
+#include <QTableWidget>
 #include <QtTest>
 #include <memory>
 
@@ -106,6 +108,7 @@ private slots:
     void deleteOfALineGoneElsewhereChangesNothing();
     void calcBudgetUpdateIsCheckedAndShown();
     void closedDocumentIsOnlyLookedAt();
+    void historyOfAReusedNumberIsOneDocuments();
 };
 
 void TestEntryDocument::initTestCase()
@@ -352,6 +355,37 @@ void TestEntryDocument::closedDocumentIsOnlyLookedAt()
     QVERIFY(!s->inEditMode());
     QCOMPARE(s->statusText(1), QStringLiteral("추가모드"));
     QVERIFY(!button(s.get(), "BitBtnSave")->isEnabled());
+}
+
+void TestEntryDocument::historyOfAReusedNumberIsOneDocuments()
+{
+    const QString no = kDayText + QStringLiteral("0001");
+    {
+        auto s = open(QStringLiteral("20"));
+        setDate(s.get(), kDay);
+        enterLine(s.get(), QStringLiteral("지운 문서"), QStringLiteral("100"));
+        click(s.get(), "BitBtnSave");
+        QCOMPARE(s->documentNumber(), no);
+        script->answers << true;
+        click(s.get(), "BitBtnDelete"); // its only line: the document goes
+        QCOMPARE(count(QStringLiteral("t_acc_mst"), QStringLiteral("acc_no = ?"), {no}), 0);
+    }
+    auto s = open(QStringLiteral("20"));
+    setDate(s.get(), kDay);
+    enterLine(s.get(), QStringLiteral("새 문서"), QStringLiteral("200"));
+    click(s.get(), "BitBtnSave");
+    QCOMPARE(s->documentNumber(), no); // the number came free and was taken again
+    QVERIFY(button(s.get(), "btnHistory")->isEnabled()); // from the first save on
+    click(s.get(), "btnHistory");
+    auto* history = s->findChild<TFAuditHistory*>();
+    QVERIFY(history);
+    auto* rows = w<QTableWidget>(history, "DBGrid1");
+    // The new document's header and line; nothing of the deleted one under the same number.
+    QCOMPARE(rows->rowCount(), 2);
+    for (int r = 0; r < rows->rowCount(); ++r)
+        for (int c = 0; c < rows->columnCount(); ++c)
+            QVERIFY(!rows->item(r, c) || !rows->item(r, c)->text().contains(QStringLiteral("지운 문서")));
+    QCOMPARE(count(QStringLiteral("t_audit_trail"), QStringLiteral("doc_no = ?"), {no}), 6);
 }
 
 QTEST_MAIN(TestEntryDocument)

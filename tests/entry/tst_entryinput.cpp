@@ -220,6 +220,17 @@ void TestEntryInput::calcQuantityShowsAlikeOnEveryBackend()
     // Opened again for editing, the quantity reads as stored, not cut to 1.
     ui::doubleClickRow(w<DataGrid>(&d, "DBGrid1"), 0);
     QCOMPARE(ui::edit(&d, "edtQty")->text(), QString("1.5"));
+
+    // 1.5 → 1.8 is a change, recorded as such (once "1 → 1", and 1.2 → 1.8 no change at all).
+    ui::edit(&d, "edtQty")->clear();
+    QTest::keyClicks(ui::edit(&d, "edtQty"), "1.8");
+    click(&d, "BitBtnSave");
+    const QString before = db->scalar("select old_values from t_audit_trail where table_nm = "
+                                      "'t_budg_calc' and action_cd = 'U'");
+    const QString after = db->scalar("select new_values from t_audit_trail where table_nm = "
+                                     "'t_budg_calc' and action_cd = 'U'");
+    QVERIFY2(before.contains("\"qty\":\"1.5"), qPrintable(before));
+    QVERIFY2(after.contains("\"qty\":\"1.8"), qPrintable(after));
 }
 
 void TestEntryInput::headerDialogOnAnUnreadableHeaderCannotSave_data()
