@@ -12,6 +12,11 @@ QString LikeEscape(const QString& text)
     return escaped;
 }
 
+QString LikeMatch(const QString& column, const QString& placeholder)
+{
+    return QStringLiteral("upper(%1) like upper(%2) escape '!'").arg(column, placeholder);
+}
+
 QString LikeContains(const QString& text)
 {
     return u'%' + LikeEscape(text) + u'%';

@@ -7,3 +7,7 @@
 QString LikeEscape(const QString& text);
 // "%text%" with the text escaped.
 QString LikeContains(const QString& text);
+// "upper(column) like upper(:placeholder) escape '!'": a search box's match, blind to the case
+// of Latin letters alike on every backend (PostgreSQL's like is not, SQLite's is), for a
+// pattern made by LikeContains.
+QString LikeMatch(const QString& column, const QString& placeholder);

@@ -89,7 +89,7 @@ void TestPickers::init()
 
     QVERIFY(partner(db, org, "000001", "나눔마트", "정나눔", "2208112345"));
     QVERIFY(partner(db, org, "000002", "가람문구", "최가람", "1234567890"));
-    QVERIFY(partner(db, org, "000004", "하[특가]인쇄", "오푸른"));
+    QVERIFY(partner(db, org, "000004", "하[특가]인쇄", "Oh Purun"));
     QVERIFY(partner(db, other, "000003", "나눔상사", "김다라"));
 
     m_module = std::make_unique<TestModule>(*m_db);
@@ -220,6 +220,8 @@ void TestPickers::companyLists_data()
     QTest::newRow("by representative") << "최가" << list({"000002"});
     QTest::newRow("bracket is literal") << "[특" << list({"000004"});
     QTest::newRow("percent is literal") << "%" << QStringList{};
+    // Latin letters match in either case on every backend (PostgreSQL's like alone does not).
+    QTest::newRow("case of Latin letters") << "oH pU" << list({"000004"});
 }
 
 void TestPickers::companyLists()

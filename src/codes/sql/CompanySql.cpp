@@ -1,6 +1,7 @@
 #include "codes/sql/CompanySql.h"
 
 #include "codes/sql/PickerSql.h"
+#include "data/SqlLike.h"
 #include "data/SqlDialect.h"
 
 namespace companysql {
@@ -104,8 +105,11 @@ SqlStatement search(const LoginScope& scope, const QString& text)
         .statement(QStringLiteral(" select comp_no, comp_nm, ceo_nm, busi_no, "
                                   "        phone_no, fax_no, manager, addr1, remarks "
                                   " from t_company "
-                                  " where (comp_nm like :pattern escape '!' or ceo_nm like "
-                                  ":pattern2 escape '!') ") +
+                                  " where (") +
+                   LikeMatch(QStringLiteral("comp_nm"), QStringLiteral(":pattern")) +
+                   QStringLiteral(" or ") +
+                   LikeMatch(QStringLiteral("ceo_nm"), QStringLiteral(":pattern2")) +
+                   QStringLiteral(") ") +
                    scope.organisationClause() + QStringLiteral("  order by comp_nm "))
         .bind(QStringLiteral(":pattern"), LikeContains(text))
         .bind(QStringLiteral(":pattern2"), LikeContains(text));

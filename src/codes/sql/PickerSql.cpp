@@ -16,8 +16,9 @@ SqlStatement budgetItems(const LoginScope& scope, const QString& clss, const QSt
                            " left join t_budg_code C on(C.lvl_cd = '2' and C.chld_cd = B.prts_cd \n"
                            " and C.busi_cd = A.busi_cd and C.gb_comp_no = B.gb_comp_no) \n"
                            " where A.lvl_cd = '4' \n"
-                           " and (A.budg_nm like :pattern escape '!' or A.gov_cd like :pattern2 "
-                           "escape '!') \n"
+                           " and (") + LikeMatch(QStringLiteral("A.budg_nm"), QStringLiteral(":pattern")) +
+                           QStringLiteral(" or ") + LikeMatch(QStringLiteral("A.gov_cd"), QStringLiteral(":pattern2")) +
+                           QStringLiteral(") \n"
                            " and A.use_yn = 'Y' \n"
                            " and A.clss_cd = :clss \n") +
             scope.clause(QStringLiteral("A")) + QStringLiteral("  order by A.gov_cd \n"))
@@ -35,7 +36,8 @@ SqlStatement accountCodes(const LoginScope& scope, const QString& text)
                            " left join t_budg_code B on(B.lvl_cd = '4' and B.chld_cd = A.chld_cd \n"
                            " and B.busi_cd = A.busi_cd and B.gb_comp_no = A.gb_comp_no) \n"
                            " where A.use_yn = 'Y' \n"
-                           " and A.acc_nm like :pattern escape '!' \n"
+                           " and ") + LikeMatch(QStringLiteral("A.acc_nm"), QStringLiteral(":pattern")) +
+                           QStringLiteral(" \n"
                            " and A.clss_cd = '20' \n") +
             scope.clause(QStringLiteral("A")) +
             QStringLiteral(" \n order by A.chld_cd, A.acc_cd \n"))

@@ -1,5 +1,6 @@
 #include "entry/sql/BudgetSql.h"
 
+#include "data/SqlLike.h"
 #include "data/SqlDialect.h"
 #include "entry/sql/ResolutionSql.h"
 
@@ -168,7 +169,8 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
                   QStringLiteral(" as ord_no \n from t_budg_dtl A \n") + kLevels +
                   QStringLiteral(" where 1=1 ");
     if (filtered)
-        sql += QStringLiteral(" and A.summary like :summary escape '!' ");
+        sql += QStringLiteral(" and ") +
+               LikeMatch(QStringLiteral("A.summary"), QStringLiteral(":summary")) + u' ';
     sql += QStringLiteral("\n and B.in_date between :from and :to \n") +
            scope.clause(QStringLiteral("A")) + QStringLiteral(" \n order by A.acc_no, A.seq_no \n");
     SqlStatement st = scope.statement(sql);

@@ -219,7 +219,8 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
                        " and F.busi_cd = B.busi_cd and F.gb_comp_no = B.gb_comp_no) \n"
                        " where 1=1 ");
     if (filtered)
-        sql += QStringLiteral(" and A.summary like :summary escape '!' ");
+        sql += QStringLiteral(" and ") +
+               LikeMatch(QStringLiteral("A.summary"), QStringLiteral(":summary")) + u' ';
     sql += QStringLiteral("\n and B.in_date between :from and :to \n"
                           " and B.clss_cd = :clss \n") +
            scope.clause(QStringLiteral("A")) + QStringLiteral(" \n order by A.acc_no, A.seq_no \n");

@@ -1,6 +1,7 @@
 #include "ledgers/sql/LedgerSql.h"
 
 #include "common/CommonUtil.h"
+#include "data/SqlLike.h"
 #include "data/SqlDialect.h"
 
 #include <QDate>
@@ -10,7 +11,9 @@ namespace LedgerSql {
 
 namespace {
 
-const QString kSummaryCondition = QStringLiteral(" and A.summary like :summ escape '!' \n");
+const QString kSummaryCondition = QStringLiteral(" and ") +
+                                  LikeMatch(QStringLiteral("A.summary"), QStringLiteral(":summ")) +
+                                  QStringLiteral(" \n");
 
 // The carried-forward row: one row dated the day before the range holding the revenue and
 // expenditure of the fiscal year up to that day. Ends in "union all" to chain onto the lines.
