@@ -260,15 +260,22 @@ void DataGrid::setColumns(const GridColumns& columns)
 
 namespace {
 
-// A code, number, date or account number: no blanks, nothing but ASCII letters, digits and
-// the separators such values carry. A name is anything else.
+// A code, number, date, time or account number: nothing but ASCII letters, digits and the
+// separators such values carry, blanks only between digits (a date and its time). A name is
+// anything else.
 bool looksLikeCode(const QString& text)
 {
-    for (const QChar c : text)
-        if (!(c.isDigit() || (c.unicode() < 0x80 && c.isLetter()) || c == u'-' || c == u'/' ||
-              c == u'.' || c == u',' || c == u':' || c == u'_'))
+    bool letters = false, blanks = false;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 && c.isLetter())
+            letters = true;
+        else if (c == u' ')
+            blanks = true;
+        else if (!(c.isDigit() || c == u'-' || c == u'/' || c == u'.' || c == u',' ||
+                   c == u':' || c == u'_'))
             return false;
-    return !text.isEmpty();
+    }
+    return !text.isEmpty() && !(letters && blanks);
 }
 
 } // namespace

@@ -89,6 +89,9 @@ TFReportPreview::TFReportPreview(const LaidReport& report, const QString& title,
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setWidget(m_view);
+    // Always there, so that the page area's width does not change with the page shown.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -136,12 +139,13 @@ void TFReportPreview::render()
     m_view->resize(pixmap.deviceIndependentSize().toSize());
 }
 
-void TFReportPreview::resizeEvent(QResizeEvent* event)
+bool TFReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    // "폭 맞춤" follows the window's width.
-    if (m_zoom->currentData().toDouble() <= 0)
+    // "폭 맞춤" follows the page area's width, which the layout sets after the window's.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize &&
+        m_zoom->currentData().toDouble() <= 0)
         render();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFReportPreview::keyPressEvent(QKeyEvent* event)
