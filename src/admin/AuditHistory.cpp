@@ -75,8 +75,7 @@ TFAuditHistory::TFAuditHistory(TFDM* dm, const LoginScope& scope, const QString&
     memoDetail->setObjectName(QStringLiteral("memoDetail"));
     memoDetail->setReadOnly(true);
     memoDetail->setMaximumHeight(140);
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this,
-            [this](int row) { showDetail(row); });
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row) { showDetail(row); });
 
     auto* close = new QPushButton(QStringLiteral("닫기"), this);
     close->setObjectName(QStringLiteral("BitBtnClose"));

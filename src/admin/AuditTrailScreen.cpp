@@ -133,12 +133,11 @@ void TFAuditTrail::showDetail(int row)
     }
     const GridModel& rows = *DBGrid1->gridModel();
     const QString table = field(rows, row, "table_nm");
-    QStringList lines{field(rows, row, "audit_time") + QStringLiteral("  ") +
-                          field(rows, row, "emp_nm") + QStringLiteral(" (") +
-                          field(rows, row, "emp_id") + QStringLiteral(")  ") +
-                          field(rows, row, "action_nm"),
-                      AuditQuery::tableCaption(table) + QStringLiteral(" - ") +
-                          field(rows, row, "row_text")};
+    QStringList lines{
+        field(rows, row, "audit_time") + QStringLiteral("  ") + field(rows, row, "emp_nm") +
+            QStringLiteral(" (") + field(rows, row, "emp_id") + QStringLiteral(")  ") +
+            field(rows, row, "action_nm"),
+        AuditQuery::tableCaption(table) + QStringLiteral(" - ") + field(rows, row, "row_text")};
     for (const QString& item : AuditQuery::changeItems(table, field(rows, row, "old_values"),
                                                        field(rows, row, "new_values")))
         lines << QStringLiteral("  ") + item;

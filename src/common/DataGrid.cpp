@@ -271,8 +271,8 @@ bool looksLikeCode(const QString& text)
             letters = true;
         else if (c == u' ')
             blanks = true;
-        else if (!(c.isDigit() || c == u'-' || c == u'/' || c == u'.' || c == u',' ||
-                   c == u':' || c == u'_'))
+        else if (!(c.isDigit() || c == u'-' || c == u'/' || c == u'.' || c == u',' || c == u':' ||
+                   c == u'_'))
             return false;
     }
     return !text.isEmpty() && !(letters && blanks);

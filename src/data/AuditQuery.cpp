@@ -90,8 +90,9 @@ QString shownValue(const QString& table, const QString& column, const QString& v
         if (ok && c->scale == 0)
             return FormatAmount(qint64(number < 0 ? number - 0.5 : number + 0.5));
         if (ok) // a quantity: its decimals only when it has some
-            return QLocale::c().toString(number, 'f', c->scale).remove(
-                QRegularExpression(QStringLiteral("\\.?0+$")));
+            return QLocale::c()
+                .toString(number, 'f', c->scale)
+                .remove(QRegularExpression(QStringLiteral("\\.?0+$")));
     }
     const QString digits = value.trimmed();
     if ((column.endsWith(QLatin1String("_date")) && isDigits(digits, 8)) ||
@@ -178,8 +179,7 @@ SqlStatement list(const LoginScope& scope, const Filter& filter)
     return st;
 }
 
-QStringList changeItems(const QString& table, const QString& oldValues,
-                        const QString& newValues)
+QStringList changeItems(const QString& table, const QString& oldValues, const QString& newValues)
 {
     const QJsonObject before = QJsonDocument::fromJson(oldValues.toUtf8()).object();
     const QJsonObject after = QJsonDocument::fromJson(newValues.toUtf8()).object();

@@ -33,8 +33,7 @@ SqlStatement list(const LoginScope& scope, const Filter& filter);
 // What a change did, item by item, from the JSON texts of a trail row: "적요: 복사용지 →
 // 복사용지 A4", "금액: 12,000 → 15,000", in the table's column order, named as the screens
 // name them, amounts and dates written as everywhere else.
-QStringList changeItems(const QString& table, const QString& oldValues,
-                        const QString& newValues);
+QStringList changeItems(const QString& table, const QString& oldValues, const QString& newValues);
 // The items on one line, separated by ", ".
 QString changeText(const QString& table, const QString& oldValues, const QString& newValues);
 // The trail's row key ("busi_cd=10, clss_cd=20, acc_no=…") in words: "사업: 10, 구분: 지출, …".

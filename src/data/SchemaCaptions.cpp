@@ -10,21 +10,20 @@ using Captions = QHash<QString, QString>;
 
 const Captions& tables()
 {
-    static const Captions captions{
-        {QStringLiteral("t_my_office"), QStringLiteral("기관 정보")},
-        {QStringLiteral("t_employee"), QStringLiteral("사원")},
-        {QStringLiteral("t_login_hist"), QStringLiteral("로그인 기록")},
-        {QStringLiteral("t_busi_code"), QStringLiteral("사업")},
-        {QStringLiteral("t_budg_code"), QStringLiteral("예산과목")},
-        {QStringLiteral("t_acc_code"), QStringLiteral("계정코드")},
-        {QStringLiteral("t_budg_mst"), QStringLiteral("예산서")},
-        {QStringLiteral("t_budg_dtl"), QStringLiteral("예산 줄")},
-        {QStringLiteral("t_budg_calc"), QStringLiteral("산출내역")},
-        {QStringLiteral("t_acc_mst"), QStringLiteral("결의서")},
-        {QStringLiteral("t_acc_dtl"), QStringLiteral("결의서 줄")},
-        {QStringLiteral("t_company"), QStringLiteral("거래처")},
-        {QStringLiteral("t_month_close"), QStringLiteral("월 마감")},
-        {QStringLiteral("t_audit_trail"), QStringLiteral("변경 이력")}};
+    static const Captions captions{{QStringLiteral("t_my_office"), QStringLiteral("기관 정보")},
+                                   {QStringLiteral("t_employee"), QStringLiteral("사원")},
+                                   {QStringLiteral("t_login_hist"), QStringLiteral("로그인 기록")},
+                                   {QStringLiteral("t_busi_code"), QStringLiteral("사업")},
+                                   {QStringLiteral("t_budg_code"), QStringLiteral("예산과목")},
+                                   {QStringLiteral("t_acc_code"), QStringLiteral("계정코드")},
+                                   {QStringLiteral("t_budg_mst"), QStringLiteral("예산서")},
+                                   {QStringLiteral("t_budg_dtl"), QStringLiteral("예산 줄")},
+                                   {QStringLiteral("t_budg_calc"), QStringLiteral("산출내역")},
+                                   {QStringLiteral("t_acc_mst"), QStringLiteral("결의서")},
+                                   {QStringLiteral("t_acc_dtl"), QStringLiteral("결의서 줄")},
+                                   {QStringLiteral("t_company"), QStringLiteral("거래처")},
+                                   {QStringLiteral("t_month_close"), QStringLiteral("월 마감")},
+                                   {QStringLiteral("t_audit_trail"), QStringLiteral("변경 이력")}};
     return captions;
 }
 

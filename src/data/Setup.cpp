@@ -286,8 +286,12 @@ bool addOrganisation(QSqlDatabase& db, Organisation* org, QString* error)
 
 DemoSignIn demoSignIn()
 {
-    return {QStringLiteral("admin01"), QStringLiteral("demo1234"), QStringLiteral("oper01"),
-            QStringLiteral("demo1234"), QStringLiteral("view01"),     QStringLiteral("demo1234"),
+    return {QStringLiteral("admin01"),
+            QStringLiteral("demo1234"),
+            QStringLiteral("oper01"),
+            QStringLiteral("demo1234"),
+            QStringLiteral("view01"),
+            QStringLiteral("demo1234"),
             QStringLiteral("행복나눔종합사회복지관")};
 }
 
@@ -372,7 +376,8 @@ bool addDemoDocuments(QSqlDatabase& db, const QString& c, int year, QString* err
         {"20", "00011", "0002", 25, "", "%1월 시간외수당", 420000, "", -1},
         {"20", "00011", "0003", 20, "2,9", "%1월 명절휴가비", 3000000, "", -1},
         {"20", "00013", "0004", 15, "", "%1월 운영위원회 다과", 86000, "000002", -1},
-        {"20", "00016", "0005", 12, "1,3,5,7,9,11", "%1월 프로그램 재료 구입", 345000, "000001", -1},
+        {"20", "00016", "0005", 12, "1,3,5,7,9,11", "%1월 프로그램 재료 구입", 345000, "000001",
+         -1},
         {"20", "00016", "0005", 18, "4,10", "%1월 소식지 인쇄", 520000, "000003", -1},
     };
     QList<qint64> settled(std::size(budget), 0);

@@ -84,9 +84,8 @@ private slots:
         QVERIFY2(r.code == 0, qPrintable(r.err));
 
         const Setup::DemoSignIn demo = Setup::demoSignIn();
-        for (const QString& shown :
-             {demo.orgName, demo.adminId, demo.adminPw, demo.operatorId, demo.operatorPw,
-              u"조회자  ID: "_s + demo.viewerId})
+        for (const QString& shown : {demo.orgName, demo.adminId, demo.adminPw, demo.operatorId,
+                                     demo.operatorPw, u"조회자  ID: "_s + demo.viewerId})
             QVERIFY2(r.out.contains(shown), qPrintable(r.out));
 
         SqliteFile db(file);
@@ -124,12 +123,12 @@ private slots:
         const AdminRun r = AdminRun::of({u"demo"_s, file});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         SqliteFile db(file);
-        const QStringList items = db.column(
-            u"select B.chld_cd || '|' || "
-            "sum(case when A.clss_cd = '10' then A.in_mon else 0 end) || '|' || "
-            "sum(case when A.clss_cd = '20' then A.in_mon else 0 end) "
-            "from t_acc_dtl A join t_acc_mst B on B.gb_comp_no = A.gb_comp_no "
-            "and B.busi_cd = A.busi_cd and B.acc_no = A.acc_no group by B.chld_cd"_s);
+        const QStringList items =
+            db.column(u"select B.chld_cd || '|' || "
+                      "sum(case when A.clss_cd = '10' then A.in_mon else 0 end) || '|' || "
+                      "sum(case when A.clss_cd = '20' then A.in_mon else 0 end) "
+                      "from t_acc_dtl A join t_acc_mst B on B.gb_comp_no = A.gb_comp_no "
+                      "and B.busi_cd = A.busi_cd and B.acc_no = A.acc_no group by B.chld_cd"_s);
         qint64 totalSpent = 0;
         int spentItems = 0;
         for (const QString& item : items) {
@@ -139,9 +138,9 @@ private slots:
                 ++spentItems;
                 totalSpent += spent;
                 QVERIFY2(funds >= spent, qPrintable(item));
-                QCOMPARE(db.scalar(u"select clss_cd from t_budg_code where chld_cd = ?"_s,
-                                   {f.at(0)}),
-                         u"20"_s);
+                QCOMPARE(
+                    db.scalar(u"select clss_cd from t_budg_code where chld_cd = ?"_s, {f.at(0)}),
+                    u"20"_s);
             }
         }
         // From late January on, each of the four expenditure items has been spent on.

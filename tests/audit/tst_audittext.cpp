@@ -53,32 +53,45 @@ void TestAuditText::changeTexts_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("text");
-    QTest::newRow("amount changed") << "t_acc_dtl" << R"({"in_mon":"12000"})"
-                                    << R"({"in_mon":15000})" << "금액: 12,000 → 15,000";
-    QTest::newRow("a budget line's settled amount")
-        << "t_budg_dtl" << R"({"in_mon":"1000000"})" << R"({"in_mon":"-2500"})"
-        << "결산액: 1,000,000 → -2,500";
+    QTest::newRow("amount changed") << "t_acc_dtl"
+                                    << R"({"in_mon":"12000"})"
+                                    << R"({"in_mon":15000})"
+                                    << "금액: 12,000 → 15,000";
+    QTest::newRow("a budget line's settled amount") << "t_budg_dtl"
+                                                    << R"({"in_mon":"1000000"})"
+                                                    << R"({"in_mon":"-2500"})"
+                                                    << "결산액: 1,000,000 → -2,500";
     QTest::newRow("header inserted, in the table's order, without the organisation")
-        << "t_acc_mst" << ""
+        << "t_acc_mst"
+        << ""
         << R"({"reg_date":"2026-03-15","in_date":"20260315","acc_no":"202603150001",)"
            R"("gb_comp_no":"000001","clss_cd":"20","busi_cd":"10","prn_yn":"P"})"
         << "사업: 10, 구분: 지출, 결의번호: 202603150001, 결의일자: 2026-03-15, 인쇄: 인쇄함, "
            "등록일: 2026-03-15";
     QTest::newRow("line deleted")
-        << "t_acc_dtl" << R"({"summary":"복사용지","in_mon":"12000","comp_nm":"(주)한빛문구"})"
-        << "" << "적요: 복사용지, 금액: 12,000, 거래처명: (주)한빛문구";
-    QTest::newRow("remarks emptied") << "t_acc_mst" << R"({"remarks":"메모"})"
-                                     << R"({"remarks":null})" << "비고: 메모 → (없음)";
+        << "t_acc_dtl"
+        << R"({"summary":"복사용지","in_mon":"12000","comp_nm":"(주)한빛문구"})"
+        << ""
+        << "적요: 복사용지, 금액: 12,000, 거래처명: (주)한빛문구";
+    QTest::newRow("remarks emptied") << "t_acc_mst"
+                                     << R"({"remarks":"메모"})"
+                                     << R"({"remarks":null})"
+                                     << "비고: 메모 → (없음)";
     QTest::newRow("calculation detail")
-        << "t_budg_calc" << ""
+        << "t_budg_calc"
+        << ""
         << R"({"calc_text":"4명 x 12개월","unit_mon":"2000000","qty":"48.00"})"
         << "산식: 4명 x 12개월, 단가: 2,000,000, 수량: 48";
-    QTest::newRow("a quantity with decimals") << "t_budg_calc" << R"({"qty":"1.50"})"
-                                              << R"({"qty":"2"})" << "수량: 1.5 → 2";
-    QTest::newRow("password") << "t_employee" << R"j({"emp_pw":"(비공개)"})j"
+    QTest::newRow("a quantity with decimals") << "t_budg_calc"
+                                              << R"({"qty":"1.50"})"
+                                              << R"({"qty":"2"})"
+                                              << "수량: 1.5 → 2";
+    QTest::newRow("password") << "t_employee"
+                              << R"j({"emp_pw":"(비공개)"})j"
                               << R"j({"emp_pw":"(비공개)","admin_cd":"30"})j"
                               << "비밀번호: (비공개) → (비공개), 권한: 조회자";
-    QTest::newRow("month closed") << "t_month_close" << ""
+    QTest::newRow("month closed") << "t_month_close"
+                                  << ""
                                   << R"({"close_ym":"202601","close_yn":"Y"})"
                                   << "마감월: 2026-01, 마감: 예";
 }
@@ -101,13 +114,21 @@ void TestAuditText::rowTexts_data()
     QTest::newRow("resolution line") << "t_acc_dtl"
                                      << "busi_cd=10, clss_cd=20, acc_no=202603150001, seq_no=01"
                                      << "사업: 10, 구분: 지출, 결의번호: 202603150001, 순번: 01";
-    QTest::newRow("budget line") << "t_budg_dtl" << "busi_cd=10, acc_no=202601020001, seq_no=02"
+    QTest::newRow("budget line") << "t_budg_dtl"
+                                 << "busi_cd=10, acc_no=202601020001, seq_no=02"
                                  << "사업: 10, 예산번호: 202601020001, 순번: 02";
-    QTest::newRow("month") << "t_month_close" << "busi_cd=10, close_ym=202601"
+    QTest::newRow("month") << "t_month_close"
+                           << "busi_cd=10, close_ym=202601"
                            << "사업: 10, 마감월: 2026-01";
-    QTest::newRow("partner") << "t_company" << "comp_no=000009" << "거래처코드: 000009";
-    QTest::newRow("organisation only") << "t_my_office" << "gb_comp_no=000001" << "";
-    QTest::newRow("not a key text") << "t_company" << "something else" << "something else";
+    QTest::newRow("partner") << "t_company"
+                             << "comp_no=000009"
+                             << "거래처코드: 000009";
+    QTest::newRow("organisation only") << "t_my_office"
+                                       << "gb_comp_no=000001"
+                                       << "";
+    QTest::newRow("not a key text") << "t_company"
+                                    << "something else"
+                                    << "something else";
 }
 
 void TestAuditText::rowTexts()

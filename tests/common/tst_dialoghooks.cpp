@@ -100,8 +100,8 @@ void TestDialogHooks::enterAnswers_data()
     QTest::addColumn<bool>("irreversible");
     QTest::addColumn<bool>("enterMeans");
     QTest::newRow("delete a code") << "\"식비\" 자료를 삭제하시겠습니까?" << false << false;
-    QTest::newRow("delete an employee") << "\"김사원\" 의 사원을 삭제 하시겠습니까?" << false
-                                        << false;
+    QTest::newRow("delete an employee")
+        << "\"김사원\" 의 사원을 삭제 하시겠습니까?" << false << false;
     QTest::newRow("close a month") << "2026년 1월을 마감하시겠습니까?" << true << false;
     QTest::newRow("save") << "저장하시겠습니까?" << false << true;
     QTest::newRow("export") << "엑셀로 자료를 보내시겠습니까?" << false << true;

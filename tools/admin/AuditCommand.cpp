@@ -140,10 +140,11 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             fields << csvField(q.value(QString::fromLatin1(column)).toString());
         const QString table = q.value(QStringLiteral("table_nm")).toString();
         fields << csvField(AuditQuery::tableCaption(table))
-               << csvField(AuditQuery::rowText(table, q.value(QStringLiteral("row_key")).toString()))
-               << csvField(AuditQuery::changeText(table,
-                                                  q.value(QStringLiteral("old_values")).toString(),
-                                                  q.value(QStringLiteral("new_values")).toString()));
+               << csvField(
+                      AuditQuery::rowText(table, q.value(QStringLiteral("row_key")).toString()))
+               << csvField(AuditQuery::changeText(
+                      table, q.value(QStringLiteral("old_values")).toString(),
+                      q.value(QStringLiteral("new_values")).toString()));
         s << fields.join(u',') << u'\n';
         ++rows;
     }
