@@ -599,6 +599,7 @@ void TestShell::subWindowsOpenInsideTheMainWindow()
     writeSettings(m_db->connectionText());
     TFAcc_main window(m_dm.get());
     QVERIFY(window.runStartUp());
+    window.autoStart = false; // signed in above; showing must not start again
     window.resize(1100, 720);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -617,7 +618,6 @@ void TestShell::subWindowsOpenInsideTheMainWindow()
                                 .arg(area.height())));
     }
     window.mdiArea()->closeAllSubWindows();
-    m_ui->answers.clear();
 }
 
 void TestShell::yearChangeFromMenuAndToolBar()
