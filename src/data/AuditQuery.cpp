@@ -212,6 +212,7 @@ QString rowText(const QString& table, const QString& rowKey)
     // "busi_cd=10, clss_cd=20, acc_no=…": a name is the word before "=" after a ", ".
     static const QRegularExpression name(QStringLiteral("(?:^|, )([a-z_0-9]+)="));
     QStringList parts;
+    QString business;
     QRegularExpressionMatchIterator it = name.globalMatch(rowKey);
     QRegularExpressionMatch current = it.hasNext() ? it.next() : QRegularExpressionMatch();
     if (!current.hasMatch())
@@ -221,11 +222,18 @@ QString rowText(const QString& table, const QString& rowKey)
         const qsizetype end = next.hasMatch() ? next.capturedStart() : rowKey.size();
         const QString column = current.captured(1);
         const QString value = rowKey.mid(current.capturedEnd(), end - current.capturedEnd());
-        if (shownInText(column))
-            parts << SchemaCaptions::column(table, column) + QStringLiteral(": ") +
-                         shownValue(table, column, value);
+        const QString text = SchemaCaptions::column(table, column) + QStringLiteral(": ") +
+                             shownValue(table, column, value);
+        if (column == QLatin1String("busi_cd"))
+            business = text;
+        else if (shownInText(column))
+            parts << text;
         current = next;
     }
+    // The business has a column of its own wherever the row is shown; it names the row only
+    // when nothing else does.
+    if (parts.isEmpty() && !business.isEmpty())
+        parts << business;
     return parts.join(QStringLiteral(", "));
 }
 

@@ -36,7 +36,8 @@ SqlStatement list(const LoginScope& scope, const Filter& filter);
 QStringList changeItems(const QString& table, const QString& oldValues, const QString& newValues);
 // The items on one line, separated by ", ".
 QString changeText(const QString& table, const QString& oldValues, const QString& newValues);
-// The trail's row key ("busi_cd=10, clss_cd=20, acc_no=…") in words: "사업: 10, 구분: 지출, …".
+// The trail's row key ("busi_cd=10, clss_cd=20, acc_no=…") in words: "구분: 지출, 결의번호: …"
+// (the business only when it alone names the row: it is shown beside the row anyway).
 QString rowText(const QString& table, const QString& rowKey);
 // A stored value as the user reads it: amounts with separators, dashed dates, codes in words.
 QString shownValue(const QString& table, const QString& column, const QString& value);

@@ -111,8 +111,8 @@ void TestAuditCommand::writesThePeriodsTrail()
     QVERIFY2(lines.at(1).contains("\"\"summary\"\":\"\"복사용지, A4 \\\"\"특\\\"\"\"\""),
              qPrintable(lines.at(1)));
     // ...then in words; a value with a comma and quotes stays one field.
-    QVERIFY2(lines.at(1).contains(",결의서 줄,\"사업: 10, 구분: 지출, 결의번호: 202603150001, "
-                                  "순번: 01\",\"사업: 10, 구분: 지출, 결의번호: 202603150001, "
+    QVERIFY2(lines.at(1).contains(",결의서 줄,\"구분: 지출, 결의번호: 202603150001, 순번: 01\","
+                                  "\"사업: 10, 구분: 지출, 결의번호: 202603150001, "
                                   "순번: 01, 적요: 복사용지, A4 \"\"특\"\", 금액: 12,000"),
              qPrintable(lines.at(1)));
     QVERIFY(m_err.contains("1건"));

@@ -329,8 +329,7 @@ void TestAuditScreens::historyButtonListsTheChanges()
         widget<QPlainTextEdit>(history, "memoDetail")->toPlainText().split(u'\n');
     QVERIFY2(detail.size() == 3, qPrintable(detail.join(u'|')));
     QVERIFY(detail.at(0).contains("김관리 (first01)"));
-    QCOMPARE(detail.at(1), QString("결의서 줄 - 사업: 10, 구분: 지출, 결의번호: 202603150001, "
-                                   "순번: 01"));
+    QCOMPARE(detail.at(1), QString("결의서 줄 - 구분: 지출, 결의번호: 202603150001, 순번: 01"));
     QCOMPARE(detail.at(2), QString("  적요: 복사용지 → 복사용지 A4"));
 }
 
@@ -456,7 +455,7 @@ void TestAuditScreens::trailScreenReadsInWords()
     QVERIFY(line >= 0);
     QCOMPARE(gridColumn(grid, "table_caption").at(line), QString("결의서 줄"));
     QCOMPARE(gridColumn(grid, "row_text").at(line),
-             QString("사업: 10, 구분: 지출, 결의번호: 202603150001, 순번: 01"));
+             QString("구분: 지출, 결의번호: 202603150001, 순번: 01"));
     QCOMPARE(gridColumn(grid, "change_text").at(line),
              QString("적요: 복사용지 → 복사용지 A4, 금액: 12,000 → 1,234,567"));
     QVERIFY2(gridColumn(grid, "change_text")

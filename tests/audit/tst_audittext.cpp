@@ -113,13 +113,17 @@ void TestAuditText::rowTexts_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("resolution line") << "t_acc_dtl"
                                      << "busi_cd=10, clss_cd=20, acc_no=202603150001, seq_no=01"
-                                     << "사업: 10, 구분: 지출, 결의번호: 202603150001, 순번: 01";
+                                     << "구분: 지출, 결의번호: 202603150001, 순번: 01";
     QTest::newRow("budget line") << "t_budg_dtl"
                                  << "busi_cd=10, acc_no=202601020001, seq_no=02"
-                                 << "사업: 10, 예산번호: 202601020001, 순번: 02";
+                                 << "예산번호: 202601020001, 순번: 02";
     QTest::newRow("month") << "t_month_close"
                            << "busi_cd=10, close_ym=202601"
-                           << "사업: 10, 마감월: 2026-01";
+                           << "마감월: 2026-01";
+    // The business is said only where it alone names the row.
+    QTest::newRow("business") << "t_busi_code"
+                              << "busi_cd=11"
+                              << "사업: 11";
     QTest::newRow("partner") << "t_company"
                              << "comp_no=000009"
                              << "거래처코드: 000009";
