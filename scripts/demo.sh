@@ -88,6 +88,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     if [ $xvfb -eq 1 ]; then
         echo "No display: starting 누리셈 on a virtual display (xvfb-run)."
         env NURISEM_HOME="$home" xvfb-run -a -s "-screen 0 1440x900x24" "$program"
+        exit 0
     fi
     cat <<EOF
 No display found (\$DISPLAY and \$WAYLAND_DISPLAY are empty), so 누리셈 was not started.

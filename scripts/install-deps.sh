@@ -17,10 +17,13 @@ packages=(
     libxlsxwriter-dev libzip-dev libfreexl-dev libsodium-dev libbenchmark-dev
     # the command-line client the ledger benchmark compares with
     sqlite3
-    # Korean fonts, a display for the demo without a desktop, report checks
-    fonts-nanum xvfb xauth poppler-utils imagemagick
+    # Korean fonts, Qt's own dialogs in Korean, a display for the demo without a desktop,
+    # report checks
+    fonts-nanum qt6-translations-l10n xvfb xauth poppler-utils imagemagick
     # checks of the menu entry and the AppStream metadata of the installed program
     desktop-file-utils appstream
+    # Debian's package checker, run on the built package
+    lintian
     # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-dev
 )

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -24,10 +25,18 @@ TFAuditHistory::TFAuditHistory(TFDM* dm, const LoginScope& scope, const QString&
                                         QStringLiteral("변경 내용")});
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
+    // One line an entry, however much it changed: the whole text is below and on hover.
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->setTextElideMode(Qt::ElideRight);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setWordWrap(true);
-    const int widths[] = {140, 110, 50, 170};
+    // The time is read whole.
+    const int widths[] = {
+        DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16, 120,
+        44, 110};
     for (int c = 0; c < 4; ++c)
         DBGrid1->setColumnWidth(c, widths[c]);
 
@@ -42,17 +51,31 @@ TFAuditHistory::TFAuditHistory(TFDM* dm, const LoginScope& scope, const QString&
         const qsizetype seq = key.indexOf(QStringLiteral("seq_no="));
         if (seq >= 0)
             target += u' ' + key.mid(seq + 7).section(u',', 0, 0);
+        const QStringList items =
+            AuditQuery::changeItems(table, q.value(QStringLiteral("old_values")).toString(),
+                                    q.value(QStringLiteral("new_values")).toString());
+        m_details << QStringList{AuditQuery::tableCaption(table) + QStringLiteral(" - ") +
+                                 AuditQuery::rowText(table, key)} +
+                         items;
         const QStringList cells{
             q.value(QStringLiteral("audit_time")).toString(),
             q.value(QStringLiteral("emp_nm")).toString() + QStringLiteral(" (") +
                 q.value(QStringLiteral("emp_id")).toString() + u')',
             AuditTrail::actionName(q.value(QStringLiteral("action_cd")).toString()), target,
-            AuditQuery::changeText(q.value(QStringLiteral("old_values")).toString(),
-                                   q.value(QStringLiteral("new_values")).toString())};
-        for (int c = 0; c < cells.size(); ++c)
-            DBGrid1->setItem(row, c, new QTableWidgetItem(cells.at(c)));
+            items.join(QStringLiteral(", "))};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells.at(c));
+            if (c == cells.size() - 1)
+                item->setToolTip(items.join(u'\n'));
+            DBGrid1->setItem(row, c, item);
+        }
     }
-    DBGrid1->resizeRowsToContents();
+
+    memoDetail = new QPlainTextEdit(this);
+    memoDetail->setObjectName(QStringLiteral("memoDetail"));
+    memoDetail->setReadOnly(true);
+    memoDetail->setMaximumHeight(140);
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row) { showDetail(row); });
 
     auto* close = new QPushButton(QStringLiteral("닫기"), this);
     close->setObjectName(QStringLiteral("BitBtnClose"));
@@ -65,7 +88,26 @@ TFAuditHistory::TFAuditHistory(TFDM* dm, const LoginScope& scope, const QString&
     bottom->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1, 1);
+    layout->addWidget(memoDetail);
     layout->addLayout(bottom);
+    // The latest change first in view.
+    if (DBGrid1->rowCount() > 0)
+        DBGrid1->setCurrentCell(DBGrid1->rowCount() - 1, 0);
+}
+
+void TFAuditHistory::showDetail(int row)
+{
+    if (row < 0 || row >= m_details.size()) {
+        memoDetail->clear();
+        return;
+    }
+    QStringList lines{DBGrid1->item(row, 0)->text() + QStringLiteral("  ") +
+                      DBGrid1->item(row, 1)->text() + QStringLiteral("  ") +
+                      DBGrid1->item(row, 2)->text()};
+    lines << m_details.at(row).first();
+    for (qsizetype i = 1; i < m_details.at(row).size(); ++i)
+        lines << QStringLiteral("  ") + m_details.at(row).at(i);
+    memoDetail->setPlainText(lines.join(u'\n'));
 }
 
 int TFAuditHistory::rowCount() const

@@ -7,7 +7,10 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -18,17 +21,41 @@ ReportScreen::Shape trailShape()
     return s;
 }
 
+// The trail in words: what the stored names and JSON texts say, named as the screens name
+// things (the stored values stay in the rows and in `nurisem-admin audit`).
 GridColumns trailColumns()
 {
-    return {GridColumn::text(QStringLiteral("audit_time"), QStringLiteral("일시"), 140),
-            GridColumn::text(QStringLiteral("emp_id"), QStringLiteral("사용자ID"), 80),
-            GridColumn::text(QStringLiteral("emp_nm"), QStringLiteral("성명"), 70),
-            GridColumn::text(QStringLiteral("busi_cd"), QStringLiteral("사업"), 40),
-            GridColumn::text(QStringLiteral("table_nm"), QStringLiteral("테이블"), 90),
-            GridColumn::text(QStringLiteral("row_key"), QStringLiteral("행"), 220),
-            GridColumn::text(QStringLiteral("action_nm"), QStringLiteral("구분"), 40),
-            GridColumn::text(QStringLiteral("old_values"), QStringLiteral("이전 값"), 230),
-            GridColumn::text(QStringLiteral("new_values"), QStringLiteral("이후 값"), 230)};
+    return {GridColumn::text(QStringLiteral("audit_time"), QStringLiteral("일시"), 130),
+            GridColumn::text(QStringLiteral("emp_id"), QStringLiteral("사용자ID"), 70),
+            GridColumn::text(QStringLiteral("emp_nm"), QStringLiteral("성명"), 60),
+            GridColumn::text(QStringLiteral("busi_cd"), QStringLiteral("사업"), 36),
+            GridColumn::text(QStringLiteral("table_caption"), QStringLiteral("대상"), 80),
+            GridColumn::text(QStringLiteral("row_text"), QStringLiteral("행"), 250),
+            GridColumn::text(QStringLiteral("action_nm"), QStringLiteral("구분"), 36),
+            GridColumn::text(QStringLiteral("change_text"), QStringLiteral("변경 내용"), 440)};
+}
+
+QString field(const GridModel& rows, int row, const char* name)
+{
+    return rows.raw(row, QString::fromLatin1(name)).toString();
+}
+
+GridModel::DerivedFields trailTexts()
+{
+    return {{QStringLiteral("table_caption"),
+             [](const GridModel& rows, int row) {
+                 return AuditQuery::tableCaption(field(rows, row, "table_nm"));
+             }},
+            {QStringLiteral("row_text"),
+             [](const GridModel& rows, int row) {
+                 return AuditQuery::rowText(field(rows, row, "table_nm"),
+                                            field(rows, row, "row_key"));
+             }},
+            {QStringLiteral("change_text"), [](const GridModel& rows, int row) {
+                 return AuditQuery::changeText(field(rows, row, "table_nm"),
+                                               field(rows, row, "old_values"),
+                                               field(rows, row, "new_values"));
+             }}};
 }
 
 } // namespace
@@ -51,7 +78,7 @@ TFAuditTrail::TFAuditTrail(TFDM* dm, QWidget* parent) : ReportScreen(dm, trailSh
     cmbTable->setObjectName(QStringLiteral("cmbTable"));
     cmbTable->addItem(QStringLiteral("전체"), QString());
     for (const QString& t : AuditTrail::auditedTables())
-        cmbTable->addItem(AuditQuery::tableCaption(t) + QStringLiteral(" (") + t + u')', t);
+        cmbTable->addItem(AuditQuery::tableCaption(t), t);
     criteriaRow()->addWidget(cmbTable);
     addCaption(criteriaRow(), QStringLiteral("내용"));
     edtText = new QLineEdit(this);
@@ -59,6 +86,15 @@ TFAuditTrail::TFAuditTrail(TFDM* dm, QWidget* parent) : ReportScreen(dm, trailSh
     edtText->setMinimumWidth(140);
     criteriaRow()->addWidget(edtText);
     DBGrid1->setColumns(trailColumns());
+    memoDetail = new QPlainTextEdit(this);
+    memoDetail->setObjectName(QStringLiteral("memoDetail"));
+    memoDetail->setReadOnly(true);
+    memoDetail->setMaximumHeight(120);
+    memoDetail->setPlaceholderText(QStringLiteral("줄을 고르면 변경 내용 전체가 여기에 보입니다."));
+    if (auto* root = qobject_cast<QVBoxLayout*>(layout()))
+        root->insertWidget(root->indexOf(DBGrid1) + 1, memoDetail);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { showDetail(current.row()); });
     connect(cmbTable, &QComboBox::currentIndexChanged, this, [this] { clearResult(); });
     connect(edtUser, &QLineEdit::textChanged, this, [this] { clearResult(); });
     connect(edtText, &QLineEdit::textChanged, this, [this] { clearResult(); });
@@ -82,7 +118,36 @@ bool TFAuditTrail::runSearch()
     f.user = edtUser->text();
     f.table = cmbTable->currentData().toString();
     f.text = edtText->text();
-    return showRows(AuditQuery::list(LoginScope::of(m_dm->login()), f)) >= 0;
+    const int n = showRows(AuditQuery::list(LoginScope::of(m_dm->login()), f), trailTexts());
+    showDetail(DBGrid1->currentRow());
+    return n >= 0;
+}
+
+void TFAuditTrail::showDetail(int row)
+{
+    if (!memoDetail)
+        return;
+    if (row < 0 || row >= DBGrid1->rowCount()) {
+        memoDetail->clear();
+        return;
+    }
+    const GridModel& rows = *DBGrid1->gridModel();
+    const QString table = field(rows, row, "table_nm");
+    QStringList lines{
+        field(rows, row, "audit_time") + QStringLiteral("  ") + field(rows, row, "emp_nm") +
+            QStringLiteral(" (") + field(rows, row, "emp_id") + QStringLiteral(")  ") +
+            field(rows, row, "action_nm"),
+        AuditQuery::tableCaption(table) + QStringLiteral(" - ") + field(rows, row, "row_text")};
+    for (const QString& item : AuditQuery::changeItems(table, field(rows, row, "old_values"),
+                                                       field(rows, row, "new_values")))
+        lines << QStringLiteral("  ") + item;
+    memoDetail->setPlainText(lines.join(u'\n'));
+}
+
+void TFAuditTrail::afterClear()
+{
+    if (memoDetail)
+        memoDetail->clear();
 }
 
 QString TFAuditTrail::exportTitle() const

@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 
 class TFAuditTrail : public ReportScreen
 {
@@ -18,6 +19,7 @@ protected:
     bool runSearch() override;
     QString exportTitle() const override;
     QString exportSubtitle() const override;
+    void afterClear() override;
 
 private:
     QDateEdit* dt1;
@@ -25,4 +27,8 @@ private:
     QLineEdit* edtUser;
     QComboBox* cmbTable;
     QLineEdit* edtText;
+    // The current entry whole, one changed item a line.
+    QPlainTextEdit* memoDetail = nullptr;
+
+    void showDetail(int row);
 };

@@ -128,7 +128,7 @@ void TFMonthClose::btnCloseMonthClick()
         ShowInfo(refusal);
         return;
     }
-    if (!AskYesNo(
+    if (!AskYesNoIrreversible(
             QStringLiteral("%1년 %2월을 마감하시겠습니까?\n마감한 달의 자료는 고칠 수 없습니다.")
                 .arg(year())
                 .arg(month)))

@@ -262,6 +262,8 @@ void TFAcc_main::showScreen(QWidget* screen, const QString& caption, Kind kind)
         sub->adjustSize();
         if (sub->height() >= 600)
             sub->move(sub->x(), 10);
+        // The area cascades new windows down and right; none opens past its edge.
+        sub->setGeometry(keptInside(sub->geometry(), m_mdi->viewport()->rect()));
         if (sub->isMinimized())
             sub->showNormal();
         else
@@ -278,6 +280,14 @@ void TFAcc_main::showScreen(QWidget* screen, const QString& caption, Kind kind)
     screen->move(g.topLeft());
     if (screen->height() >= 600)
         screen->move(screen->x(), 10);
+    // Within the main window, which itself fits the screen.
+    const QRect frame = screen->frameGeometry();
+    const QRect inner = screen->geometry();
+    const QRect kept = keptInside(frame, frameGeometry());
+    if (kept != frame) {
+        screen->resize(inner.size() - (frame.size() - kept.size()));
+        screen->move(kept.topLeft());
+    }
     if (screen->isMinimized())
         screen->showNormal();
     else
@@ -333,6 +343,14 @@ QRect TFAcc_main::fittedGeometry(const QSize& wanted, const QMargins& frame, con
     outer.moveTopLeft(
         QPoint(qMax(outer.left(), available.left()), qMax(outer.top(), available.top())));
     return QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), client);
+}
+
+QRect TFAcc_main::keptInside(const QRect& rect, const QRect& area)
+{
+    const QSize size = rect.size().boundedTo(area.size());
+    const int x = qBound(area.left(), rect.left(), area.left() + area.width() - size.width());
+    const int y = qBound(area.top(), rect.top(), area.top() + area.height() - size.height());
+    return QRect(QPoint(x, y), size);
 }
 
 void TFAcc_main::fitToScreen(const QSize& wanted)

@@ -45,6 +45,9 @@ public:
     // The client area of a window that wants `wanted` with the given frame, fitted into
     // and centred in the available screen area.
     static QRect fittedGeometry(const QSize& wanted, const QMargins& frame, const QRect& available);
+    // `rect` moved (and, when larger, cut down) so that it lies wholly within `area`; a rect
+    // already inside is left where it is.
+    static QRect keptInside(const QRect& rect, const QRect& area);
     void fitToScreen(const QSize& wanted);
     // The start-up sequence; false when the program is to end.
     bool runStartUp();

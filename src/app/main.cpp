@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "common/DialogHooks.h"
 #include "common/MyGauge.h"
+#include "common/QtKorean.h"
 #include "data/TFDM.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     font.setPixelSize(13);
     QApplication::setFont(font);
     QApplication::setWindowIcon(AppIcon());
+    InstallQtKorean();
     InstallDialogHooks();
 
     TFDM dm;

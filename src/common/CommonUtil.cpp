@@ -31,6 +31,11 @@ bool AskYesNo(const QString& text)
     return uiHooks().askYesNo(text, IsDeleteQuestion(text));
 }
 
+bool AskYesNoIrreversible(const QString& text)
+{
+    return uiHooks().askYesNo(text, true);
+}
+
 void GaugeShow(int nPos, int nMax, const QString& sMsg)
 {
     uiHooks().gauge(nPos, nMax, sMsg);

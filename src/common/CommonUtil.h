@@ -9,7 +9,10 @@
 // ---- messages (through the replaceable UI hooks of UiHooks.h) ----
 void ShowInfo(const QString& text);
 bool AskYesNo(const QString& text);
-// The warning icon is used when the question speaks of deleting.
+// For a step that cannot be taken back (closing a month): asked like a delete question.
+bool AskYesNoIrreversible(const QString& text);
+// A question that speaks of deleting gets the warning icon and No as its default button,
+// so that a stray Enter deletes nothing.
 bool IsDeleteQuestion(const QString& text);
 
 // ---- numbers as text ----

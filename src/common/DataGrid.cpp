@@ -9,6 +9,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QStyle>
+#include <QToolTip>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -35,7 +36,7 @@ void GridModel::mapFields()
         m_sourceColumn << fieldIndex(c.field);
 }
 
-int GridModel::setRows(QSqlQuery&& query)
+int GridModel::setRows(QSqlQuery&& query, const DerivedFields& derived)
 {
     beginResetModel();
     m_fields.clear();
@@ -81,6 +82,18 @@ int GridModel::setRows(QSqlQuery&& query)
     // The driver's copy of the rows is gone; give its memory back to the system.
     malloc_trim(0);
 #endif
+    for (const Derived& d : derived) {
+        // Made from the stored fields only, so each is added after all of them are read.
+        Field f;
+        f.type = QMetaType::fromType<QString>();
+        for (int row = 0; row < m_rows; ++row) {
+            f.text += d.text(*this, row).toUtf8();
+            f.ends << quint32(f.text.size());
+            f.nulls << false;
+        }
+        m_fieldIndex.insert(d.field, int(m_fields.size()));
+        m_fields << std::move(f);
+    }
     mapFields();
     endResetModel();
     return m_rows;
@@ -111,6 +124,26 @@ QVariant GridModel::rawAt(int row, int index) const
     // A column of mixed types (SQLite allows it) keeps a value that is not of the first's.
     QVariant typed(text);
     return typed.convert(f.type) ? typed : QVariant(text);
+}
+
+int GridModel::longestRow(int column) const
+{
+    const int source = m_sourceColumn.value(column, -1);
+    if (source < 0)
+        return -1;
+    // Lengths only, so that a large result is not turned into strings.
+    const Field& f = m_fields.at(source);
+    int best = -1;
+    quint32 longest = 0;
+    for (int row = 0; row < m_rows; ++row) {
+        const quint32 begin = row == 0 ? 0 : f.ends.at(row - 1);
+        const quint32 length = f.ends.at(row) - begin;
+        if (!f.nulls.at(row) && (best < 0 || length > longest)) {
+            best = row;
+            longest = length;
+        }
+    }
+    return best;
 }
 
 QVariant GridModel::raw(int row, const QString& field) const
@@ -204,6 +237,14 @@ int DataGrid::titleWidth(const QString& title) const
     return header->fontMetrics().horizontalAdvance(title) + 2 * margin + 2;
 }
 
+int DataGrid::cellWidth(const QString& text) const
+{
+    // The item text keeps the focus frame's margin and a pixel on either side, and the grid
+    // line takes one more.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
+}
+
 void DataGrid::setColumns(const GridColumns& columns)
 {
     m_model->setColumns(columns);
@@ -214,11 +255,70 @@ void DataGrid::setColumns(const GridColumns& columns)
         if (c.width > 0)
             setColumnWidth(i, qMax(c.width, titleWidth(c.title)));
     }
+    fitColumns();
 }
 
-int DataGrid::setRows(QSqlQuery&& query)
+namespace {
+
+// A code, number, date, time or account number: nothing but ASCII letters, digits and the
+// separators such values carry, blanks only between digits (a date and its time). A name is
+// anything else.
+bool looksLikeCode(const QString& text)
 {
-    const int n = m_model->setRows(std::move(query));
+    bool letters = false, blanks = false;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 && c.isLetter())
+            letters = true;
+        else if (c == u' ')
+            blanks = true;
+        else if (!(c.isDigit() || c == u'-' || c == u'/' || c == u'.' || c == u',' || c == u':' ||
+                   c == u'_'))
+            return false;
+    }
+    return !text.isEmpty() && !(letters && blanks);
+}
+
+} // namespace
+
+void DataGrid::fitColumns()
+{
+    const GridColumns& columns = m_model->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (isColumnHidden(i))
+            continue;
+        // Digits are equally wide in the fonts used, so the longest value is the widest.
+        const int row = m_model->longestRow(i);
+        if (row < 0)
+            continue;
+        const QString text = m_model->data(m_model->index(row, i), Qt::DisplayRole).toString();
+        if (!columns.at(i).isNumber() && !looksLikeCode(text))
+            continue;
+        const int needed = cellWidth(text);
+        if (needed > columnWidth(i))
+            setColumnWidth(i, needed);
+    }
+}
+
+bool DataGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text =
+            index.isValid() ? m_model->data(index, Qt::DisplayRole).toString() : QString();
+        if (!text.isEmpty() && cellWidth(text) > columnWidth(index.column()))
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+int DataGrid::setRows(QSqlQuery&& query, const GridModel::DerivedFields& derived)
+{
+    const int n = m_model->setRows(std::move(query), derived);
+    fitColumns();
     if (n > 0)
         setCurrentRow(0);
     return n;

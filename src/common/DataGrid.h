@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <functional>
 
 // Shows a query's rows through the declared columns (by field name), formatted. The rows
 // are copied out of the query into a compact store and the query is let go: a large
@@ -18,18 +19,30 @@ class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // A field the query does not have, made from the row's other values when the rows are
+    // read (a text a statement cannot write, such as an audit entry in words). Columns, the
+    // export and the print read it like any field.
+    struct Derived
+    {
+        QString field;
+        std::function<QString(const GridModel& rows, int row)> text;
+    };
+    using DerivedFields = QList<Derived>;
+
     explicit GridModel(QObject* parent = nullptr);
     ~GridModel() override;
 
     void setColumns(const GridColumns& columns);
     const GridColumns& columns() const { return m_columns; }
     // Takes over an executed query and reads all its rows; the row count.
-    int setRows(QSqlQuery&& query);
+    int setRows(QSqlQuery&& query, const DerivedFields& derived = {});
     void clear();
     QVariant raw(int row, const QString& field) const;
     // Every field of the rows by position: -1 for a field the rows lack.
     int fieldIndex(const QString& field) const { return m_fieldIndex.value(field, -1); }
     QVariant rawAt(int row, int fieldIndex) const;
+    // The row whose value in a grid column is the longest text; -1 when all are NULL.
+    int longestRow(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -65,12 +78,15 @@ class DataGrid : public QTableView
 public:
     explicit DataGrid(QWidget* parent = nullptr);
 
-    // A column is as wide as declared, or as its title's text when that is wider.
+    // A column is as wide as declared, or as its title's text when that is wider; once rows
+    // are there, amounts and codes widen it to their widest value (see fitColumns).
     void setColumns(const GridColumns& columns);
     const GridColumns& columns() const { return m_model->columns(); }
     // The width a column needs to show its title unclipped.
     int titleWidth(const QString& title) const;
-    int setRows(QSqlQuery&& query);
+    // The width a cell needs to show this text without cutting it.
+    int cellWidth(const QString& text) const;
+    int setRows(QSqlQuery&& query, const GridModel::DerivedFields& derived = {});
     void clearRows() { m_model->clear(); }
     GridModel* gridModel() const { return m_model; }
 
@@ -92,8 +108,14 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A cut cell shows its whole text on hover.
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // Widens amount and code columns to their widest value: a cut number cannot be read
+    // anywhere else. Names may stay cut (their whole text is on hover).
+    void fitColumns();
+
     GridModel* m_model;
 };
 

@@ -30,7 +30,7 @@ void InstallDialogHooks()
         QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question,
                         QStringLiteral("확인"), text, QMessageBox::Yes | QMessageBox::No,
                         dialogParent());
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(warning ? QMessageBox::No : QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes;
     };
     h.error = [](const QString& text) {

@@ -10,7 +10,8 @@ class QWidget;
 struct UiHooks
 {
     std::function<void(const QString& text)> info;
-    // warning: the question speaks of deleting
+    // warning: the question speaks of deleting or of a step that cannot be taken back;
+    // No is then the default answer
     std::function<bool(const QString& text, bool warning)> askYesNo;
     // The toolkit's error box for failures no handler catches (query errors).
     std::function<void(const QString& text)> error;

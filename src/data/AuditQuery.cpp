@@ -1,11 +1,15 @@
 #include "data/AuditQuery.h"
 
+#include "common/CommonUtil.h"
 #include "data/AuditTrail.h"
+#include "data/SchemaCaptions.h"
+#include "data/SchemaModel.h"
 #include "data/SqlLike.h"
 
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
 
 namespace AuditQuery {
 
@@ -44,22 +48,77 @@ QString valueText(const QJsonValue& v)
     return v.isString() ? v.toString() : v.toVariant().toString();
 }
 
-// Amounts as the grids show them: whole won with thousands separators.
-QString shownValue(const QString& column, const QString& value)
+bool isDigits(const QString& text, qsizetype size)
 {
-    static const QStringList money{QStringLiteral("in_mon"), QStringLiteral("pri_mon"),
-                                   QStringLiteral("unit_mon")};
-    bool isNumber = false;
-    const double amount = value.toDouble(&isNumber);
-    if (!money.contains(column) || !isNumber)
-        return value;
-    QString digits = QString::number(qAbs(qint64(amount)));
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u',');
-    return amount < 0 ? u'-' + digits : digits;
+    if (text.size() != size)
+        return false;
+    for (const QChar c : text)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+// Columns in the order the schema model lists them, then any it does not know.
+QStringList inSchemaOrder(const QString& table, QStringList columns)
+{
+    QStringList ordered;
+    if (const SchemaModel::Table* t = SchemaModel::table(table))
+        for (const SchemaModel::Column& c : t->columns)
+            if (columns.removeAll(c.name) > 0)
+                ordered << c.name;
+    return ordered + columns;
+}
+
+// Neither says anything the row does not: the organisation is the reader's own, the
+// server's row number is no name of it.
+bool shownInText(const QString& column)
+{
+    return column != QLatin1String("gb_comp_no") && column != QLatin1String("my_id");
 }
 
 } // namespace
+
+QString shownValue(const QString& table, const QString& column, const QString& value)
+{
+    if (value.isEmpty())
+        return QStringLiteral("(없음)");
+    const SchemaModel::Table* t = SchemaModel::table(table);
+    const SchemaModel::Column* c = t ? t->column(column) : nullptr;
+    if (c && c->type == SchemaModel::Type::Decimal) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok && c->scale == 0)
+            return FormatAmount(qint64(number < 0 ? number - 0.5 : number + 0.5));
+        if (ok) // a quantity: its decimals only when it has some
+            return QLocale::c()
+                .toString(number, 'f', c->scale)
+                .remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    }
+    const QString digits = value.trimmed();
+    if ((column.endsWith(QLatin1String("_date")) && isDigits(digits, 8)) ||
+        (column == QLatin1String("close_ym") && isDigits(digits, 6)))
+        return DigitsToDashedDate(digits);
+    if (column == QLatin1String("clss_cd"))
+        return digits == QLatin1String("10")   ? QStringLiteral("수입")
+               : digits == QLatin1String("20") ? QStringLiteral("지출")
+                                               : value;
+    if (column == QLatin1String("lvl_cd"))
+        return digits == QLatin1String("2")   ? QStringLiteral("관")
+               : digits == QLatin1String("3") ? QStringLiteral("항")
+               : digits == QLatin1String("4") ? QStringLiteral("목")
+                                              : value;
+    if (column == QLatin1String("admin_cd"))
+        return digits == QLatin1String("10")   ? QStringLiteral("관리자")
+               : digits == QLatin1String("20") ? QStringLiteral("운영자")
+                                               : QStringLiteral("조회자");
+    if (column == QLatin1String("prn_yn"))
+        return digits == QLatin1String("P") ? QStringLiteral("인쇄함") : value;
+    if (column.endsWith(QLatin1String("_yn")))
+        return digits == QLatin1String("Y")   ? QStringLiteral("예")
+               : digits == QLatin1String("N") ? QStringLiteral("아니오")
+                                              : value;
+    return value;
+}
 
 QStringList documentTables(const QString& headerTable)
 {
@@ -129,7 +188,7 @@ SqlStatement list(const LoginScope& scope, const Filter& filter)
     return st;
 }
 
-QString changeText(const QString& oldValues, const QString& newValues)
+QStringList changeItems(const QString& table, const QString& oldValues, const QString& newValues)
 {
     const QJsonObject before = QJsonDocument::fromJson(oldValues.toUtf8()).object();
     const QJsonObject after = QJsonDocument::fromJson(newValues.toUtf8()).object();
@@ -137,62 +196,59 @@ QString changeText(const QString& oldValues, const QString& newValues)
     for (const QString& c : after.keys())
         if (!columns.contains(c))
             columns << c;
-    QStringList parts;
-    for (const QString& c : columns) {
-        const QString o = shownValue(c, valueText(before.value(c)));
-        const QString n = shownValue(c, valueText(after.value(c)));
+    QStringList items;
+    for (const QString& c : inSchemaOrder(table, columns)) {
+        if (!shownInText(c))
+            continue;
+        const QString caption = SchemaCaptions::column(table, c) + QStringLiteral(": ");
+        const QString o = shownValue(table, c, valueText(before.value(c)));
+        const QString n = shownValue(table, c, valueText(after.value(c)));
         if (before.contains(c) && after.contains(c))
-            parts << columnCaption(c) + QStringLiteral(": ") + o + QStringLiteral(" → ") + n;
+            items << caption + o + QStringLiteral(" → ") + n;
         else
-            parts << columnCaption(c) + QStringLiteral(": ") + (after.contains(c) ? n : o);
+            items << caption + (after.contains(c) ? n : o);
     }
-    return parts.join(QStringLiteral(", "));
+    return items;
 }
 
-QString columnCaption(const QString& column)
+QString changeText(const QString& table, const QString& oldValues, const QString& newValues)
 {
-    static const QHash<QString, QString> captions{
-        {QStringLiteral("summary"), QStringLiteral("적요")},
-        {QStringLiteral("in_mon"), QStringLiteral("금액")},
-        {QStringLiteral("pri_mon"), QStringLiteral("예산액")},
-        {QStringLiteral("in_date"), QStringLiteral("결의일자")},
-        {QStringLiteral("appr_date"), QStringLiteral("결재일자")},
-        {QStringLiteral("cash_date"), QStringLiteral("출납일자")},
-        {QStringLiteral("incm_date"), QStringLiteral("원장일자")},
-        {QStringLiteral("remarks"), QStringLiteral("비고")},
-        {QStringLiteral("comp_no"), QStringLiteral("거래처코드")},
-        {QStringLiteral("comp_nm"), QStringLiteral("거래처명")},
-        {QStringLiteral("seq_no"), QStringLiteral("순번")},
-        {QStringLiteral("acc_no"), QStringLiteral("전표번호")},
-        {QStringLiteral("chld_cd"), QStringLiteral("과목코드")},
-        {QStringLiteral("acc_cd"), QStringLiteral("계정코드")},
-        {QStringLiteral("calc_text"), QStringLiteral("산식")},
-        {QStringLiteral("unit_mon"), QStringLiteral("단가")},
-        {QStringLiteral("qty"), QStringLiteral("수량")},
-        {QStringLiteral("emp_pw"), QStringLiteral("비밀번호")},
-        {QStringLiteral("emp_nm"), QStringLiteral("성명")},
-        {QStringLiteral("prn_yn"), QStringLiteral("인쇄")},
-        {QStringLiteral("close_yn"), QStringLiteral("마감")},
-        {QStringLiteral("open_reason"), QStringLiteral("해제 사유")}};
-    return captions.value(column, column);
+    return changeItems(table, oldValues, newValues).join(QStringLiteral(", "));
+}
+
+QString rowText(const QString& table, const QString& rowKey)
+{
+    // "busi_cd=10, clss_cd=20, acc_no=…": a name is the word before "=" after a ", ".
+    static const QRegularExpression name(QStringLiteral("(?:^|, )([a-z_0-9]+)="));
+    QStringList parts;
+    QString business;
+    QRegularExpressionMatchIterator it = name.globalMatch(rowKey);
+    QRegularExpressionMatch current = it.hasNext() ? it.next() : QRegularExpressionMatch();
+    if (!current.hasMatch())
+        return rowKey;
+    while (current.hasMatch()) {
+        const QRegularExpressionMatch next = it.hasNext() ? it.next() : QRegularExpressionMatch();
+        const qsizetype end = next.hasMatch() ? next.capturedStart() : rowKey.size();
+        const QString column = current.captured(1);
+        const QString value = rowKey.mid(current.capturedEnd(), end - current.capturedEnd());
+        const QString text = SchemaCaptions::column(table, column) + QStringLiteral(": ") +
+                             shownValue(table, column, value);
+        if (column == QLatin1String("busi_cd"))
+            business = text;
+        else if (shownInText(column))
+            parts << text;
+        current = next;
+    }
+    // The business has a column of its own wherever the row is shown; it names the row only
+    // when nothing else does.
+    if (parts.isEmpty() && !business.isEmpty())
+        parts << business;
+    return parts.join(QStringLiteral(", "));
 }
 
 QString tableCaption(const QString& table)
 {
-    static const QHash<QString, QString> captions{
-        {QStringLiteral("t_acc_mst"), QStringLiteral("결의서")},
-        {QStringLiteral("t_acc_dtl"), QStringLiteral("결의서 줄")},
-        {QStringLiteral("t_budg_mst"), QStringLiteral("예산서")},
-        {QStringLiteral("t_budg_dtl"), QStringLiteral("예산 줄")},
-        {QStringLiteral("t_budg_calc"), QStringLiteral("산출내역")},
-        {QStringLiteral("t_busi_code"), QStringLiteral("사업")},
-        {QStringLiteral("t_budg_code"), QStringLiteral("예산과목")},
-        {QStringLiteral("t_acc_code"), QStringLiteral("계정코드")},
-        {QStringLiteral("t_company"), QStringLiteral("거래처")},
-        {QStringLiteral("t_employee"), QStringLiteral("사원")},
-        {QStringLiteral("t_my_office"), QStringLiteral("환경설정")},
-        {QStringLiteral("t_month_close"), QStringLiteral("월 마감")}};
-    return captions.value(table, table);
+    return SchemaCaptions::table(table);
 }
 
 } // namespace AuditQuery

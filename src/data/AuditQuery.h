@@ -30,11 +30,18 @@ struct Filter
 // The organisation's trail (all businesses), oldest first.
 SqlStatement list(const LoginScope& scope, const Filter& filter);
 
-// "적요: 복사용지 → 복사용지 A4, 금액: 12,000 → 15,000" from the JSON texts of a trail row.
-QString changeText(const QString& oldValues, const QString& newValues);
-// A column's caption as the screens call it (the column name when it has none).
-QString columnCaption(const QString& column);
-// "결의서 줄", "예산 머리" ... for a table.
+// What a change did, item by item, from the JSON texts of a trail row: "적요: 복사용지 →
+// 복사용지 A4", "금액: 12,000 → 15,000", in the table's column order, named as the screens
+// name them, amounts and dates written as everywhere else.
+QStringList changeItems(const QString& table, const QString& oldValues, const QString& newValues);
+// The items on one line, separated by ", ".
+QString changeText(const QString& table, const QString& oldValues, const QString& newValues);
+// The trail's row key ("busi_cd=10, clss_cd=20, acc_no=…") in words: "구분: 지출, 결의번호: …"
+// (the business only when it alone names the row: it is shown beside the row anyway).
+QString rowText(const QString& table, const QString& rowKey);
+// A stored value as the user reads it: amounts with separators, dashed dates, codes in words.
+QString shownValue(const QString& table, const QString& column, const QString& value);
+// "결의서 줄", "예산서" ... for a table (SchemaCaptions).
 QString tableCaption(const QString& table);
 
 } // namespace AuditQuery

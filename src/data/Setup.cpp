@@ -286,15 +286,23 @@ bool addOrganisation(QSqlDatabase& db, Organisation* org, QString* error)
 
 DemoSignIn demoSignIn()
 {
-    return {QStringLiteral("admin01"), QStringLiteral("demo1234"), QStringLiteral("oper01"),
-            QStringLiteral("demo1234"), QStringLiteral("행복나눔종합사회복지관")};
+    return {QStringLiteral("admin01"),
+            QStringLiteral("demo1234"),
+            QStringLiteral("oper01"),
+            QStringLiteral("demo1234"),
+            QStringLiteral("view01"),
+            QStringLiteral("demo1234"),
+            QStringLiteral("행복나눔종합사회복지관")};
 }
 
 namespace {
 
 // A year of the demo's business "10" up to today: January's budget documents of the revenue
-// items (one line with its calculation details) and each month's income and expense
-// resolutions, numbered as the entry screens number them (date + running number per date).
+// items and each month's income and expense resolutions, numbered as the entry screens
+// number them (date + running number per date). Every item the demo spends on receives
+// income resolutions (its budget in the expenditure statement) before it is spent, and a
+// budget line of a revenue item that funds it, settled with what was received so far; a
+// few budget lines carry their calculation details.
 bool addDemoDocuments(QSqlDatabase& db, const QString& c, int year, QString* error)
 {
     const QDate now = QDate::currentDate();
@@ -311,24 +319,82 @@ bool addDemoDocuments(QSqlDatabase& db, const QString& c, int year, QString* err
             .toString(QStringLiteral("yyyyMMdd"));
     };
 
-    // Budget documents: {item, summary, budget, settled}
+    // Budget lines: {revenue item, summary, budget}; the settled amount is what the income
+    // resolutions of the line brought in up to today.
     struct BudgetLine
     {
         const char* chld;
         const char* summary;
         qint64 budget;
-        qint64 settled;
     };
     static const BudgetLine budget[] = {
-        {"00003", "인건비 경상보조금", 126000000, 124800000},
-        {"00003", "운영비 경상보조금", 24000000, 24000000},
-        {"00006", "결연 지정후원금", 18000000, 16350000},
-        {"00007", "일반 비지정후원금", 6000000, 7120000},
+        {"00003", "급여 인건비 경상보조금", 120000000},
+        {"00003", "제수당 경상보조금", 11400000},
+        {"00003", "기관운영비 경상보조금", 1200000},
+        {"00006", "프로그램 지정후원금", 3600000},
     };
+    // How a line's budget was reckoned: {budget line, text, unit price, quantity, remarks}.
+    struct Calc
+    {
+        int line;
+        const char* text;
+        qint64 unit;
+        double qty;
+        const char* remarks;
+    };
+    static const Calc calcs[] = {
+        {0, "사회복지사 4명 x 12개월", 2000000, 48, "호봉 기준"},
+        {0, "관리직 1명 x 12개월", 2000000, 12, ""},
+        {1, "시간외수당 월 45만원 x 12개월", 450000, 12, ""},
+        {1, "명절휴가비 5명 x 2회", 600000, 10, "설, 추석"},
+        {3, "프로그램 재료 6회", 400000, 6, "격월"},
+        {3, "소식지 인쇄 2회", 600000, 2, ""},
+    };
+
+    // Resolutions: {class, item, account, day of month, months ("" every month), summary
+    // ("%1" = month), amount, partner, budget line an income resolution settles (-1: none)}.
+    // Income is booked against the expenditure item it pays for.
+    struct Resolution
+    {
+        const char* clss;
+        const char* chld;
+        const char* acc;
+        int day;
+        const char* months;
+        const char* summary;
+        qint64 amount;
+        const char* partner;
+        int line;
+    };
+    static const Resolution resolutions[] = {
+        {"10", "00010", "00010", 5, "", "%1월 인건비 보조금 입금", 10000000, "", 0},
+        {"10", "00011", "00011", 5, "", "%1월 시간외수당 보조금 입금", 450000, "", 1},
+        {"10", "00011", "00011", 15, "2,9", "%1월 명절휴가비 보조금 입금", 3000000, "", 1},
+        {"10", "00013", "00013", 5, "", "%1월 운영비 보조금 입금", 100000, "", 2},
+        {"10", "00016", "00016", 8, "1,4,7,10", "%1월 프로그램 후원금 입금", 900000, "", 3},
+        {"20", "00010", "0001", 25, "", "%1월 직원 급여", 9850000, "", -1},
+        {"20", "00011", "0002", 25, "", "%1월 시간외수당", 420000, "", -1},
+        {"20", "00011", "0003", 20, "2,9", "%1월 명절휴가비", 3000000, "", -1},
+        {"20", "00013", "0004", 15, "", "%1월 운영위원회 다과", 86000, "000002", -1},
+        {"20", "00016", "0005", 12, "1,3,5,7,9,11", "%1월 프로그램 재료 구입", 345000, "000001",
+         -1},
+        {"20", "00016", "0005", 18, "4,10", "%1월 소식지 인쇄", 520000, "000003", -1},
+    };
+    QList<qint64> settled(std::size(budget), 0);
+    for (int month = 1; month <= lastMonth; ++month)
+        for (const Resolution& r : resolutions) {
+            const QString months = QString::fromUtf8(r.months);
+            if (r.line >= 0 &&
+                (months.isEmpty() || months.split(u',').contains(QString::number(month))) &&
+                day(month, r.day) <= now.toString(QStringLiteral("yyyyMMdd")))
+                settled[r.line] += r.amount;
+        }
+
     if (lastMonth >= 1) {
         QHash<QString, QString> docOf;
         QHash<QString, int> seqOf;
-        for (const BudgetLine& b : budget) {
+        for (qsizetype i = 0; i < qsizetype(std::size(budget)); ++i) {
+            const BudgetLine& b = budget[i];
             const QString chld = QString::fromUtf8(b.chld);
             if (!docOf.contains(chld)) {
                 docOf[chld] = nextNo(budgetNumbers, day(1, 2));
@@ -347,64 +413,31 @@ bool addDemoDocuments(QSqlDatabase& db, const QString& c, int year, QString* err
                          QStringLiteral("summary"), QStringLiteral("pri_mon"),
                          QStringLiteral("in_mon"), QStringLiteral("reg_date")},
                         {c, busi, docOf[chld], seq, QString::fromUtf8(b.summary), b.budget,
-                         b.settled, reg},
+                         settled.at(i), reg},
                         error))
                 return false;
-        }
-        // How the first line's budget was reckoned.
-        struct Calc
-        {
-            const char* text;
-            qint64 unit;
-            double qty;
-            const char* remarks;
-        };
-        static const Calc calc[] = {
-            {"사회복지사 4명 x 12개월", 2000000, 48, "호봉 기준"},
-            {"관리직 1명 x 12개월", 2500000, 12, ""},
-        };
-        int no = 0;
-        for (const Calc& k : calc) {
-            const qint64 amount = qint64(double(k.unit) * k.qty);
-            if (!insert(db, QStringLiteral("t_budg_calc"),
-                        {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
-                         QStringLiteral("acc_no"), QStringLiteral("seq_no"),
-                         QStringLiteral("calc_no"), QStringLiteral("calc_text"),
-                         QStringLiteral("unit_mon"), QStringLiteral("qty"),
-                         QStringLiteral("in_mon"), QStringLiteral("remarks"),
-                         QStringLiteral("reg_date")},
-                        {c, busi, docOf[QStringLiteral("00003")], QStringLiteral("01"),
-                         QString::number(++no).rightJustified(3, u'0'), QString::fromUtf8(k.text),
-                         k.unit, k.qty, amount, QString::fromUtf8(k.remarks), reg},
-                        error))
-                return false;
+            int no = 0;
+            for (const Calc& k : calcs) {
+                if (k.line != i)
+                    continue;
+                const qint64 amount = qint64(double(k.unit) * k.qty);
+                if (!insert(db, QStringLiteral("t_budg_calc"),
+                            {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                             QStringLiteral("acc_no"), QStringLiteral("seq_no"),
+                             QStringLiteral("calc_no"), QStringLiteral("calc_text"),
+                             QStringLiteral("unit_mon"), QStringLiteral("qty"),
+                             QStringLiteral("in_mon"), QStringLiteral("remarks"),
+                             QStringLiteral("reg_date")},
+                            {c, busi, docOf[chld], seq,
+                             QString::number(++no).rightJustified(3, u'0'),
+                             QString::fromUtf8(k.text), k.unit, k.qty, amount,
+                             QString::fromUtf8(k.remarks), reg},
+                            error))
+                    return false;
+            }
         }
     }
 
-    // Resolutions: {class, item, account, day of month, months ("" every month), summary
-    // ("%1" = month), amount, partner}
-    struct Resolution
-    {
-        const char* clss;
-        const char* chld;
-        const char* acc;
-        int day;
-        const char* months;
-        const char* summary;
-        qint64 amount;
-        const char* partner;
-    };
-    static const Resolution resolutions[] = {
-        {"10", "00010", "00010", 5, "", "%1월 인건비 보조금 입금", 10500000, ""},
-        {"10", "00013", "00013", 5, "", "%1월 운영비 보조금 입금", 2000000, ""},
-        {"10", "00016", "00016", 8, "3,6,9,12", "%1월 프로그램 후원금 입금", 1800000, ""},
-        {"20", "00010", "0001", 25, "", "%1월 직원 급여", 9850000, ""},
-        {"20", "00011", "0002", 25, "", "%1월 시간외수당", 420000, ""},
-        {"20", "00011", "0003", 20, "2,9", "%1월 명절휴가비", 3000000, ""},
-        {"20", "00013", "0004", 15, "", "%1월 운영위원회 다과", 86000, "000002"},
-        {"20", "00016", "0005", 12, "1,3,5,7,9,11", "%1월 프로그램 재료 구입", 345000, "000001"},
-        {"20", "00016", "0005", 18, "4,10", "%1월 소식지 인쇄", 520000, "000003"},
-    };
     static const char* const partnerNames[] = {"(주)한빛문구", "나눔식자재마트", "푸른인쇄소"};
     for (int month = 1; month <= lastMonth; ++month) {
         for (const Resolution& r : resolutions) {
@@ -485,7 +518,10 @@ bool addDemo(QSqlDatabase& db, QString* error)
                  today()},
                 error) ||
         !addEmployee(db, c, QStringLiteral("00002"), QStringLiteral("이운영"), demo.operatorId,
-                     demo.operatorPw, QStringLiteral("20"), QStringLiteral("10"), error))
+                     demo.operatorPw, QStringLiteral("20"), QStringLiteral("10"), error) ||
+        // Neither administrator nor operator: sees everything, writes nothing (조회전용).
+        !addEmployee(db, c, QStringLiteral("00003"), QStringLiteral("최조회"), demo.viewerId,
+                     demo.viewerPw, QStringLiteral("30"), QStringLiteral("10"), error))
         return false;
 
     // 관/항/목 trees of business "10": {class, level, chld, parent, gov, name}

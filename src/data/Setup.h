@@ -43,7 +43,7 @@ bool addOrganisation(QSqlDatabase& db, Organisation* org, QString* error);
 
 struct DemoSignIn
 {
-    QString adminId, adminPw, operatorId, operatorPw, orgName;
+    QString adminId, adminPw, operatorId, operatorPw, viewerId, viewerPw, orgName;
 };
 DemoSignIn demoSignIn();
 // Fills an empty schema with the demo organisation, in one transaction.

@@ -96,10 +96,20 @@ QString TGridExcelExport::NewFilePath(const QString& title, QString* error)
     return path;
 }
 
+QString TGridExcelExport::NoSpreadsheetProgramText(const QString& path)
+{
+    return QStringLiteral("엑셀 파일을 저장했습니다.\n") + QDir::toNativeSeparators(path) +
+           QStringLiteral(
+               "\n\n이 파일을 열 프로그램을 찾지 못했습니다(엑셀이 설치되지않았습니다).\n"
+               "엑셀이나 LibreOffice Calc 같은 스프레드시트 프로그램으로 여세요.");
+}
+
 void TGridExcelExport::OpenWorkbook(const QString& path)
 {
+    // The workbook is written whole by now: say so first, so that a missing spreadsheet
+    // program does not read as a failed export.
     if (!uiHooks().openDocument(path))
-        ShowInfo(QStringLiteral("엑셀이 설치되지않았습니다\n") + QDir::toNativeSeparators(path));
+        ShowInfo(NoSpreadsheetProgramText(path));
 }
 
 // ---------------------------------------------------------------- the titled sheet

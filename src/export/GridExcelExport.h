@@ -47,6 +47,8 @@ public:
     // Hands a written workbook to the desktop; tells the user where it is when nothing
     // can open it.
     static void OpenWorkbook(const QString& path);
+    // What the user reads when the written workbook has no program to open it.
+    static QString NoSpreadsheetProgramText(const QString& path);
     // A new file named after `name`, filled by `write` under a hidden name and renamed when
     // complete, then opened; on failure nothing is left and the user is told why. The file
     // written, empty when none was.

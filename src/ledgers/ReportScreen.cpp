@@ -187,7 +187,7 @@ void ReportScreen::BitBtnSearchClick()
     DBGrid1->setFocus();
 }
 
-int ReportScreen::showRows(const SqlStatement& st)
+int ReportScreen::showRows(const SqlStatement& st, const GridModel::DerivedFields& derived)
 {
     bool ok = false;
     QSqlQuery q = m_dm->streamQuery(st, &ok);
@@ -195,7 +195,7 @@ int ReportScreen::showRows(const SqlStatement& st)
         DBGrid1->clearRows();
         return -1;
     }
-    const int n = DBGrid1->setRows(std::move(q));
+    const int n = DBGrid1->setRows(std::move(q), derived);
     if (t_cnt)
         t_cnt->setText(QString::number(n) + QStringLiteral("   건"));
     return n;

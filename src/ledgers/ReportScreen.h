@@ -80,7 +80,7 @@ protected:
     // Any change of the widget's value clears the result.
     void clearOnChange(QDateEdit* date);
     // Runs the statement into the grid and writes the count; the row count, -1 on failure.
-    int showRows(const SqlStatement& st);
+    int showRows(const SqlStatement& st, const GridModel::DerivedFields& derived = {});
 
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -22,6 +24,9 @@
 namespace {
 
 constexpr double kScreenDpi = 96;
+// Room left for the desktop's window frame and title bar.
+constexpr int kFrame = 8;
+constexpr int kTitleBar = 32;
 
 QPushButton* button(const QString& name, const QString& text, QWidget* parent)
 {
@@ -38,7 +43,15 @@ TFReportPreview::TFReportPreview(const LaidReport& report, const QString& title,
 {
     setObjectName(QStringLiteral("FReportPreview"));
     setWindowTitle(QStringLiteral("미리보기 - ") + title);
-    resize(900, 860);
+    // As large as the screen allows, so that a landscape page is read whole at page width.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // The desktop adds the title bar and frame around this.
+        const QRect area = screen->availableGeometry();
+        setGeometry(area.adjusted(kFrame, kTitleBar, -kFrame, -kFrame));
+    } else {
+        resize(900, 860);
+    }
 
     m_first = button(QStringLiteral("btnFirst"), QStringLiteral("처음"), this);
     m_prior = button(QStringLiteral("btnPrior"), QStringLiteral("이전"), this);
@@ -53,7 +66,7 @@ TFReportPreview::TFReportPreview(const LaidReport& report, const QString& title,
     for (int percent : {50, 75, 100, 125, 150, 200})
         m_zoom->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
     m_zoom->addItem(QStringLiteral("폭 맞춤"), 0.0);
-    m_zoom->setCurrentIndex(2);
+    m_zoom->setCurrentIndex(m_zoom->count() - 1);
     QPushButton* print = button(QStringLiteral("btnPrint"), QStringLiteral("인쇄"), this);
     QPushButton* pdf = button(QStringLiteral("btnPdf"), QStringLiteral("PDF로 저장"), this);
     QPushButton* close = button(QStringLiteral("btnClose"), QStringLiteral("닫기"), this);
@@ -76,6 +89,9 @@ TFReportPreview::TFReportPreview(const LaidReport& report, const QString& title,
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setWidget(m_view);
+    // Always there, so that the page area's width does not change with the page shown.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -123,12 +139,13 @@ void TFReportPreview::render()
     m_view->resize(pixmap.deviceIndependentSize().toSize());
 }
 
-void TFReportPreview::resizeEvent(QResizeEvent* event)
+bool TFReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    // "폭 맞춤" follows the window's width.
-    if (m_zoom->currentData().toDouble() <= 0)
+    // "폭 맞춤" follows the page area's width, which the layout sets after the window's.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize &&
+        m_zoom->currentData().toDouble() <= 0)
         render();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFReportPreview::keyPressEvent(QKeyEvent* event)

@@ -100,6 +100,10 @@ ResolutionBuild BuildResolutionReport(TFDM& dm, const QString& clss, const QStri
     const bool income = clss == QLatin1String("10");
     doc.setText(QStringLiteral("fmTitle"),
                 income ? QStringLiteral("수입결의서") : QStringLiteral("지출결의서"));
+    // The table's heading names the side of the budget; a template without the object keeps
+    // its own text.
+    doc.setText(QStringLiteral("fmClssHead"),
+                income ? QStringLiteral("세입과목") : QStringLiteral("세출과목"));
     doc.bindField(kLineAccName, income ? QStringLiteral("budg_nm04") : QStringLiteral("acc_nm"));
 
     const QString apprLine = dm.getMyOfficeField(QStringLiteral("appr_line"));

@@ -66,7 +66,7 @@ QString TFBudg_4insu01::payrollCompany(TFDM* dm)
 QString TFBudg_4insu01::menuCaption(InsuranceReport::Kind kind, TFDM* dm)
 {
     const QString base = kind == InsuranceReport::Kind::Acquisition
-                             ? QStringLiteral("4대보험 자격취득신고")
+                             ? QStringLiteral("4대보험 자격취득 신고")
                              : QStringLiteral("4대보험 자격상실 신고");
     return base + QStringLiteral(" - [") + payrollCompany(dm) + u']';
 }

@@ -24,7 +24,8 @@ public:
     // The payroll company's name, or empty when the organisation has no payroll link or
     // the payroll database cannot be reached (said once, on "조회").
     static QString payrollCompany(TFDM* dm);
-    // The caption the menu gives the screen: "4대보험 자격취득신고 - [company]".
+    // The caption the menu gives the screen: "4대보험 자격취득 신고 - [company]", spelt as
+    // the menu spells it.
     static QString menuCaption(InsuranceReport::Kind kind, TFDM* dm);
     // The month a screen opened on `today` proposes: the previous one, December in January
     // (of the same fiscal year).

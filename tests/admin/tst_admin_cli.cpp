@@ -84,8 +84,8 @@ private slots:
         QVERIFY2(r.code == 0, qPrintable(r.err));
 
         const Setup::DemoSignIn demo = Setup::demoSignIn();
-        for (const QString& shown :
-             {demo.orgName, demo.adminId, demo.adminPw, demo.operatorId, demo.operatorPw})
+        for (const QString& shown : {demo.orgName, demo.adminId, demo.adminPw, demo.operatorId,
+                                     demo.operatorPw, u"조회자  ID: "_s + demo.viewerId})
             QVERIFY2(r.out.contains(shown), qPrintable(r.out));
 
         SqliteFile db(file);
@@ -100,7 +100,9 @@ private slots:
             QString id, pw, role;
         };
         for (const Account& a : {Account{demo.adminId, demo.adminPw, u"10"_s},
-                                 Account{demo.operatorId, demo.operatorPw, u"20"_s}}) {
+                                 Account{demo.operatorId, demo.operatorPw, u"20"_s},
+                                 // view-only: neither "10" nor "20"
+                                 Account{demo.viewerId, demo.viewerPw, u"30"_s}}) {
             QCOMPARE(
                 db.scalar(u"select admin_cd from t_employee where emp_id = ? and use_yn = 'Y'"_s,
                           {a.id}),
@@ -110,6 +112,62 @@ private slots:
                     db.scalar(u"select emp_pw from t_employee where emp_id = ?"_s, {a.id}), a.pw),
                 qPrintable(a.id));
         }
+    }
+
+    // The statements of the demo tell a believable story: every item it spends on has its
+    // budget (income booked against it, as the expenditure statement counts) before the
+    // money goes out, and the budget documents fund it, some lines with their reckoning.
+    void demoBudgetsEveryItemItSpendsOn()
+    {
+        const QString file = m_tmp.filePath(u"budget-demo.db"_s);
+        const AdminRun r = AdminRun::of({u"demo"_s, file});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        SqliteFile db(file);
+        const QStringList items =
+            db.column(u"select B.chld_cd || '|' || "
+                      "sum(case when A.clss_cd = '10' then A.in_mon else 0 end) || '|' || "
+                      "sum(case when A.clss_cd = '20' then A.in_mon else 0 end) "
+                      "from t_acc_dtl A join t_acc_mst B on B.gb_comp_no = A.gb_comp_no "
+                      "and B.busi_cd = A.busi_cd and B.acc_no = A.acc_no group by B.chld_cd"_s);
+        qint64 totalSpent = 0;
+        int spentItems = 0;
+        for (const QString& item : items) {
+            const QStringList f = item.split(u'|');
+            const qint64 funds = f.at(1).toLongLong(), spent = f.at(2).toLongLong();
+            if (spent > 0) {
+                ++spentItems;
+                totalSpent += spent;
+                QVERIFY2(funds >= spent, qPrintable(item));
+                QCOMPARE(
+                    db.scalar(u"select clss_cd from t_budg_code where chld_cd = ?"_s, {f.at(0)}),
+                    u"20"_s);
+            }
+        }
+        // From late January on, each of the four expenditure items has been spent on.
+        const QDate today = QDate::currentDate();
+        if (today >= QDate(today.year(), 1, 26))
+            QCOMPARE(spentItems, 4);
+
+        const QStringList lines = db.column(
+            u"select D.pri_mon || '|' || D.in_mon || '|' || coalesce((select sum(C.in_mon) "
+            "from t_budg_calc C where C.gb_comp_no = D.gb_comp_no and C.busi_cd = D.busi_cd "
+            "and C.acc_no = D.acc_no and C.seq_no = D.seq_no), -1) from t_budg_dtl D"_s);
+        QCOMPARE(lines.size(), 4);
+        qint64 totalBudget = 0;
+        int reckoned = 0;
+        for (const QString& line : lines) {
+            const QStringList f = line.split(u'|');
+            const qint64 budget = f.at(0).toLongLong(), settled = f.at(1).toLongLong(),
+                         calc = f.at(2).toLongLong();
+            totalBudget += budget;
+            QVERIFY2(settled <= budget, qPrintable(line));
+            if (calc >= 0) {
+                ++reckoned;
+                QCOMPARE(calc, budget); // the calculation dialog would ask otherwise
+            }
+        }
+        QVERIFY(reckoned >= 2);
+        QVERIFY(totalBudget >= totalSpent);
     }
 
     void demoReplacesExistingFileOnlyWhenForced()

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -49,6 +51,9 @@ private slots:
     void captionFollowsYearAndBusinessChange();
     void codeMenusOpenTheirScreens_data();
     void codeMenusOpenTheirScreens();
+    void keptInside_data();
+    void keptInside();
+    void subWindowsOpenInsideTheMainWindow();
     void yearChangeFromMenuAndToolBar();
     void scopeChangeClosesOpenScreens_data();
     void scopeChangeClosesOpenScreens();
@@ -564,6 +569,55 @@ void TestShell::codeMenusOpenTheirScreens()
     for (QWidget* screen : screens)
         screen->close();
     m_ui->answers.clear();
+}
+
+void TestShell::keptInside_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRect>("kept");
+    // in an area of 1000 x 700 at the origin
+    QTest::newRow("inside stays") << QRect(100, 50, 400, 300) << QRect(100, 50, 400, 300);
+    QTest::newRow("past the lower right") << QRect(800, 600, 400, 300) << QRect(600, 400, 400, 300);
+    QTest::newRow("above and left") << QRect(-30, -5, 400, 300) << QRect(0, 0, 400, 300);
+    QTest::newRow("taller than the area") << QRect(200, 10, 400, 900) << QRect(200, 0, 400, 700);
+    QTest::newRow("larger both ways") << QRect(50, 50, 1400, 900) << QRect(0, 0, 1000, 700);
+}
+
+void TestShell::keptInside()
+{
+    QFETCH(QRect, rect);
+    QFETCH(QRect, kept);
+    QCOMPARE(TFAcc_main::keptInside(rect, QRect(0, 0, 1000, 700)), kept);
+    QCOMPARE(TFAcc_main::keptInside(rect.translated(20, 30), QRect(20, 30, 1000, 700)),
+             kept.translated(20, 30));
+}
+
+// 8.6 and 8.7 opened again and again (the area cascades each new one further down and right)
+// stay wholly within the main window's area.
+void TestShell::subWindowsOpenInsideTheMainWindow()
+{
+    writeSettings(m_db->connectionText());
+    TFAcc_main window(m_dm.get());
+    QVERIFY(window.runStartUp());
+    window.autoStart = false; // signed in above; showing must not start again
+    window.resize(1100, 720);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 6; ++i) {
+        window.action(i % 2 ? "N8_7" : "N8_6")->trigger();
+        QMdiSubWindow* sub = window.mdiArea()->subWindowList().last();
+        const QRect area = window.mdiArea()->viewport()->rect();
+        QVERIFY2(area.contains(sub->geometry()),
+                 qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+                                .arg(i)
+                                .arg(sub->x())
+                                .arg(sub->y())
+                                .arg(sub->width())
+                                .arg(sub->height())
+                                .arg(area.width())
+                                .arg(area.height())));
+    }
+    window.mdiArea()->closeAllSubWindows();
 }
 
 void TestShell::yearChangeFromMenuAndToolBar()

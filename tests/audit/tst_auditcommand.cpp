@@ -103,11 +103,18 @@ void TestAuditCommand::writesThePeriodsTrail()
     // The header and this organisation's line insert of today; the header insert is dated
     // last year and the other organisation's rows are not its.
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.at(0), QString("일시,사용자ID,성명,사업,테이블,행,구분,이전 값,이후 값,변경 내용"));
+    QCOMPARE(lines.at(0), QString("일시,사용자ID,성명,사업,테이블,행,구분,이전 값,이후 값,대상,"
+                                  "행 내용,변경 내용"));
+    // The stored values as they are...
     QVERIFY2(lines.at(1).contains(",first01,김관리,10,t_acc_dtl,"), qPrintable(lines.at(1)));
-    QVERIFY(lines.at(1).contains(",입력,"));
-    // A value with a comma and quotes stays one field.
-    QVERIFY2(lines.at(1).endsWith("적요: 복사용지, A4 \"\"특\"\"\""), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(1).contains(",입력,"), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(1).contains("\"\"summary\"\":\"\"복사용지, A4 \\\"\"특\\\"\"\"\""),
+             qPrintable(lines.at(1)));
+    // ...then in words; a value with a comma and quotes stays one field.
+    QVERIFY2(lines.at(1).contains(",결의서 줄,\"구분: 지출, 결의번호: 202603150001, 순번: 01\","
+                                  "\"사업: 10, 구분: 지출, 결의번호: 202603150001, "
+                                  "순번: 01, 적요: 복사용지, A4 \"\"특\"\", 금액: 12,000"),
+             qPrintable(lines.at(1)));
     QVERIFY(m_err.contains("1건"));
 
     // Without --out the rows go to standard output; last year's period holds the header.

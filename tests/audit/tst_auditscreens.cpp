@@ -16,7 +16,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -79,6 +81,7 @@ private slots:
     void trailScreenFilters_data();
     void trailScreenFilters();
     void trailScreenExports();
+    void trailScreenReadsInWords();
 
 private:
     void seedResolution(const QString& accNo, const QString& date);
@@ -154,6 +157,7 @@ void TestAuditScreens::closingScreenClosesAndReopensInOrder()
     click(&s, "btnCloseMonth");
     QCOMPARE(m_ui->questions.last(),
              QString("2026년 1월을 마감하시겠습니까?\n마감한 달의 자료는 고칠 수 없습니다."));
+    QCOMPARE(m_ui->warnings.last(), true); // No is the default: it cannot be taken back
     QCOMPARE(grid->item(0, 1)->text(), QString("마감"));
     QCOMPARE(grid->item(0, 2)->text(), QString("김관리"));
     QVERIFY(!grid->item(0, 3)->text().isEmpty());
@@ -327,6 +331,16 @@ void TestAuditScreens::historyButtonListsTheChanges()
     QCOMPARE(grid->item(0, 4)->text(), QString("적요: 복사용지 → 복사용지 A4"));
     QCOMPARE(grid->item(1, 4)->text(), QString("금액: 12,000 → 15,000"));
     QCOMPARE(widget<QLabel>(history, "cnt1")->text(), QString("2 건"));
+    // One line an entry; the chosen one whole below the list.
+    for (int r = 0; r < grid->rowCount(); ++r)
+        QCOMPARE(grid->rowHeight(r), grid->verticalHeader()->defaultSectionSize());
+    grid->setCurrentCell(0, 0);
+    const QStringList detail =
+        widget<QPlainTextEdit>(history, "memoDetail")->toPlainText().split(u'\n');
+    QVERIFY2(detail.size() == 3, qPrintable(detail.join(u'|')));
+    QVERIFY(detail.at(0).contains("김관리 (first01)"));
+    QCOMPARE(detail.at(1), QString("결의서 줄 - 구분: 지출, 결의번호: 202603150001, 순번: 01"));
+    QCOMPARE(detail.at(2), QString("  적요: 복사용지 → 복사용지 A4"));
 }
 
 void TestAuditScreens::trailScreenFilters_data()
@@ -426,6 +440,63 @@ void TestAuditScreens::trailScreenExports()
     bool found = false;
     for (int r = 3; r <= 6 && !found; ++r)
         found = sh.text(r, 3) == QString("김관리") && sh.text(r, 7) == QString("입력");
+    QVERIFY(found);
+}
+
+// 8.7 names tables and columns as the screens do, writes changes as "항목: 이전 → 이후" and
+// shows the chosen entry whole; its print and export take the same words.
+void TestAuditScreens::trailScreenReadsInWords()
+{
+    seedResolution("202603150001", "20260315");
+    const LoginScope scope = LoginScope::of(m_mod->login);
+    const qint64 myId = m_db->scalar("select my_id from t_acc_dtl").toLongLong();
+    QVERIFY(dm().ExecSQL_Query(
+        ResolutionSql::updateLine(scope, "20", myId, {"복사용지 A4", 1234567, "", ""})));
+    closeMonth(1);
+
+    TFAuditTrail s(&dm());
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    widget<QDateEdit>(&s, "dt1")->setDate(QDate::currentDate().addDays(-1));
+    click(&s, "BitBtnSearch");
+    auto* grid = widget<DataGrid>(&s, "DBGrid1");
+    QCOMPARE(grid->rowCount(), 2);
+    const int line = gridColumn(grid, "table_nm").indexOf("t_acc_dtl");
+    QVERIFY(line >= 0);
+    QCOMPARE(gridColumn(grid, "table_caption").at(line), QString("결의서 줄"));
+    QCOMPARE(gridColumn(grid, "row_text").at(line),
+             QString("구분: 지출, 결의번호: 202603150001, 순번: 01"));
+    QCOMPARE(gridColumn(grid, "change_text").at(line),
+             QString("적요: 복사용지 → 복사용지 A4, 금액: 12,000 → 1,234,567"));
+    QVERIFY2(gridColumn(grid, "change_text")
+                 .at(1 - line)
+                 .startsWith("사업: 10, 마감월: 2026-01, 마감: 예, "),
+             qPrintable(gridColumn(grid, "change_text").at(1 - line)));
+    // No stored name of a table or column shows in what the user reads.
+    static const QRegularExpression stored(QStringLiteral("t_[a-z]|[a-z]_[a-z]|[{}\"]"));
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c)) {
+                const QString shown = grid->model()->index(r, c).data().toString();
+                QVERIFY2(!stored.match(shown).hasMatch(), qPrintable(shown));
+            }
+    QCOMPARE(widget<QComboBox>(&s, "cmbTable")->itemText(1).contains("t_"), false);
+
+    grid->setCurrentRow(line);
+    const QString detail = widget<QPlainTextEdit>(&s, "memoDetail")->toPlainText();
+    QVERIFY2(detail.contains("\n  적요: 복사용지 → 복사용지 A4\n  금액: 12,000 → 1,234,567"),
+             qPrintable(detail));
+
+    // The export writes the words too.
+    m_ui->answers << true;
+    click(&s, "SpeedButtonExcel");
+    QCOMPARE(m_ui->opened.size(), 1);
+    WorkbookReader wb;
+    QVERIFY2(wb.open(m_ui->opened.last()), qPrintable(wb.errorString()));
+    const WorkbookSheet& sh = wb.sheet(0);
+    bool found = false;
+    for (int r = 3; r <= 6 && !found; ++r)
+        found = sh.text(r, 8) == QString("적요: 복사용지 → 복사용지 A4, 금액: 12,000 → 1,234,567");
     QVERIFY(found);
 }
 

@@ -163,7 +163,10 @@ void TestEmployee::opensInNewModeOnTheOrganisationsEmployees()
     QCOMPARE(busi->currentIndex(), 0);
     QCOMPARE(ui::edit(&s, "edtPW")->echoMode(), QLineEdit::Password);
     QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("생년월일"));
-    QCOMPARE(grid->columnWidth(0), 69);
+    // At least the specified width, and as wide as the employee number it shows.
+    QVERIFY(grid->columnWidth(0) >= 69);
+    QVERIFY(grid->columnWidth(0) >
+            grid->fontMetrics().horizontalAdvance(grid->model()->index(0, 0).data().toString()));
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         QVERIFY(grid->model()->headerData(c, Qt::Horizontal).toString() != QLatin1String("emp_pw"));
 }

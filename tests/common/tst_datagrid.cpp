@@ -5,7 +5,9 @@
 #include "common/DataGrid.h"
 #include "common/DisplayFormat.h"
 
+#include <QHelpEvent>
 #include <QSqlRecord>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -18,6 +20,7 @@ private slots:
     void valuesComeBackAsQueried();
     void exportRowsReadTheColumns();
     void emptyAndCleared();
+    void codesAndAmountsShowWhole();
 
 private:
     QSqlQuery run(const QString& sql);
@@ -142,6 +145,61 @@ void TestDataGrid::emptyAndCleared()
     QVERIFY(grid.isEmpty());
     QVERIFY(!grid.value(0, QStringLiteral("summary")).isValid());
     QCOMPARE(grid.model()->index(0, 0).data().toString(), QString());
+}
+
+namespace {
+
+// The grid as the item delegate sees a cell: the text it draws is cut when it is wider than
+// the item's text rectangle less the style's text margins.
+class CellProbe : public DataGrid
+{
+public:
+    bool shownWhole(int row, int column)
+    {
+        const QModelIndex index = model()->index(row, column);
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(index);
+        option.index = index;
+        option.text = index.data().toString();
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        const QRect textRect = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        return fontMetrics().horizontalAdvance(option.text) <= textRect.width() - 2 * margin;
+    }
+};
+
+} // namespace
+
+void TestDataGrid::codesAndAmountsShowWhole()
+{
+    CellProbe grid;
+    grid.resize(900, 300);
+    // Declared far too narrow, as the original's widths are for another font.
+    grid.setColumns({GridColumn::text(QStringLiteral("acc_no"), QStringLiteral("번"), 8),
+                     GridColumn::text(QStringLiteral("comp_no"), QStringLiteral("코"), 8),
+                     GridColumn::amount(QStringLiteral("in_mon"), QStringLiteral("액"), 20),
+                     GridColumn::text(QStringLiteral("summary"), QStringLiteral("적"), 30)});
+    const int summaryWidth = grid.columnWidth(3);
+    QCOMPARE(grid.setRows(run(QStringLiteral("select acc_no, comp_no, in_mon, summary "
+                                             "from t_acc_dtl order by my_id"))),
+             4);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            QVERIFY2(grid.shownWhole(row, column),
+                     qPrintable(grid.model()->index(row, column).data().toString()));
+    // A name keeps its width, is cut, and shows whole on hover.
+    QCOMPARE(grid.columnWidth(3), summaryWidth);
+    QVERIFY(!grid.shownWhole(2, 3));
+    const QRect cell = grid.visualRect(grid.model()->index(2, 3));
+    QHelpEvent hover(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid.viewport(), &hover);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("사무용품, 100%"));
+    // A code column that fits is left as declared.
+    grid.setColumns({GridColumn::text(QStringLiteral("acc_no"), QStringLiteral("번호"), 200)});
+    QCOMPARE(grid.columnWidth(0), 200);
 }
 
 QTEST_MAIN(TestDataGrid)

@@ -269,8 +269,11 @@ void TestExport::noSpreadsheetProgramTellsWhereTheFileIs()
     const QString path =
         TGridExcelExport::DBGridToExcel2(kTitle, kSubtitle, budgetRows(), budgetColumns());
     QVERIFY(QFile::exists(path));
-    QCOMPARE(m_ui->infos,
-             QStringList{"엑셀이 설치되지않았습니다\n" + QDir::toNativeSeparators(path)});
+    QCOMPARE(m_ui->infos.size(), 1);
+    // The good news and where first, then why nothing opened.
+    QVERIFY(m_ui->infos[0].startsWith("엑셀 파일을 저장했습니다.\n" +
+                                      QDir::toNativeSeparators(path) + "\n"));
+    QVERIFY(m_ui->infos[0].contains("이 파일을 열 프로그램을 찾지 못했습니다"));
 }
 
 namespace {

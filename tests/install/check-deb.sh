@@ -24,7 +24,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
 depends=$(field Depends)
 for p in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql libqt6printsupport6 qt6-qpa-plugins \
-         libxlsxwriter4 libzip4 libfreexl1 libsodium23 fonts-nanum; do
+         qt6-translations-l10n libxlsxwriter4 libzip4 libfreexl1 libsodium23 fonts-nanum; do
     grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
 done
 recommends=$(field Recommends)
@@ -38,7 +38,8 @@ for f in usr/bin/nurisem usr/bin/nurisem-admin usr/share/applications/nurisem.de
          usr/share/icons/hicolor/scalable/apps/nurisem.svg \
          usr/share/icons/hicolor/48x48/apps/nurisem.png \
          usr/share/icons/hicolor/256x256/apps/nurisem.png \
-         usr/share/man/man1/nurisem.1 usr/share/man/man1/nurisem-admin.1 \
+         usr/share/man/man1/nurisem.1.gz usr/share/man/man1/nurisem-admin.1.gz \
+         usr/share/doc/nurisem/copyright usr/share/doc/nurisem/changelog.gz \
          usr/share/nurisem/resolution.xml; do
     [ -f "$work/root/$f" ] || fail "$f is not in the package"
 done

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -256,6 +258,7 @@ void TestPrinting::expenseResolution()
     const LaidReport& laid = m_shown.first();
     const LaidPage& page = laid.pages.first();
     QCOMPARE(textOf(page, QStringLiteral("fmTitle")), QStringLiteral("지출결의서"));
+    QCOMPARE(textOf(page, QStringLiteral("fmClssHead")), QStringLiteral("세출과목"));
     QCOMPARE(textOf(page, QStringLiteral("fmAcc_cd")), QStringLiteral("020101"));
     QCOMPARE(textOf(page, QStringLiteral("fmAcc_nm")), QStringLiteral("사무용품구입"));
     QCOMPARE(textOf(page, QStringLiteral("fmIncm_date")), QString());
@@ -450,6 +453,19 @@ void TestPrinting::previewWindow()
     QTest::keyClick(&preview, Qt::Key_PageUp);
     QCOMPARE(preview.currentPage(), 0);
 
+    // It opens within the screen's free area, at page width: the whole width of the page
+    // is seen without scrolling.
+    QApplication::processEvents();
+    QCOMPARE(zoom->currentText(), QStringLiteral("폭 맞춤"));
+    const QRect area = preview.screen()->availableGeometry();
+    QVERIFY(area.contains(preview.geometry()));
+    QVERIFY(preview.width() > area.width() * 9 / 10);
+    auto* scroll = preview.findChild<QScrollArea*>(QStringLiteral("scrollPage"));
+    QVERIFY(scroll);
+    QVERIFY(view->pixmap().width() <= scroll->viewport()->width());
+    QVERIFY(view->pixmap().width() >= scroll->viewport()->width() - 40);
+
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("100%")));
     const int width100 = view->pixmap().width();
     zoom->setCurrentIndex(zoom->findText(QStringLiteral("200%")));
     QVERIFY(qAbs(view->pixmap().width() - 2 * width100) <= 2);

@@ -131,7 +131,7 @@ void TestStatementScreens::menuOpensTheScreens()
                  {"N3_2", "FBudg_tot02", "세출예산서"},
                  {"N3_3", "FBudg_tot03", "결산서(총괄표)"},
                  // no payroll link: the company name is empty
-                 {"N5_1", "FBudg_4insu01", "4대보험 자격취득신고 - []"},
+                 {"N5_1", "FBudg_4insu01", "4대보험 자격취득 신고 - []"},
                  {"N5_2", "FBudg_4insu02", "4대보험 자격상실 신고 - []"}};
     for (const auto& i : items) {
         QVERIFY(window.action(i.item)->isEnabled());

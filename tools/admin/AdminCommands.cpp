@@ -498,6 +498,8 @@ int AdminCommands::demo(const QString& path, bool force)
           << signIn.adminPw << '\n'
           << QStringLiteral("운영자  ID: ") << signIn.operatorId << QStringLiteral("  비밀번호: ")
           << signIn.operatorPw << '\n'
+          << QStringLiteral("조회자  ID: ") << signIn.viewerId << QStringLiteral("  비밀번호: ")
+          << signIn.viewerPw << '\n'
           << QStringLiteral("연결 문자열: ") << connection << '\n';
     m_out.flush();
     return Ok;

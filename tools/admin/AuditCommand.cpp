@@ -129,16 +129,22 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         target = &toFile;
     }
     QTextStream& s = *target;
-    s << QStringLiteral("일시,사용자ID,성명,사업,테이블,행,구분,이전 값,이후 값,변경 내용\n");
+    // The stored values as they are, then the same entry in words (as 8.7 shows it).
+    s << QStringLiteral("일시,사용자ID,성명,사업,테이블,행,구분,이전 값,이후 값,대상,행 내용,"
+                        "변경 내용\n");
     int rows = 0;
     while (q.next()) {
         QStringList fields;
         for (const char* column : {"audit_time", "emp_id", "emp_nm", "busi_cd", "table_nm",
                                    "row_key", "action_nm", "old_values", "new_values"})
             fields << csvField(q.value(QString::fromLatin1(column)).toString());
-        fields << csvField(
-            AuditQuery::changeText(q.value(QStringLiteral("old_values")).toString(),
-                                   q.value(QStringLiteral("new_values")).toString()));
+        const QString table = q.value(QStringLiteral("table_nm")).toString();
+        fields << csvField(AuditQuery::tableCaption(table))
+               << csvField(
+                      AuditQuery::rowText(table, q.value(QStringLiteral("row_key")).toString()))
+               << csvField(AuditQuery::changeText(
+                      table, q.value(QStringLiteral("old_values")).toString(),
+                      q.value(QStringLiteral("new_values")).toString()));
         s << fields.join(u',') << u'\n';
         ++rows;
     }

@@ -1,4 +1,5 @@
 #include "AdminCommands.h"
+#include "common/QtKorean.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // Qt's own texts the tool passes on (a driver's or a file's error) read in Korean too.
+    InstallQtKorean();
     QTextStream out(stdout);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 1 &&
