@@ -128,6 +128,7 @@ QDateEdit* ReportScreen::addDate(const QString& name)
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setMinimumWidth(110);
     m_criteria->addWidget(d);
+    m_dates << d;
     return d;
 }
 
@@ -178,8 +179,23 @@ void ReportScreen::clearResult()
     afterClear();
 }
 
+QString ReportScreen::reversedPeriodMessage(const QDate& from, const QDate& to)
+{
+    return QStringLiteral("조회 기간의 시작일(%1)이 종료일(%2)보다 늦습니다. 기간을 고쳐 "
+                          "조회하세요.")
+        .arg(from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
 void ReportScreen::BitBtnSearchClick()
 {
+    // A period whose end comes before its start finds nothing (or only a carried balance):
+    // said instead of shown as an empty result.
+    if (m_dates.size() == 2 && m_dates.at(0)->date() > m_dates.at(1)->date()) {
+        clearResult();
+        ShowInfo(reversedPeriodMessage(m_dates.at(0)->date(), m_dates.at(1)->date()));
+        m_dates.at(0)->setFocus();
+        return;
+    }
     if (!readyToSearch())
         return;
     if (runSearch())

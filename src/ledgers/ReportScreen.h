@@ -43,6 +43,7 @@ public:
     // A date picker's date as the statements take it.
     static QString dateKey(const QDateEdit* date);
     static QString dateText(const QDateEdit* date);
+    static QString reversedPeriodMessage(const QDate& from, const QDate& to);
 
 public slots:
     // Runs once, when the screen is first shown: default criteria, then a cleared result.
@@ -98,6 +99,7 @@ private:
     void printRows(const QString& title, const QString& subtitle);
 
     Shape m_shape;
+    QList<QDateEdit*> m_dates; // the period's boxes, from and to, where the screen has one
     QHBoxLayout* m_criteria;
     QHBoxLayout* m_bottom;
     QString m_subtitle;

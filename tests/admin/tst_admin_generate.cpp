@@ -109,8 +109,13 @@ void TestAdminGenerate::organisationHangsTogether()
                       "m.gb_comp_no = d.gb_comp_no and m.busi_cd = d.busi_cd and m.clss_cd = "
                       "d.clss_cd and m.acc_no = d.acc_no)"),
              0);
-    QCOMPARE(db.count("t_acc_mst", "gb_comp_no = '000009' and (length(acc_no) <> 12 or "
-                                   "substr(acc_no, 1, 8) <> in_date)"),
+    // Both kinds of document: a number is its eight-digit date and four digits (budget
+    // headers were written "2026102" with an eleven-digit number).
+    for (const char* table : {"t_acc_mst", "t_budg_mst"})
+        QCOMPARE(db.count(table, "gb_comp_no = '000009' and (length(acc_no) <> 12 or "
+                                 "length(in_date) <> 8 or substr(acc_no, 1, 8) <> in_date)"),
+                 0);
+    QCOMPARE(db.count("t_budg_mst", "gb_comp_no = '000009' and substr(in_date, 5, 4) <> '0102'"),
              0);
     // Resolutions name level-4 expenditure items of their own business.
     QCOMPARE(db.count("t_acc_mst m",

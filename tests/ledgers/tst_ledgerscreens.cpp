@@ -53,6 +53,8 @@ private slots:
     void cashBookExport();
     void exportBeforeSearchDoesNothing_data();
     void exportBeforeSearchDoesNothing();
+    void reversedPeriodIsSaid_data();
+    void reversedPeriodIsSaid();
 
     void keyedLedgerNeedsAKey_data();
     void keyedLedgerNeedsAKey();
@@ -302,6 +304,41 @@ void TestLedgerScreens::exportBeforeSearchDoesNothing()
     QVERIFY(m_ui->questions.isEmpty());
     QVERIFY(m_ui->opened.isEmpty());
     QVERIFY(m_ui->infos.isEmpty());
+}
+
+void TestLedgerScreens::reversedPeriodIsSaid_data()
+{
+    exportBeforeSearchDoesNothing_data();
+}
+
+void TestLedgerScreens::reversedPeriodIsSaid()
+{
+    // The cash book showed the carried-forward row alone and said nothing.
+    QFETCH(int, which);
+    std::unique_ptr<ReportScreen> s;
+    switch (which) {
+    case 1:
+        s = screen<TFBudg_won01>();
+        break;
+    case 2:
+        s = screen<TFBudg_won02>();
+        break;
+    case 3:
+        s = screen<TFBudg_won03>();
+        break;
+    default:
+        s = screen<TFBudg_won04>();
+        break;
+    }
+    const QList<QDateEdit*> dates = s->findChildren<QDateEdit*>();
+    QCOMPARE(dates.size(), 2);
+    dates.at(0)->setDate(day("20251213"));
+    dates.at(1)->setDate(day("20251201"));
+    click(s.get(), "BitBtnSearch");
+    QCOMPARE(m_ui->lastInfo(),
+             QStringLiteral("조회 기간의 시작일(2025-12-13)이 종료일(2025-12-01)보다 늦습니다. "
+                            "기간을 고쳐 조회하세요."));
+    QCOMPARE(s->findChild<DataGrid*>("DBGrid1")->rowCount(), 0);
 }
 
 // ---------------------------------------------------------------- keyed ledgers

@@ -366,7 +366,8 @@ private:
             const QString bc = LedgerVolume::business(b);
             for (int y = 0; y < m_v.years; ++y) {
                 const int year = m_v.firstYear + y;
-                const QString date = QStringLiteral("%10102").arg(year);
+                // Not "%10102": arg() would read "%10" as its placeholder.
+                const QString date = QString::number(year) + QStringLiteral("0102");
                 for (int i = 0; i < items; ++i) {
                     const QString accNo =
                         date + QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
