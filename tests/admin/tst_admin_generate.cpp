@@ -71,6 +71,13 @@ void TestAdminGenerate::sameSeedSameData()
     const QStringList first = fingerprint(a);
     QCOMPARE(first.at(0), QStringLiteral("4000"));
     QVERIFY(first.at(5).toDouble() > 0 && first.at(6).toDouble() > 0);
+    // A believable year: income and expense within a factor of two of each other (a
+    // business once ended its year some 99 billion won short), and no income line that
+    // reads like an expense.
+    const double ratio = first.at(5).toDouble() / first.at(6).toDouble();
+    QVERIFY2(ratio > 0.5 && ratio < 2.0, qPrintable(QString::number(ratio)));
+    QCOMPARE(a.count("t_acc_dtl", "clss_cd = '10' and summary in ('급여 지급', '사무용품 구입')"),
+             0);
     QCOMPARE(fingerprint(b), first);
     const QStringList other = fingerprint(c);
     QCOMPARE(other.at(0), first.at(0));  // as many lines

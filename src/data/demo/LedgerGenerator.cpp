@@ -175,10 +175,13 @@ QString partnerName(int p)
     return name;
 }
 
-const char* const kSummaries[] = {"급여 지급",       "사무용품 구입", "공공요금 납부",
-                                  "프로그램 재료비", "차량 유지비",   "후원금 입금",
-                                  "보조금 입금",     "회의비",        "교육훈련비",
-                                  "여비교통비",      "통신비",        "임차료"};
+// Summaries that fit their class: an income line never reads "사무용품 구입".
+const char* const kExpenseSummaries[] = {"급여 지급",     "사무용품 구입", "공공요금 납부",
+                                         "프로그램 재료비", "차량 유지비", "회의비",
+                                         "교육훈련비",    "여비교통비",    "통신비",
+                                         "임차료"};
+const char* const kIncomeSummaries[] = {"후원금 입금", "보조금 입금", "이용료 수입",
+                                        "법인전입금 입금", "지정후원금 입금", "이자 수입"};
 
 class Generator
 {
@@ -431,8 +434,13 @@ private:
                         const int partner = m_rnd.below(3) == 0 ? 0 : m_rnd.below(kPartners);
                         const bool named = !income;
                         if (!m_dtl.add({m_v.org, bc, clss, accNo, two(s + 1),
-                                        QString::fromUtf8(kSummaries[m_rnd.below(12)]),
-                                        qint64(1 + m_rnd.below(50000)) * 100,
+                                        QString::fromUtf8(
+                                            income ? kIncomeSummaries[m_rnd.below(6)]
+                                                   : kExpenseSummaries[m_rnd.below(10)]),
+                                        // A fifth of the lines are income: four times the
+                                        // size, so that a year's income and expense are of
+                                        // the same order, as a centre's books are.
+                                        qint64(1 + m_rnd.below(50000)) * (income ? 400 : 100),
                                         named ? partnerNo(partner) : QString(),
                                         named ? partnerName(partner) : QString(), reg},
                                        m_error))
