@@ -362,6 +362,8 @@ void TFZor_update01::BitBtnCloseClick()
 
 void TFZor_update01::closeEvent(QCloseEvent* event)
 {
-    IniWrite(kIniSection, kIniKey, edtFile->text());
+    QString error;
+    if (!IniWrite(kIniSection, kIniKey, edtFile->text(), &error))
+        ShowInfo(error);
     QWidget::closeEvent(event);
 }
