@@ -136,9 +136,10 @@ bool writeStreamedSheets(const QString& path, QList<StreamSource>& parts)
     for (int i = 0; i < parts.size(); ++i) {
         const QByteArray n = QByteArray::number(i + 1);
         workbook += R"(<sheet name="S)" + n + R"(" sheetId=")" + n + R"(" r:id="r)" + n + R"("/>)";
-        rels += R"(<Relationship Id="r)" + n +
-                R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)" +
-                n + R"(.xml"/>)";
+        rels +=
+            R"(<Relationship Id="r)" + n +
+            R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)" +
+            n + R"(.xml"/>)";
         names << "xl/worksheets/sheet" + n + ".xml";
     }
     workbook += "</sheets></workbook>";
@@ -192,7 +193,8 @@ StreamSource numberSheet(int rows, int columns)
 StreamSource blankSheet(qint64 blanks)
 {
     StreamSource s;
-    const QByteArray head = kSheetHead + R"(<row r="1"><c t="inlineStr"><is><t>번호</t></is></c></row>)";
+    const QByteArray head =
+        kSheetHead + R"(<row r="1"><c t="inlineStr"><is><t>번호</t></is></c></row>)";
     auto left = std::make_shared<qint64>(-1);
     s.produce = [left, blanks, head](QByteArray* out) {
         if (*left == -1) {
@@ -302,7 +304,8 @@ int readOne(const QString& path)
                 .arg(reader.firstSheet().rowCount())
                 .arg(reader.firstSheet().columnCount()));
     else
-        say(QStringLiteral("refused: ") + reader.errorString().remove(path + QStringLiteral(" ")).remove(path));
+        say(QStringLiteral("refused: ") +
+            reader.errorString().remove(path + QStringLiteral(" ")).remove(path));
     return 0;
 }
 
@@ -341,8 +344,8 @@ int main(int argc, char** argv)
     };
     const int maxRows = 1048575;
     const QList<Case> cases{
-        {"largest accepted form (10,000 rows x 30 cells)", "--read", dir + QStringLiteral("/form.xlsx"),
-         writeLargestForm},
+        {"largest accepted form (10,000 rows x 30 cells)", "--read",
+         dir + QStringLiteral("/form.xlsx"), writeLargestForm},
         {"1,048,575 rows x 30 numbers", "--read", dir + QStringLiteral("/huge.xlsx"),
          [&](const QString& p) { return writeNumberSheets(p, 1, maxRows, 30); }},
         {"three such sheets", "--read", dir + QStringLiteral("/three.xlsx"),

@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <cmath>
 #include <filesystem>
@@ -385,8 +385,8 @@ bool writeSettingsBytes(const QByteArray& bytes, const QString& path, QString* e
     // leaves the old content, never half of the new. The rename replaces a link that appears
     // meanwhile instead of writing where it points (QSaveFile would follow it). Only its owner
     // may read the file: it holds the database password.
-    const QString cannot = QStringLiteral("설정 파일을 쓸 수 없습니다: ") +
-                           QDir::toNativeSeparators(path);
+    const QString cannot =
+        QStringLiteral("설정 파일을 쓸 수 없습니다: ") + QDir::toNativeSeparators(path);
     QTemporaryFile f(QFileInfo(path).absolutePath() + QStringLiteral("/.") +
                      QFileInfo(path).fileName() + QStringLiteral(".XXXXXX"));
     if (!f.open())
@@ -421,8 +421,7 @@ bool CopySettingsFile(const QString& from, const QString& to, QString* error)
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("설정 파일을 읽을 수 없습니다: ") +
-                     QDir::toNativeSeparators(from) + QStringLiteral(" (") + f.errorString() +
-                     u')';
+                     QDir::toNativeSeparators(from) + QStringLiteral(" (") + f.errorString() + u')';
         return false;
     }
     return writeSettingsBytes(f.readAll(), to, error);
@@ -509,8 +508,7 @@ QString IniRead(const QString& section, const QString& key)
 
 bool IniWrite(const QString& section, const QString& key, const QString& value, QString* error)
 {
-    return IniChange(
-        [&](QSettings& ini) { ini.setValue(section + u'/' + key, value); }, error);
+    return IniChange([&](QSettings& ini) { ini.setValue(section + u'/' + key, value); }, error);
 }
 
 bool IniChange(const std::function<void(QSettings&)>& change, QString* error)
@@ -528,7 +526,8 @@ bool IniChange(const std::function<void(QSettings&)>& change, QString* error)
     ini.sync();
     if (ini.status() != QSettings::NoError) {
         if (error)
-            *error = QStringLiteral("설정 파일을 쓸 수 없습니다: ") + QDir::toNativeSeparators(path);
+            *error =
+                QStringLiteral("설정 파일을 쓸 수 없습니다: ") + QDir::toNativeSeparators(path);
         return false;
     }
     return true;

@@ -87,8 +87,7 @@ bool WriteFileWhole(const QString& target, const WholeFileWriter& write, QString
         // Replaces an earlier file of the name in one step (QFile::rename would refuse).
         std::error_code ec;
         std::filesystem::rename(std::filesystem::path(QFile::encodeName(partial).toStdString()),
-                                std::filesystem::path(QFile::encodeName(target).toStdString()),
-                                ec);
+                                std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
         if (ec) {
             ok = false;
             why = QStringLiteral("파일의 이름을 바꾸지 못했습니다: ") +

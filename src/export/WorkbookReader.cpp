@@ -395,10 +395,7 @@ class WorkbookReader::Budget
 {
 public:
     explicit Budget(const WorkbookReadOptions& o) : m_options(o) {}
-    bool cell(int row)
-    {
-        return row <= m_options.maxRows && ++m_cells <= m_options.maxCells;
-    }
+    bool cell(int row) { return row <= m_options.maxRows && ++m_cells <= m_options.maxCells; }
     bool text(qsizetype chars)
     {
         m_chars += chars;
@@ -429,7 +426,7 @@ enum class SheetOutcome
 };
 
 // The shared strings, counted against the budget as they are read.
-template<typename Budget>
+template <typename Budget>
 SheetOutcome readSharedStrings(const ZipArchive& zip, const QString& part, Budget& budget,
                                qint64 maxCount, QStringList* strings, QString* error)
 {
@@ -455,7 +452,7 @@ SheetOutcome readSharedStrings(const ZipArchive& zip, const QString& part, Budge
 }
 
 // The cells of one worksheet part, up to row `lastRow`.
-template<typename Budget, typename Set>
+template <typename Budget, typename Set>
 SheetOutcome readSheet(ZipEntryStream& entry, const QString& part, const QStringList& shared,
                        int lastRow, Budget& budget, const Set& set, QString* error)
 {
@@ -677,12 +674,12 @@ bool WorkbookReader::openXlsx()
             return damaged(part.isEmpty() ? ref.name + QStringLiteral(": 시트 파일 없음") : error);
         if (i == 0)
             entry.progress = m_options.progress;
-        const SheetOutcome outcome =
-            readSheet(entry, part, shared, lastRow, budget,
-                      [&sheet](int row, int column, WorkbookCell cell) {
-                          sheet.set(row, column, std::move(cell));
-                      },
-                      &error);
+        const SheetOutcome outcome = readSheet(
+            entry, part, shared, lastRow, budget,
+            [&sheet](int row, int column, WorkbookCell cell) {
+                sheet.set(row, column, std::move(cell));
+            },
+            &error);
         if (outcome == SheetOutcome::Broken)
             return damaged(error);
         if (outcome == SheetOutcome::TooBig)

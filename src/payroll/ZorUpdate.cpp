@@ -313,12 +313,12 @@ void TFZor_update01::BitBtnSaveClick()
 
     // The progress window keeps the screen alive while a large sheet is read.
     WorkbookReader workbook;
-    const bool opened = workbook.open(
-        path, AllowanceForm::readOptions([](qint64 done, qint64 total) {
-            if (total > 0)
-                GaugeShow(int(qMin(done, total) * 100 / total), 100,
-                          QStringLiteral("엑셀 파일을 읽는 중입니다"));
-        }));
+    const bool opened =
+        workbook.open(path, AllowanceForm::readOptions([](qint64 done, qint64 total) {
+                          if (total > 0)
+                              GaugeShow(int(qMin(done, total) * 100 / total), 100,
+                                        QStringLiteral("엑셀 파일을 읽는 중입니다"));
+                      }));
     GaugeShow(0, 0, QString());
     if (!opened) {
         ShowInfo(QStringLiteral("Error: ") + workbook.errorString());

@@ -531,8 +531,8 @@ void TestAdminReport::fullDiskKeepsTheEarlierFile()
     SmallDisk disk;
     if (!disk.skipReason().isEmpty())
         QSKIP(qPrintable(disk.skipReason()));
-    const QStringList args{"--org", kOrg, "--busi", kBusi, "general-ledger", "--year", "2025",
-                           "--out", disk.filePath(name)};
+    const QStringList args{"--org", kOrg,    "--busi",           kBusi, "general-ledger", "--year",
+                           "2025",  "--out", disk.filePath(name)};
     AdminRun r = report(args);
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QFile file(disk.filePath(name));

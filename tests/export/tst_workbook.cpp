@@ -403,7 +403,8 @@ bool writeSheets(const QString& path, const QList<QByteArray>& sheets, int activ
 {
     QByteArray workbook =
         R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-        R"(<bookViews><workbookView activeTab=")" + QByteArray::number(active) + R"("/></bookViews><sheets>)";
+        R"(<bookViews><workbookView activeTab=")" +
+        QByteArray::number(active) + R"("/></bookViews><sheets>)";
     QByteArray rels =
         R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
         R"(<Relationship Id="rSS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
@@ -411,9 +412,10 @@ bool writeSheets(const QString& path, const QList<QByteArray>& sheets, int activ
     for (int i = 0; i < sheets.size(); ++i) {
         const QByteArray n = QByteArray::number(i + 1);
         workbook += R"(<sheet name="S)" + n + R"(" sheetId=")" + n + R"(" r:id="r)" + n + R"("/>)";
-        rels += R"(<Relationship Id="r)" + n +
-                R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)" +
-                n + R"(.xml"/>)";
+        rels +=
+            R"(<Relationship Id="r)" + n +
+            R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)" +
+            n + R"(.xml"/>)";
         entries << qMakePair("xl/worksheets/sheet" + QString::number(i + 1) + ".xml",
                              kSheetHead + sheets.at(i) + kSheetTail);
     }
@@ -455,8 +457,8 @@ void TestWorkbook::formReadingIsBounded_data()
         << QList<QByteArray>{titles + QByteArray(32 << 20, ' ')} << 0 << QByteArray()
         << "한 항목이 4 MB를 넘습니다";
     QTest::newRow("blanks inside a cell text")
-        << QList<QByteArray>{"<row r=\"1\"><c t=\"inlineStr\"><is><t>" +
-                             QByteArray(32 << 20, ' ') + "</t></is></c></row>"}
+        << QList<QByteArray>{"<row r=\"1\"><c t=\"inlineStr\"><is><t>" + QByteArray(32 << 20, ' ') +
+                             "</t></is></c></row>"}
         << 0 << QByteArray() << "한 항목이 4 MB를 넘습니다";
     // Only the sheet that is used is inflated: other sheets may be anything.
     QTest::newRow("huge and broken sheets after the first")

@@ -235,7 +235,8 @@ void TestReportEngine::oversizedTemplatesAreRefused()
     QString error;
     QVERIFY2(ParseReportTemplate(lines(int(kMaxReportObjects)), &tpl, &error), qPrintable(error));
     QVERIFY(!ParseReportTemplate(lines(int(kMaxReportObjects) + 1), &tpl, &error));
-    QVERIFY2(error.contains(QStringLiteral("개체가 너무 많습니다 (5,000개까지)")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("개체가 너무 많습니다 (5,000개까지)")),
+             qPrintable(error));
 
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.xml"));

@@ -1,10 +1,10 @@
 #include "ScriptedUi.h"
 #include "common/CommonUtil.h"
 #include "common/UiHooks.h"
+#include "data/TFDM.h"
 #include "export/GridExcelExport.h"
 #include "export/GridWorkbook.h"
 #include "export/WorkbookReader.h"
-#include "data/TFDM.h"
 
 #include <QDir>
 #include <QFile>
@@ -274,7 +274,8 @@ void TestFiles::settingsFilesAreNotWrittenThroughLinks()
     bool written = false;
     switch (writer) {
     case Settings:
-        written = WriteSettingsFile(EncodeSettings("Provider=SQLite;Data Source=x.db"), path, &error);
+        written =
+            WriteSettingsFile(EncodeSettings("Provider=SQLite;Data Source=x.db"), path, &error);
         break;
     case Payroll: {
         PayrollSettings payroll;

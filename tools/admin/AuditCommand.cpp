@@ -123,7 +123,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     int rows = 0;
     // The CSV lines through `put`; false as soon as one cannot be written.
     const auto writeLines = [&](const std::function<bool(const QString&)>& put) {
-        if (!put(QStringLiteral("일시,사용자ID,성명,사업,테이블,행,구분,이전 값,이후 값,변경 내용\n")))
+        if (!put(QStringLiteral(
+                "일시,사용자ID,성명,사업,테이블,행,구분,이전 값,이후 값,변경 내용\n")))
             return false;
         while (q.next()) {
             QStringList fields;
