@@ -486,8 +486,19 @@ void TestPrinting::pdfOntoFullDisk()
     TFReportPreview preview(m_shown.first(), QStringLiteral("지출결의서 ") + kLong);
     auto* save = preview.findChild<QPushButton*>(QStringLiteral("btnPdf"));
     QVERIFY(save);
-    // An earlier good PDF of the same name.
     const QString pdf = disk.filePath(QStringLiteral("결의서.pdf"));
+    // Nothing fits: no file at all, under its name or a hidden one.
+    QVERIFY(disk.fill(0));
+    m_ui->files << pdf;
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(m_ui->infos.size(), 1);
+    QVERIFY2(m_ui->infos.first().contains(QStringLiteral("디스크 공간이 부족합니다")),
+             qPrintable(m_ui->infos.first()));
+    m_ui->infos.clear();
+    QCOMPARE(disk.files(), QStringList());
+    disk.unfill();
+
+    // An earlier good PDF of the same name.
     m_ui->files << pdf;
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY2(m_ui->infos.isEmpty(), qPrintable(m_ui->infos.join(u'|')));
