@@ -5,6 +5,7 @@
 // checksums) a list of parts, each introduced by a line "@@ name", packed into a fresh zip.
 // fuzz_xls takes compound files (old .xls) only.
 #include "export/WorkbookReader.h"
+#include "payroll/AllowanceSheet.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -107,6 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)FindExcelHeaderCol(reader, QStringLiteral("금액"));
     } else if (reader.errorString().isEmpty() || reader.sheetCount() != 0) {
         std::abort(); // a refusal always says why and holds no sheets
+    }
+    // As the allowance import reads it: within its bounds, the first sheet only.
+    WorkbookReader form;
+    if (form.open(path, AllowanceForm::readOptions({}))) {
+        if (form.firstSheet().rowCount() > AllowanceForm::kMaxRows)
+            std::abort();
+        (void)FindExcelHeaderCol(form, QStringLiteral("번호"));
+    } else if (form.errorString().isEmpty() || form.sheetCount() != 0) {
+        std::abort();
     }
     QFile::remove(path);
     return 0;

@@ -38,7 +38,7 @@ if [ -n "${NURISEM_PG_HOST:-}" ] && [ "$(cat "$build/pg-stamp" 2>/dev/null)" != 
         nurisem_bench_1000000 && echo "$stamp" > "$build/pg-stamp"
 fi
 cmake --build "$build" -j "${NURISEM_JOBS:-$(nproc)}" --target bench_ledgers bench_report \
-    grid_memory nurisem nurisem-admin
+    grid_memory reader_memory nurisem nurisem-admin
 (cd "$build" && "$build/bench/bench_ledgers" --sqlite "$db")
 
 echo; echo "== nurisem-admin report cash-book --out x.xlsx against bare libxlsxwriter"
@@ -46,6 +46,9 @@ echo; echo "== nurisem-admin report cash-book --out x.xlsx against bare libxlsxw
 
 echo; echo "== the grid at about 100,000 rows"
 QT_QPA_PLATFORM=offscreen "$build/bench/grid_memory" --sqlite "$db"
+
+echo; echo "== reading workbooks as the allowance import does, and an oversized template"
+"$build/bench/reader_memory"
 
 echo; echo "== nurisem-admin generate, a million lines into a new SQLite file"
 tmp=$(mktemp -d)

@@ -137,8 +137,10 @@ bool TFFirstUse::createDatabase(const QString& file, Setup::Organisation org)
         return false;
     }
     // The sign-in dialog then shows this organisation and its administrator's id.
-    IniWrite(QStringLiteral("company"), QStringLiteral("user"), org.adminId);
-    IniWrite(QStringLiteral("login"), QStringLiteral("user"), org.adminId);
+    QString refused;
+    if (!IniWrite(QStringLiteral("company"), QStringLiteral("user"), org.adminId, &refused) ||
+        !IniWrite(QStringLiteral("login"), QStringLiteral("user"), org.adminId, &refused))
+        ShowInfo(refused);
     ShowInfo(QStringLiteral("데이터베이스를 만들었습니다."));
     return true;
 }

@@ -81,7 +81,9 @@ bool TFIdLogIn::run(TFDM* dm, const QString& orgName)
 
 void TFIdLogIn::done(int result)
 {
-    IniWrite(QStringLiteral("login"), QStringLiteral("user"), edtID->text());
+    QString error;
+    if (!IniWrite(QStringLiteral("login"), QStringLiteral("user"), edtID->text(), &error))
+        ShowInfo(error);
     QDialog::done(result);
 }
 

@@ -50,20 +50,26 @@ bool connectTo(TFDM* dm, const QString& text)
     return true;
 }
 
-// Replaces the settings file, keeping the one it replaces as vellum.net.bak.
+// Replaces the settings file, keeping the one it replaces as vellum.net.bak. Neither is
+// written through a symbolic link.
 bool storeSettings(const QString& text)
 {
     const QString path = SettingsFilePath();
     const QString backup = path + QStringLiteral(".bak");
-    if (QFileInfo(path).size() > 0) {
-        QFile::remove(backup);
-        if (!QFile::copy(path, backup)) {
-            ShowInfo(QStringLiteral("설정 파일을 보관하지 못했습니다.\n") + backup);
+    QString error;
+    for (const QString& file : {path, backup}) {
+        error = SettingsFileRefusal(file);
+        if (!error.isEmpty()) {
+            ShowInfo(error);
             return false;
         }
     }
-    if (!WriteSettingsFile(EncodeSettings(text), path)) {
-        ShowInfo(QStringLiteral("설정 파일을 쓸 수 없습니다.\n") + path);
+    if (QFileInfo(path).size() > 0 && !CopySettingsFile(path, backup, &error)) {
+        ShowInfo(QStringLiteral("설정 파일을 보관하지 못했습니다.\n") + error);
+        return false;
+    }
+    if (!WriteSettingsFile(EncodeSettings(text), path, &error)) {
+        ShowInfo(error);
         return false;
     }
     return true;

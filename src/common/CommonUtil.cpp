@@ -6,12 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 // ---------------------------------------------------------------- messages
 
@@ -337,12 +342,28 @@ QString IniFilePath()
     return SettingsDir() + iniFileName();
 }
 
+QString SettingsFileRefusal(const QString& path)
+{
+    // Whoever can write the settings folder (a shared NURISEM_HOME, a writable program
+    // folder) could point a settings file at another of the user's files, which the next
+    // save would replace.
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("설정 파일이 심볼릭 링크라서 쓰지 않습니다: ") +
+               QDir::toNativeSeparators(path);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("설정 파일이 일반 파일이 아니라서 쓰지 않습니다: ") +
+               QDir::toNativeSeparators(path);
+    return QString();
+}
+
 QString ReadSettingsFile(const QString& path)
 {
     QFile f(path);
     if (!f.exists()) {
-        // A missing file is created empty, so the user can find where it belongs.
-        if (f.open(QIODevice::WriteOnly))
+        // A missing file is created empty, so the user can find where it belongs; never at
+        // the end of a dangling link.
+        if (SettingsFileRefusal(path).isEmpty() && f.open(QIODevice::WriteOnly))
             f.close();
         return QString();
     }
@@ -351,22 +372,62 @@ QString ReadSettingsFile(const QString& path)
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
-bool WriteSettingsFile(const QString& text, const QString& path)
+namespace {
+
+bool writeSettingsBytes(const QByteArray& bytes, const QString& path, QString* error)
 {
-    // Written beside the old file and renamed over it: a crash or a full disk while saving
-    // leaves the old content, never half of the new. Only its owner may read it: it holds the
-    // database password.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
         return false;
+    };
+    const QString refusal = SettingsFileRefusal(path);
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    // Written beside the old file and renamed over it: a crash or a full disk while saving
+    // leaves the old content, never half of the new. The rename replaces a link that appears
+    // meanwhile instead of writing where it points (QSaveFile would follow it). Only its owner
+    // may read the file: it holds the database password.
+    const QString cannot =
+        QStringLiteral("설정 파일을 쓸 수 없습니다: ") + QDir::toNativeSeparators(path);
+    QTemporaryFile f(QFileInfo(path).absolutePath() + QStringLiteral("/.") +
+                     QFileInfo(path).fileName() + QStringLiteral(".XXXXXX"));
+    if (!f.open())
+        return fail(cannot + QStringLiteral(" (") + f.errorString() + u')');
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = text.toUtf8() + '\n';
-    // commit() does not notice a failure of the final flush, so it is checked here.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        f.cancelWriting();
+    bool ok = f.write(bytes) == bytes.size() && f.flush();
+#ifdef Q_OS_UNIX
+    ok = ok && ::fsync(f.handle()) == 0;
+#endif
+    if (!ok)
+        return fail(cannot + QStringLiteral(" (") + f.errorString() + u')');
+    f.close();
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(f.fileName()).toStdString(),
+                            QFile::encodeName(path).toStdString(), ec);
+    if (ec)
+        return fail(cannot + QStringLiteral(" (") + QString::fromStdString(ec.message()) + u')');
+    f.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
+bool WriteSettingsFile(const QString& text, const QString& path, QString* error)
+{
+    return writeSettingsBytes(text.toUtf8() + '\n', path, error);
+}
+
+bool CopySettingsFile(const QString& from, const QString& to, QString* error)
+{
+    QFile f(from);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("설정 파일을 읽을 수 없습니다: ") +
+                     QDir::toNativeSeparators(from) + QStringLiteral(" (") + f.errorString() + u')';
         return false;
     }
-    return f.commit();
+    return writeSettingsBytes(f.readAll(), to, error);
 }
 
 namespace {
@@ -448,9 +509,29 @@ QString IniRead(const QString& section, const QString& key)
     return ini.value(section + u'/' + key).toString().trimmed();
 }
 
-void IniWrite(const QString& section, const QString& key, const QString& value)
+bool IniWrite(const QString& section, const QString& key, const QString& value, QString* error)
 {
-    QSettings ini(IniFilePath(), QSettings::IniFormat);
-    ini.setValue(section + u'/' + key, value);
+    return IniChange([&](QSettings& ini) { ini.setValue(section + u'/' + key, value); }, error);
+}
+
+bool IniChange(const std::function<void(QSettings&)>& change, QString* error)
+{
+    // QSettings writes through a link to whatever it points at; it is asked first.
+    const QString path = IniFilePath();
+    const QString refusal = SettingsFileRefusal(path);
+    if (!refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    change(ini);
     ini.sync();
+    if (ini.status() != QSettings::NoError) {
+        if (error)
+            *error =
+                QStringLiteral("설정 파일을 쓸 수 없습니다: ") + QDir::toNativeSeparators(path);
+        return false;
+    }
+    return true;
 }

@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
+
+class QSettings;
 
 // ---- messages (through the replaceable UI hooks of UiHooks.h) ----
 void ShowInfo(const QString& text);
@@ -49,12 +52,24 @@ QString SettingsDir();
 QString SettingsFilePath();
 QString IniFilePath();
 QString ReadSettingsFile(const QString& path);
-bool WriteSettingsFile(const QString& text, const QString& path);
+// Why a settings file (vellum.net, zor.net, the ini file, the backup) may not be written at
+// `path`: it is a symbolic link, or something other than a regular file. Empty when it may.
+QString SettingsFileRefusal(const QString& path);
+// Replaces the file whole, readable by its owner only; refuses what SettingsFileRefusal
+// refuses. False with *error naming the file.
+bool WriteSettingsFile(const QString& text, const QString& path, QString* error = nullptr);
+// The file's bytes as they are into another settings file (the backup), written the same way.
+bool CopySettingsFile(const QString& from, const QString& to, QString* error = nullptr);
 QString EncodeSettings(const QString& text);
 // Empty text and ok=false when the content is not a valid encoding.
 QString DecodeSettings(const QString& text, bool* ok = nullptr);
 QString IniRead(const QString& section, const QString& key);
-void IniWrite(const QString& section, const QString& key, const QString& value);
+// Writes are refused (false, *error naming the file) when the ini file is a symbolic link or
+// not a regular file.
+bool IniWrite(const QString& section, const QString& key, const QString& value,
+              QString* error = nullptr);
+// Any other change of the ini file, under the same refusal.
+bool IniChange(const std::function<void(QSettings&)>& change, QString* error = nullptr);
 
 // ---- progress window ----
 void GaugeShow(int nPos, int nMax, const QString& sMsg);

@@ -88,17 +88,32 @@ PayrollSettings PayrollSettings::load()
     return s;
 }
 
-void PayrollSettings::save() const
+bool PayrollSettings::save(QString* error) const
 {
-    IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("host"), host);
-    IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("port"), QString::number(port));
-    IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("database"), database);
-    IniWrite(QStringLiteral("ZOR_DB"), QStringLiteral("user"), user);
+    // Both files are asked first, so that a refused one leaves the other as it was.
+    const QString passwordFile = payrollPasswordPath();
+    for (const QString& file : {passwordFile, IniFilePath()}) {
+        const QString refusal = SettingsFileRefusal(file);
+        if (!refusal.isEmpty()) {
+            if (error)
+                *error = refusal;
+            return false;
+        }
+    }
     if (password.isEmpty())
-        QFile::remove(payrollPasswordPath());
-    else
-        WriteSettingsFile(EncodeSettings(password), payrollPasswordPath());
-    QSettings(IniFilePath(), QSettings::IniFormat).remove(QStringLiteral("ZOR_DB/password"));
+        QFile::remove(passwordFile);
+    else if (!WriteSettingsFile(EncodeSettings(password), passwordFile, error))
+        return false;
+    return IniChange(
+        [this](QSettings& ini) {
+            ini.setValue(QStringLiteral("ZOR_DB/host"), host);
+            ini.setValue(QStringLiteral("ZOR_DB/port"), QString::number(port));
+            ini.setValue(QStringLiteral("ZOR_DB/database"), database);
+            ini.setValue(QStringLiteral("ZOR_DB/user"), user);
+            // Older installations kept the password here.
+            ini.remove(QStringLiteral("ZOR_DB/password"));
+        },
+        error);
 }
 
 // ------------------------------------------------------------------ module

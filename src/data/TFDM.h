@@ -27,7 +27,9 @@ struct PayrollSettings
     QString password;
 
     static PayrollSettings load();
-    void save() const; // password stored encoded
+    // Password stored encoded in zor.net, the rest in the ini file; false with *error when
+    // either may not be written (a symbolic link, say).
+    bool save(QString* error = nullptr) const;
 };
 
 class TFDM : public QObject

@@ -69,7 +69,9 @@ QString TForm21::get_clss_cd() const
 
 void TForm21::storeClass() const
 {
-    IniWrite(kSection, kKey, get_clss_cd());
+    QString error;
+    if (!IniWrite(kSection, kKey, get_clss_cd(), &error))
+        ShowInfo(error);
 }
 
 void TForm21::closeEvent(QCloseEvent* event)

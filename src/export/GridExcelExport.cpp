@@ -2,6 +2,7 @@
 
 #include "common/CommonUtil.h"
 #include "common/UiHooks.h"
+#include "common/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,13 +11,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStandardPaths>
-
-#include <cerrno>
-#include <cstring>
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 // ---------------------------------------------------------------- progress
 
@@ -155,76 +149,12 @@ QString TGridExcelExport::WriteAndOpen(
     }
     // Written under a hidden name and renamed when complete: a full disk, a refused write or
     // a crash never leaves a workbook that looks whole but is not.
-    const QFileInfo target(path);
-    const QString partial =
-        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-    bool written = write(partial, &error);
-    if (written && !QFile::rename(partial, path)) {
-        written = false;
-        error = QStringLiteral("엑셀 파일의 이름을 바꾸지 못했습니다: ") +
-                QDir::toNativeSeparators(path);
-    }
-    if (!written) {
-        QFile::remove(partial);
-        const QString reason = WriteFailureReason(target.absolutePath());
-        ShowInfo(QStringLiteral("엑셀 파일을 만들지 못했습니다.\n") +
-                 (reason.isEmpty() ? error : reason + u'\n' + error));
+    if (!WriteFileWhole(path, write, &error)) {
+        ShowInfo(QStringLiteral("엑셀 파일을 만들지 못했습니다.\n") + error);
         return QString();
     }
     OpenWorkbook(path);
     return path;
-}
-
-QString TGridExcelExport::WriteFailureReason(const QString& dir)
-{
-    // The workbook library reports only that writing failed; a small file written the same
-    // way tells why.
-    const QByteArray probe = QFile::encodeName(dir + QStringLiteral("/.nurisem-write-check-") +
-                                               QString::number(QCoreApplication::applicationPid()));
-    int code = 0;
-#ifdef Q_OS_UNIX
-    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) {
-        code = errno;
-    } else {
-        const QByteArray block(64 * 1024, '\0');
-        qsizetype done = 0;
-        while (done < block.size()) {
-            // A write cut short is followed by one that says why.
-            const auto n = ::write(fd, block.constData() + done, size_t(block.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                code = n < 0 ? errno : ENOSPC;
-                break;
-            }
-            done += n;
-        }
-        if (::close(fd) != 0 && code == 0)
-            code = errno;
-        ::unlink(probe.constData());
-    }
-#endif
-    const QString where = QDir::toNativeSeparators(dir);
-    switch (code) {
-    case 0:
-        return QString();
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return QStringLiteral("디스크 공간이 부족합니다: ") + where;
-    case EFBIG:
-        return QStringLiteral("파일 크기 제한을 넘었습니다: ") + where;
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("이 폴더에 쓸 권한이 없습니다: ") + where;
-    case EROFS:
-        return QStringLiteral("읽기 전용 폴더입니다: ") + where;
-    default:
-        return QStringLiteral("이 폴더에 쓸 수 없습니다: ") + where + QStringLiteral(" (") +
-               QString::fromLocal8Bit(std::strerror(code)) + u')';
-    }
 }
 
 // ---------------------------------------------------------------- tab-separated lines

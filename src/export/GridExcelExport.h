@@ -50,11 +50,8 @@ public:
     // What the user reads when the written workbook has no program to open it.
     static QString NoSpreadsheetProgramText(const QString& path);
     // A new file named after `name`, filled by `write` under a hidden name and renamed when
-    // complete, then opened; on failure nothing is left and the user is told why. The file
-    // written, empty when none was.
-    // Why nothing can be written into `dir` just now (no space, no permission, …), tested
-    // by writing a small file there; empty when a file can be written.
-    static QString WriteFailureReason(const QString& dir);
+    // complete (WriteFileWhole), then opened; on failure nothing is left and the user is told
+    // why. The file written, empty when none was.
     static QString
     WriteAndOpen(const QString& name,
                  const std::function<bool(const QString& path, QString* error)>& write);

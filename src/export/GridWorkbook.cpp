@@ -200,7 +200,7 @@ bool sheetIsWhole(const QString& path, int lastRow, QString* error)
                                QStringLiteral(" (") + why + u')');
     };
     int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!zip)
         return broken(QStringLiteral("열 수 없음"));
     const auto closeZip = qScopeGuard([zip] { zip_discard(zip); });

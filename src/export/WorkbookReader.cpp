@@ -108,8 +108,9 @@ bool WorkbookReader::fail(const QString& what)
     return false;
 }
 
-bool WorkbookReader::open(const QString& path)
+bool WorkbookReader::open(const QString& path, const WorkbookReadOptions& options)
 {
+    m_options = options;
     m_path = path;
     m_error.clear();
     m_sheets.clear();
@@ -127,9 +128,16 @@ bool WorkbookReader::open(const QString& path)
         return openXlsx();
     }
     if (head == kCfbMagic) {
-        const QByteArray all = head + file.readAll();
+        // Looked for piece by piece: the file may be large.
+        QByteArray window = head;
+        bool encrypted = false;
+        while (!encrypted && !file.atEnd()) {
+            window += file.read(1 << 20);
+            encrypted = window.contains(kEncryptedStream);
+            window = window.right(kEncryptedStream.size() - 1);
+        }
         file.close();
-        if (all.contains(kEncryptedStream))
+        if (encrypted)
             return fail(QStringLiteral("암호가 걸린 엑셀 파일은 읽을 수 없습니다: ") + path);
         return openXls();
     }
@@ -139,6 +147,66 @@ bool WorkbookReader::open(const QString& path)
 // ---------------------------------------------------------------- .xlsx
 
 namespace {
+
+// Longest stretch of a part between two XML tokens that is read before the part is refused:
+// far above any real cell (32,767 characters) or relationship, and all that the XML reader
+// ever holds at once. A part of nothing but blanks (a few hundred kilobytes that inflate to
+// hundreds of megabytes) stops here instead of filling memory.
+constexpr qint64 kMaxPieceBytes = 4LL * 1024 * 1024;
+
+// One entry of the archive as a stream, inflated as the XML reader asks for it.
+class ZipEntryStream : public QIODevice
+{
+public:
+    ~ZipEntryStream() override
+    {
+        if (m_file)
+            zip_fclose(m_file);
+    }
+    bool start(zip_t* zip, zip_uint64_t index, qint64 size)
+    {
+        m_file = zip_fopen_index(zip, index, 0);
+        m_size = size;
+        return m_file && QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    // A token was read: the next stretch starts here.
+    void mark() { m_sinceMark = 0; }
+    bool overlong() const { return m_overlong; }
+    QString failure() const { return m_failure; }
+    qint64 done() const { return m_done; }
+    qint64 size() const override { return m_size; }
+    std::function<void(qint64, qint64)> progress;
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        if (m_sinceMark > kMaxPieceBytes) {
+            m_overlong = true;
+            return -1;
+        }
+        const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(max));
+        if (n < 0) {
+            m_failure = QString::fromUtf8(zip_file_strerror(m_file));
+            return -1;
+        }
+        m_done += n;
+        m_sinceMark += n;
+        if (progress && m_done / kProgressEvery != (m_done - n) / kProgressEvery)
+            progress(m_done, m_size);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    static constexpr qint64 kProgressEvery = 256 * 1024;
+    zip_file_t* m_file = nullptr;
+    qint64 m_size = 0;
+    qint64 m_done = 0;
+    qint64 m_sinceMark = 0;
+    bool m_overlong = false;
+    QString m_failure;
+};
 
 class ZipArchive
 {
@@ -164,8 +232,8 @@ public:
     {
         return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
     }
-    // false with *error when the entry is missing or cannot be inflated.
-    bool read(const QString& name, QByteArray* data, QString* error) const
+    // The entry as a stream; false with *error when it is missing or cannot be inflated.
+    bool stream(const QString& name, ZipEntryStream* entry, QString* error) const
     {
         const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), 0);
         if (index < 0) {
@@ -179,28 +247,45 @@ public:
             *error = name + QStringLiteral(": 크기를 알 수 없거나 너무 큼");
             return false;
         }
-        zip_file_t* f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-        if (!f) {
+        if (!entry->start(m_zip, zip_uint64_t(index), qint64(st.size))) {
             *error = name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(m_zip));
             return false;
         }
-        data->resize(qsizetype(st.size));
-        zip_int64_t done = 0;
-        while (done < zip_int64_t(st.size)) {
-            const zip_int64_t n = zip_fread(f, data->data() + done, st.size - zip_uint64_t(done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        const bool ok = done == zip_int64_t(st.size);
-        if (!ok)
-            *error = name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(f));
-        zip_fclose(f);
-        return ok;
+        return true;
     }
 
 private:
     zip_t* m_zip = nullptr;
+};
+
+// An XML part read token by token from its stream. Every loop over it calls next(), which
+// tells the stream that a token was complete.
+class PartReader
+{
+public:
+    explicit PartReader(ZipEntryStream& entry) : m_entry(entry), m_xml(&entry) {}
+    QXmlStreamReader& xml() { return m_xml; }
+    bool next()
+    {
+        if (m_xml.atEnd())
+            return false;
+        m_xml.readNext();
+        m_entry.mark();
+        return true;
+    }
+    // Why the part could not be read to its end; empty when it could.
+    QString error() const
+    {
+        if (m_entry.overlong())
+            return QStringLiteral("한 항목이 %1 MB를 넘습니다").arg(kMaxPieceBytes >> 20);
+        if (!m_entry.failure().isEmpty())
+            return m_entry.failure();
+        return m_xml.hasError() ? m_xml.errorString() : QString();
+    }
+
+private:
+    ZipEntryStream& m_entry;
+    QXmlStreamReader m_xml;
 };
 
 bool isLocal(const QXmlStreamReader& xml, QLatin1StringView name)
@@ -232,22 +317,34 @@ struct Relationship
     QString target;
 };
 
-QList<Relationship> readRelationships(const QByteArray& data, QString* error)
+// Relationships are few; more than this is not a workbook's.
+constexpr int kMaxRelationships = 100000;
+
+bool readRelationships(const ZipArchive& zip, const QString& part, QList<Relationship>* out,
+                       QString* error)
 {
-    QList<Relationship> out;
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        xml.readNext();
+    ZipEntryStream entry;
+    if (!zip.stream(part, &entry, error))
+        return false;
+    PartReader r(entry);
+    while (r.next()) {
+        QXmlStreamReader& xml = r.xml();
         if (xml.isStartElement() && isLocal(xml, QLatin1StringView("Relationship"))) {
+            if (out->size() >= kMaxRelationships) {
+                *error = part + QStringLiteral(": 관계가 너무 많습니다");
+                return false;
+            }
             const QXmlStreamAttributes a = xml.attributes();
-            out << Relationship{a.value(QLatin1StringView("Id")).toString(),
-                                a.value(QLatin1StringView("Type")).toString(),
-                                a.value(QLatin1StringView("Target")).toString()};
+            *out << Relationship{a.value(QLatin1StringView("Id")).toString(),
+                                 a.value(QLatin1StringView("Type")).toString(),
+                                 a.value(QLatin1StringView("Target")).toString()};
         }
     }
-    if (xml.hasError())
-        *error = xml.errorString();
-    return out;
+    if (!r.error().isEmpty()) {
+        *error = part + QStringLiteral(": ") + r.error();
+        return false;
+    }
+    return true;
 }
 
 // Text of a string item (<si> or <is>): its <t> pieces, phonetic runs (<rPh>) left out.
@@ -279,21 +376,6 @@ QString readStringItem(QXmlStreamReader& xml)
     return text;
 }
 
-bool readSharedStrings(const QByteArray& data, QStringList* strings, QString* error)
-{
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && isLocal(xml, QLatin1StringView("si")))
-            *strings << readStringItem(xml);
-    }
-    if (xml.hasError()) {
-        *error = xml.errorString();
-        return false;
-    }
-    return true;
-}
-
 // "B12" → row 12, column 2.
 bool parseCellRef(QStringView ref, int* row, int* column)
 {
@@ -308,27 +390,91 @@ bool parseCellRef(QStringView ref, int* row, int* column)
 
 } // namespace
 
-// The cells of one worksheet part; false with *error when the part is broken.
-bool WorkbookReader::readSheet(const QByteArray& data, const QString& part,
-                               const QStringList& shared, WorkbookSheet* sheet, QString* error)
+// What may still be kept: cells and characters of text, counted as they are met.
+class WorkbookReader::Budget
+{
+public:
+    explicit Budget(const WorkbookReadOptions& o) : m_options(o) {}
+    bool cell(int row) { return row <= m_options.maxRows && ++m_cells <= m_options.maxCells; }
+    bool text(qsizetype chars)
+    {
+        m_chars += chars;
+        return m_chars <= m_options.maxTextChars;
+    }
+
+private:
+    const WorkbookReadOptions& m_options;
+    qint64 m_cells = 0;
+    qint64 m_chars = 0;
+};
+
+QString WorkbookReader::tooBig() const
+{
+    return QStringLiteral("시트가 읽을 수 있는 크기를 넘습니다: %1 (%L2행, 셀 %L3개까지 읽습니다)")
+        .arg(m_path)
+        .arg(m_options.maxRows)
+        .arg(m_options.maxCells);
+}
+
+namespace {
+
+enum class SheetOutcome
+{
+    Read,
+    Broken,
+    TooBig
+};
+
+// The shared strings, counted against the budget as they are read.
+template <typename Budget>
+SheetOutcome readSharedStrings(const ZipArchive& zip, const QString& part, Budget& budget,
+                               qint64 maxCount, QStringList* strings, QString* error)
+{
+    ZipEntryStream entry;
+    if (!zip.stream(part, &entry, error))
+        return SheetOutcome::Broken;
+    PartReader r(entry);
+    while (r.next()) {
+        QXmlStreamReader& xml = r.xml();
+        if (xml.isStartElement() && isLocal(xml, QLatin1StringView("si"))) {
+            if (strings->size() >= maxCount)
+                return SheetOutcome::TooBig;
+            *strings << readStringItem(xml);
+            if (!budget.text(strings->constLast().size()))
+                return SheetOutcome::TooBig;
+        }
+    }
+    if (!r.error().isEmpty()) {
+        *error = part + QStringLiteral(": ") + r.error();
+        return SheetOutcome::Broken;
+    }
+    return SheetOutcome::Read;
+}
+
+// The cells of one worksheet part, up to row `lastRow`.
+template <typename Budget, typename Set>
+SheetOutcome readSheet(ZipEntryStream& entry, const QString& part, const QStringList& shared,
+                       int lastRow, Budget& budget, const Set& set, QString* error)
 {
     const auto fail = [error](const QString& text) {
         *error = text;
-        return false;
+        return SheetOutcome::Broken;
     };
-    QXmlStreamReader xml(data);
+    PartReader r(entry);
+    QXmlStreamReader& xml = r.xml();
     int row = 0;
     int column = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
+    while (r.next()) {
         if (!xml.isStartElement())
             continue;
         if (isLocal(xml, QLatin1StringView("row"))) {
-            const auto r = xml.attributes().value(QLatin1StringView("r"));
-            row = r.isEmpty() ? row + 1 : r.toInt();
+            const auto at = xml.attributes().value(QLatin1StringView("r"));
+            row = at.isEmpty() ? row + 1 : at.toInt();
             column = 0;
             if (row < 1 || row > kExcelMaxRows)
                 return fail(part + QStringLiteral(": 잘못된 행 번호"));
+            if (row > lastRow)
+                return SheetOutcome::Read;
             continue;
         }
         if (!isLocal(xml, QLatin1StringView("c")))
@@ -342,6 +488,8 @@ bool WorkbookReader::readSheet(const QByteArray& data, const QString& part,
         } else if (!parseCellRef(ref, &row, &column)) {
             return fail(part + QStringLiteral(": 잘못된 셀 위치 ") + ref.toString());
         }
+        if (row > lastRow)
+            return SheetOutcome::Read;
         enum class Kind
         {
             Number,
@@ -361,8 +509,7 @@ bool WorkbookReader::readSheet(const QByteArray& data, const QString& part,
                                                         : Kind::Number;
         QString value;
         QString inlineText;
-        while (!xml.atEnd()) {
-            xml.readNext();
+        while (r.next()) {
             if (xml.isEndElement() && isLocal(xml, QLatin1StringView("c")))
                 break;
             if (!xml.isStartElement())
@@ -406,12 +553,19 @@ bool WorkbookReader::readSheet(const QByteArray& data, const QString& part,
             }
             break;
         }
-        sheet->set(row, column, std::move(cell));
+        if (cell.type == WorkbookCell::Type::Empty)
+            continue;
+        // A shared string is counted once, where the shared strings are read.
+        if (!budget.cell(row) || (kind != Kind::Shared && !budget.text(cell.text.size())))
+            return SheetOutcome::TooBig;
+        set(row, column, std::move(cell));
     }
-    if (xml.hasError())
-        return fail(part + QStringLiteral(": ") + xml.errorString());
-    return true;
+    if (!r.error().isEmpty())
+        return fail(part + QStringLiteral(": ") + r.error());
+    return SheetOutcome::Read;
 }
+
+} // namespace
 
 bool WorkbookReader::openXlsx()
 {
@@ -426,15 +580,13 @@ bool WorkbookReader::openXlsx()
 
     // The package's relationships name the workbook part; xl/workbook.xml as usual.
     QString workbookPath = QStringLiteral("xl/workbook.xml");
-    QByteArray data;
     if (zip.has(QStringLiteral("_rels/.rels"))) {
-        if (!zip.read(QStringLiteral("_rels/.rels"), &data, &error))
+        QList<Relationship> rels;
+        if (!readRelationships(zip, QStringLiteral("_rels/.rels"), &rels, &error))
             return damaged(error);
-        for (const Relationship& r : readRelationships(data, &error))
+        for (const Relationship& r : rels)
             if (r.type.endsWith(QLatin1StringView("/officeDocument")))
                 workbookPath = resolveTarget(QString(), r.target);
-        if (!error.isEmpty())
-            return damaged(QStringLiteral("_rels/.rels: ") + error);
     }
     if (!zip.has(workbookPath))
         return fail(QStringLiteral("엑셀 파일이 아닙니다: ") + m_path);
@@ -449,12 +601,13 @@ bool WorkbookReader::openXlsx()
         QString id;
     };
     QList<SheetRef> refs;
-    if (!zip.read(workbookPath, &data, &error))
-        return damaged(error);
     {
-        QXmlStreamReader xml(data);
-        while (!xml.atEnd()) {
-            xml.readNext();
+        ZipEntryStream entry;
+        if (!zip.stream(workbookPath, &entry, &error))
+            return damaged(error);
+        PartReader r(entry);
+        while (r.next()) {
+            QXmlStreamReader& xml = r.xml();
             if (!xml.isStartElement())
                 continue;
             if (isLocal(xml, QLatin1StringView("workbookView"))) {
@@ -462,51 +615,76 @@ bool WorkbookReader::openXlsx()
                 if (!tab.isEmpty())
                     m_active = tab.toInt();
             } else if (isLocal(xml, QLatin1StringView("sheet"))) {
+                if (refs.size() >= kMaxRelationships)
+                    return damaged(QStringLiteral("시트가 너무 많습니다"));
                 refs << SheetRef{xml.attributes().value(QLatin1StringView("name")).toString(),
                                  relationId(xml.attributes())};
             }
         }
-        if (xml.hasError())
-            return damaged(workbookPath + QStringLiteral(": ") + xml.errorString());
+        if (!r.error().isEmpty())
+            return damaged(workbookPath + QStringLiteral(": ") + r.error());
     }
     if (refs.isEmpty())
         return damaged(QStringLiteral("시트가 없습니다"));
+    if (m_active < 0 || m_active >= refs.size())
+        m_active = 0;
 
     QHash<QString, QString> targets; // relationship id → part
     QString sharedStringsPath;
     const QString relsPath = (baseDir.isEmpty() ? QString() : baseDir + u'/') +
                              QStringLiteral("_rels/") + QFileInfo(workbookPath).fileName() +
                              QStringLiteral(".rels");
-    if (!zip.read(relsPath, &data, &error))
+    QList<Relationship> rels;
+    if (!readRelationships(zip, relsPath, &rels, &error))
         return damaged(error);
-    for (const Relationship& r : readRelationships(data, &error)) {
+    for (const Relationship& r : rels) {
         targets.insert(r.id, resolveTarget(baseDir, r.target));
         if (r.type.endsWith(QLatin1StringView("/sharedStrings")))
             sharedStringsPath = resolveTarget(baseDir, r.target);
     }
-    if (!error.isEmpty())
-        return damaged(relsPath + QStringLiteral(": ") + error);
 
+    Budget budget(m_options);
     QStringList shared;
     if (!sharedStringsPath.isEmpty() && zip.has(sharedStringsPath)) {
-        if (!zip.read(sharedStringsPath, &data, &error))
+        switch (readSharedStrings(zip, sharedStringsPath, budget, m_options.maxCells, &shared,
+                                  &error)) {
+        case SheetOutcome::Read:
+            break;
+        case SheetOutcome::Broken:
             return damaged(error);
-        if (!readSharedStrings(data, &shared, &error))
-            return damaged(sharedStringsPath + QStringLiteral(": ") + error);
+        case SheetOutcome::TooBig:
+            return fail(tooBig());
+        }
     }
 
-    for (const SheetRef& ref : refs) {
-        WorkbookSheet sheet;
+    for (int i = 0; i < refs.size(); ++i) {
+        const SheetRef& ref = refs.at(i);
+        m_sheets << WorkbookSheet();
+        WorkbookSheet& sheet = m_sheets.last();
         sheet.m_name = ref.name;
+        // Of the other sheets a form needs only the active one's titles.
+        const int lastRow = !m_options.firstSheetOnly || i == 0 ? kExcelMaxRows
+                            : i == m_active                     ? 1
+                                                                : 0;
+        if (lastRow == 0)
+            continue;
         const QString part = targets.value(ref.id);
-        if (part.isEmpty() || !zip.read(part, &data, &error))
+        ZipEntryStream entry;
+        if (part.isEmpty() || !zip.stream(part, &entry, &error))
             return damaged(part.isEmpty() ? ref.name + QStringLiteral(": 시트 파일 없음") : error);
-        if (!readSheet(data, part, shared, &sheet, &error))
+        if (i == 0)
+            entry.progress = m_options.progress;
+        const SheetOutcome outcome = readSheet(
+            entry, part, shared, lastRow, budget,
+            [&sheet](int row, int column, WorkbookCell cell) {
+                sheet.set(row, column, std::move(cell));
+            },
+            &error);
+        if (outcome == SheetOutcome::Broken)
             return damaged(error);
-        m_sheets << std::move(sheet);
+        if (outcome == SheetOutcome::TooBig)
+            return fail(tooBig());
     }
-    if (m_active < 0 || m_active >= m_sheets.size())
-        m_active = 0;
     return true;
 }
 
@@ -582,6 +760,7 @@ private:
 };
 
 constexpr int kNoSheets = -1000;
+constexpr int kTooBig = -1001;
 
 #ifdef Q_OS_UNIX
 #if defined(__has_feature)
@@ -602,9 +781,18 @@ void forgetParentsDeathHandling()
 }
 #endif
 
-// Reads the workbook with libfreexl and writes its records; the freexl result code.
-int readWithFreexl(const char* path, RecordWriter& out)
+// Reads the workbook with libfreexl and writes its records within the options' bounds; the
+// freexl result code, or kTooBig as soon as a bound is passed.
+int readWithFreexl(const char* path, RecordWriter& out, const WorkbookReadOptions& options)
 {
+    qint64 cells = 0;
+    qint64 chars = 0;
+    const auto allowed = [&](unsigned row, const char* text) {
+        if (qint64(row) + 1 > options.maxRows || ++cells > options.maxCells)
+            return false;
+        chars += text ? qint64(std::strlen(text)) : 0;
+        return chars <= options.maxTextChars;
+    };
     const void* handle = nullptr;
     int rc = freexl_open(path, &handle);
     if (rc != FREEXL_OK) {
@@ -628,6 +816,8 @@ int readWithFreexl(const char* path, RecordWriter& out)
         if (freexl_get_worksheet_name(handle, s, &name) != FREEXL_OK)
             name = nullptr;
         out.sheet(name);
+        if (options.firstSheetOnly && s > 0)
+            continue; // its name only
         unsigned int rows = 0;
         unsigned short columns = 0;
         rc = freexl_select_active_worksheet(handle, s);
@@ -639,24 +829,22 @@ int readWithFreexl(const char* path, RecordWriter& out)
                 rc = freexl_get_cell_value(handle, r, c, &v);
                 if (rc != FREEXL_OK)
                     break;
-                switch (v.type) {
-                case FREEXL_CELL_INT:
-                    out.number(r, c, v.value.int_value);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    out.number(r, c, v.value.double_value);
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    if (v.value.text_value)
-                        out.textCell(r, c, v.value.text_value);
-                    break;
-                default:
-                    break;
+                const bool text = v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT ||
+                                  v.type == FREEXL_CELL_DATE || v.type == FREEXL_CELL_DATETIME ||
+                                  v.type == FREEXL_CELL_TIME;
+                const bool number = v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE;
+                if ((text && v.value.text_value) || number) {
+                    if (!allowed(r, text ? v.value.text_value : nullptr)) {
+                        freexl_close(handle);
+                        return kTooBig;
+                    }
                 }
+                if (v.type == FREEXL_CELL_INT)
+                    out.number(r, c, v.value.int_value);
+                else if (v.type == FREEXL_CELL_DOUBLE)
+                    out.number(r, c, v.value.double_value);
+                else if (text && v.value.text_value)
+                    out.textCell(r, c, v.value.text_value);
             }
         }
     }
@@ -740,7 +928,7 @@ bool WorkbookReader::openXls()
         forgetParentsDeathHandling();
         ::close(fds[0]);
         RecordWriter out(fds[1]);
-        out.end(readWithFreexl(path.constData(), out));
+        out.end(readWithFreexl(path.constData(), out, m_options));
         ::_exit(0);
     }
     ::close(fds[1]);
@@ -778,7 +966,7 @@ bool WorkbookReader::openXls()
         if (!tmp.open())
             return fail(QStringLiteral("엑셀 파일을 읽을 수 없습니다: ") + m_path);
         RecordWriter out(tmp.handle());
-        out.end(readWithFreexl(path.constData(), out));
+        out.end(readWithFreexl(path.constData(), out, m_options));
         tmp.seek(0);
         data = tmp.readAll();
     }
@@ -807,6 +995,8 @@ bool WorkbookReader::openXls()
         return fail(QStringLiteral("암호가 걸린 엑셀 파일은 읽을 수 없습니다: ") + m_path);
     if (code == kNoSheets)
         return damaged(FREEXL_BIFF_WORKBOOK_NOT_FOUND);
+    if (code == kTooBig)
+        return fail(tooBig());
     if (code != FREEXL_OK)
         return damaged(code);
     return true;

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <limits>
 
 struct WorkbookCell
 {
@@ -45,11 +47,30 @@ private:
     int m_columns = 0;
 };
 
+// What is read, and how much of it is allowed before the workbook is refused. The parts are
+// read as a stream, so that memory follows what is kept, not the size of the file.
+struct WorkbookReadOptions
+{
+    // Every sheet, or only what a form needs: the first worksheet whole and row 1 of the
+    // sheet the workbook was saved on (where its titles are looked for); the other sheets
+    // keep only their names and are never inflated.
+    bool firstSheetOnly = false;
+    // A cell with content below maxRows, more than maxCells of them, or more than
+    // maxTextChars characters of text (the shared strings and text cells together) refuse
+    // the workbook as soon as they are met.
+    int maxRows = std::numeric_limits<int>::max();
+    qint64 maxCells = std::numeric_limits<qint64>::max();
+    qint64 maxTextChars = std::numeric_limits<qint64>::max();
+    // Called now and then while the sheet is read: bytes done of total (0: unknown).
+    std::function<void(qint64 done, qint64 total)> progress;
+};
+
 class WorkbookReader
 {
 public:
-    // Reads every sheet of the file; false with errorString() when it cannot.
-    bool open(const QString& path);
+    // Reads the file (every sheet, unless the options say otherwise); false with
+    // errorString() when it cannot or may not.
+    bool open(const QString& path, const WorkbookReadOptions& options = {});
     QString errorString() const { return m_error; }
     QString path() const { return m_path; }
 
@@ -62,12 +83,13 @@ public:
     const WorkbookSheet& firstSheet() const { return sheet(0); }
 
 private:
+    class Budget;
     bool openXlsx();
-    static bool readSheet(const QByteArray& data, const QString& part, const QStringList& shared,
-                          WorkbookSheet* sheet, QString* error);
     bool openXls();
     bool fail(const QString& what);
+    QString tooBig() const;
 
+    WorkbookReadOptions m_options;
     QString m_path;
     QString m_error;
     QList<WorkbookSheet> m_sheets;

@@ -89,6 +89,17 @@ bool parseAmount(const QString& text, qint64* amount)
     return true;
 }
 
+WorkbookReadOptions readOptions(const std::function<void(qint64 done, qint64 total)>& progress)
+{
+    WorkbookReadOptions o;
+    o.firstSheetOnly = true;
+    o.maxRows = kMaxRows;
+    o.maxCells = kMaxCells;
+    o.maxTextChars = kMaxTextChars;
+    o.progress = progress;
+    return o;
+}
+
 AllowanceSheet read(const WorkbookReader& workbook, const QSet<qint64>& listed)
 {
     AllowanceSheet result;

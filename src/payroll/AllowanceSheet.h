@@ -12,6 +12,7 @@
 
 class GridRows;
 class WorkbookReader;
+struct WorkbookReadOptions;
 
 struct AllowanceInput
 {
@@ -61,6 +62,17 @@ bool write(const QString& path, const GridColumns& columns, GridRows& rows,
 // An 입력 cell's amount: thousands separators and blanks removed, a fraction dropped, an
 // empty cell 0. False for anything that is not a number.
 bool parseAmount(const QString& text, qint64* amount);
+
+// The largest form that is read: one employee per row, far more rows than any organisation
+// has employees, and about thirty filled cells per row (the form has nine columns). A larger
+// sheet is refused while it is read, before it takes memory.
+constexpr int kMaxRows = 10000;
+constexpr qint64 kMaxCells = 300000;
+constexpr qint64 kMaxTextChars = 8 * 1024 * 1024;
+
+// How a filled-in form is read: the first worksheet (and the titles of the active one),
+// within the bounds above; `progress` sees the bytes of the sheet read.
+WorkbookReadOptions readOptions(const std::function<void(qint64 done, qint64 total)>& progress);
 
 // Every data row of the first worksheet from row 2 up to the first empty row, matched by
 // 번호 against the employees that were listed.

@@ -311,8 +311,16 @@ void TFZor_update01::BitBtnSaveClick()
     if (!AskYesNo(QStringLiteral("저장하시겠습니까?")))
         return;
 
+    // The progress window keeps the screen alive while a large sheet is read.
     WorkbookReader workbook;
-    if (!workbook.open(path)) {
+    const bool opened =
+        workbook.open(path, AllowanceForm::readOptions([](qint64 done, qint64 total) {
+                          if (total > 0)
+                              GaugeShow(int(qMin(done, total) * 100 / total), 100,
+                                        QStringLiteral("엑셀 파일을 읽는 중입니다"));
+                      }));
+    GaugeShow(0, 0, QString());
+    if (!opened) {
         ShowInfo(QStringLiteral("Error: ") + workbook.errorString());
         return;
     }
@@ -362,6 +370,8 @@ void TFZor_update01::BitBtnCloseClick()
 
 void TFZor_update01::closeEvent(QCloseEvent* event)
 {
-    IniWrite(kIniSection, kIniKey, edtFile->text());
+    QString error;
+    if (!IniWrite(kIniSection, kIniKey, edtFile->text(), &error))
+        ShowInfo(error);
     QWidget::closeEvent(event);
 }

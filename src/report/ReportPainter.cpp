@@ -1,5 +1,7 @@
 #include "report/ReportPainter.h"
 
+#include "common/WholeFile.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
@@ -118,20 +120,47 @@ bool PaintReport(QPagedPaintDevice* device, const LaidReport& report, QString* e
     return painter.end();
 }
 
+namespace {
+
+// The PDF writer reports no failed write: a file cut short by a full disk still "succeeds".
+// A whole file starts with its header and ends with the end-of-file marker.
+bool pdfIsWhole(const QString& path, const QString& target, QString* error)
+{
+    QFile file(path);
+    QByteArray head, tail;
+    if (file.open(QIODevice::ReadOnly)) {
+        head = file.read(5);
+        if (file.size() > 64)
+            file.seek(file.size() - 64);
+        tail = file.readAll();
+    }
+    if (head == "%PDF-" && tail.trimmed().endsWith("%%EOF"))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: PDF 파일이 끝까지 쓰이지 않았습니다").arg(target);
+    return false;
+}
+
+} // namespace
+
 bool WriteReportPdf(const LaidReport& report, const QString& path, const QString& title,
                     QString* error)
 {
-    QPdfWriter pdf(path);
-    pdf.setTitle(title);
-    pdf.setCreator(QStringLiteral("누리셈"));
-    pdf.setResolution(600);
-    QString why;
-    if (!PaintReport(&pdf, report, &why) || !QFile::exists(path)) {
-        if (error)
-            *error = QStringLiteral("%1: PDF 파일을 쓸 수 없습니다").arg(path);
-        return false;
-    }
-    return true;
+    const auto write = [&](const QString& partial, QString* why) {
+        QPdfWriter pdf(partial);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("누리셈"));
+        pdf.setResolution(600);
+        QString painting;
+        if (!PaintReport(&pdf, report, &painting)) {
+            *why = QStringLiteral("%1: PDF 파일을 쓸 수 없습니다").arg(path);
+            return false;
+        }
+        return true;
+    };
+    return WriteFileWhole(path, write, error, [&path](const QString& partial, QString* why) {
+        return pdfIsWhole(partial, path, why);
+    });
 }
 
 QImage RenderReportPage(const LaidReport& report, int page, double dpi)

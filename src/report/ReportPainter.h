@@ -20,6 +20,8 @@ void PaintReportPage(QPainter& painter, const LaidPage& page, double pxPerMm);
 // layout is set first. False with *error when the device cannot be painted on.
 bool PaintReport(QPagedPaintDevice* device, const LaidReport& report, QString* error, int first = 0,
                  int last = 0);
+// Every page into a PDF file, written whole or not at all (WriteFileWhole): false with *error
+// saying why, an earlier file at `path` kept.
 bool WriteReportPdf(const LaidReport& report, const QString& path, const QString& title,
                     QString* error);
 

@@ -274,6 +274,13 @@ bool readBand(Reader& r, const FontDefaults& font, ReportTemplate* tpl)
             r.fail(QStringLiteral("띠 안에 알 수 없는 요소 <%1>").arg(tag.toString()));
             return false;
         }
+        qsizetype count = band.objects.size();
+        for (const ReportBand& b : tpl->bands)
+            count += b.objects.size();
+        if (count >= kMaxReportObjects) {
+            r.fail(QStringLiteral("개체가 너무 많습니다 (%L1개까지)").arg(kMaxReportObjects));
+            return false;
+        }
         ReportObject o;
         if (!readObject(r, font, band, tpl->page.body().width(), &o))
             return false;
@@ -310,6 +317,12 @@ QString ReportFontFamily(const QString& family)
 
 bool ParseReportTemplate(const QByteArray& xml, ReportTemplate* out, QString* error)
 {
+    if (xml.size() > kMaxReportTemplateBytes) {
+        if (error)
+            *error = QStringLiteral("서식 파일이 너무 큽니다 (%L1 KB까지)")
+                         .arg(kMaxReportTemplateBytes / 1024);
+        return false;
+    }
     Reader r(xml);
     ReportTemplate tpl;
     FontDefaults font;
@@ -400,8 +413,16 @@ bool LoadReportTemplate(const QString& path, ReportTemplate* out, QString* error
                 QStringLiteral("%1: 파일을 읽을 수 없습니다 (%2)").arg(path, file.errorString());
         return false;
     }
+    // Looked at before it is read: a huge file is refused without taking memory.
     QString why;
-    if (!ParseReportTemplate(file.readAll(), out, &why)) {
+    if (file.size() > kMaxReportTemplateBytes) {
+        if (error)
+            *error = QStringLiteral("%1: 서식 파일이 너무 큽니다 (%L2 KB까지)")
+                         .arg(path)
+                         .arg(kMaxReportTemplateBytes / 1024);
+        return false;
+    }
+    if (!ParseReportTemplate(file.read(kMaxReportTemplateBytes + 1), out, &why)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, why);
         return false;

@@ -98,6 +98,12 @@ QString BandKindName(BandKind kind);
 // printed with NanumGothic, as is a text without a family.
 QString ReportFontFamily(const QString& family);
 
+// A template is a page of a form: the resolution form is 6 KB with about 80 objects. Larger
+// ones are refused before they are read (an 89 MB template of two million objects took
+// more than a gigabyte).
+constexpr qint64 kMaxReportTemplateBytes = 1024 * 1024;
+constexpr qsizetype kMaxReportObjects = 5000;
+
 // Reads a template. On failure returns false and *error says what is wrong (with the line).
 bool ParseReportTemplate(const QByteArray& xml, ReportTemplate* out, QString* error);
 // The same from a file; the error names the file.

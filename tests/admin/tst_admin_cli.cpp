@@ -220,6 +220,30 @@ private slots:
         QVERIFY2(!r.out.contains(kSecret) && !r.err.contains(kSecret), qPrintable(r.out));
     }
 
+    // A vellum.net that links to another file: that file was replaced and its mode changed.
+    void writeSettingsRefusesALink()
+    {
+        QTemporaryDir dir;
+        const QString victim = dir.filePath(u"own.txt"_s);
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("mine\n");
+        }
+        const auto mode = QFile::permissions(victim);
+        const QString file = dir.filePath(u"vellum.net"_s);
+        QVERIFY(QFile::link(victim, file));
+        const AdminRun r = AdminRun::of(
+            {u"write-settings"_s, ConnectionText::sqlite(u"/x.db"_s), u"--dir"_s, dir.path()});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(u"심볼릭 링크"_s) && r.err.contains(file), qPrintable(r.err));
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("mine\n"));
+        QCOMPARE(QFile::permissions(victim), mode);
+        QVERIFY(QFileInfo(file).isSymLink());
+    }
+
     void writeSettingsDefaultsToNurisemHome()
     {
         QTemporaryDir home;

@@ -5,6 +5,7 @@
 #include "AdminRun.h"
 #include "LedgerFixture.h"
 #include "ScriptedUi.h"
+#include "SmallDisk.h"
 #include "TestDb.h"
 #include "codes/Pickers.h"
 #include "common/DataGrid.h"
@@ -128,6 +129,8 @@ private slots:
     void refusals_data();
     void refusals();
     void fileRefusals();
+    void fullDiskKeepsTheEarlierFile_data();
+    void fullDiskKeepsTheEarlierFile();
     void programWritesPdfWithoutDisplay();
 
 private:
@@ -505,6 +508,46 @@ void TestAdminReport::fileRefusals()
     r = report(args);
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains("--out 옵션이 필요합니다"), qPrintable(r.err));
+}
+
+void TestAdminReport::fullDiskKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("halfFits");
+    // No room at all, or room for about half of the file (whole pages).
+    for (const char* name : {"general.pdf", "general.xlsx", "general.csv"}) {
+        QTest::addRow("%s, full", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s, half fits", name) << QString::fromLatin1(name) << true;
+    }
+}
+
+// A report onto a full disk: before, the PDF and the workbook were left cut short under
+// their final names (the workbook over an earlier good one) and the PDF said "보고서를
+// 썼습니다" with exit 0.
+void TestAdminReport::fullDiskKeepsTheEarlierFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, halfFits);
+    SmallDisk disk;
+    if (!disk.skipReason().isEmpty())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QStringList args{"--org", kOrg,    "--busi",           kBusi, "general-ledger", "--year",
+                           "2025",  "--out", disk.filePath(name)};
+    AdminRun r = report(args);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QFile file(disk.filePath(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+
+    QVERIFY(disk.fill(halfFits ? good.size() / 2 / 4096 * 4096 : 0));
+    r = report(args);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("디스크 공간이 부족합니다"), qPrintable(r.err));
+    QVERIFY2(!r.out.contains("보고서를 썼습니다"), qPrintable(r.out));
+    QCOMPARE(disk.files(), QStringList{name});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == good);
 }
 
 // The installed program, not the commands in process: a PDF needs a GUI application, which

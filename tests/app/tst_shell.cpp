@@ -42,6 +42,8 @@ private slots:
     void startUpWithUnusableSettingsFile_data();
     void startUpWithUnusableSettingsFile();
     void startUpWithUnreachableDatabase();
+    void startUpRefusesLinkedSettingsFiles_data();
+    void startUpRefusesLinkedSettingsFiles();
     void startUpRefusesForeignDatabase_data();
     void startUpRefusesForeignDatabase();
     void mainWindowFitsTheScreen_data();
@@ -313,6 +315,45 @@ void TestShell::startUpWithUnusableSettingsFile()
     QCOMPARE(m_initials, (QStringList{initial, initial}));
     QCOMPARE(DecodeSettings(ReadSettingsFile(SettingsFilePath())), good);
     QCOMPARE(fileBytes(backup), content);
+}
+
+void TestShell::startUpRefusesLinkedSettingsFiles_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("vellum.net") << "vellum.net";
+    QTest::newRow("vellum.net.bak") << "vellum.net.bak";
+}
+
+// The server dialog's text is stored only where no link sends it elsewhere: before, the file
+// a link named was replaced (and its mode changed) by the settings or by their backup.
+void TestShell::startUpRefusesLinkedSettingsFiles()
+{
+    QFETCH(QString, link);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("own.txt");
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Provider=SQLite;Data Source=mine.db\n");
+    }
+    QVERIFY(QFile::setPermissions(victim, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther));
+    const QString path = m_home->filePath(link);
+    if (link == "vellum.net.bak") {
+        writeSettings("Provider=SQLite;Data Source=" + m_home->filePath("moved-away.db"));
+    }
+    QVERIFY(QFile::link(victim, path));
+    const QByteArray settingsBefore = fileBytes(SettingsFilePath());
+    const auto mode = QFile::permissions(victim);
+    scriptServerDialog({m_db->connectionText()});
+    TFAcc_main window(m_dm.get());
+    QVERIFY(!window.runStartUp());
+    QVERIFY(!m_ui->infos.isEmpty());
+    QCOMPARE(m_ui->infos.last(), "설정 파일이 심볼릭 링크라서 쓰지 않습니다: " + path);
+    QCOMPARE(fileBytes(victim), QByteArray("Provider=SQLite;Data Source=mine.db\n"));
+    QCOMPARE(QFile::permissions(victim), mode);
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(fileBytes(SettingsFilePath()), settingsBefore);
 }
 
 void TestShell::startUpWithUnreachableDatabase()

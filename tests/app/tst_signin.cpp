@@ -29,6 +29,7 @@ private slots:
     void unknownOrDisabledUsers();
     void plainPasswordIsStoredAgainAsHash();
     void keysAndRememberedId();
+    void linkedIniIsNotWritten();
     void historyThatCannotBeWritten_data();
     void historyThatCannotBeWritten();
     void passwordChange_data();
@@ -226,6 +227,31 @@ void TestSignIn::keysAndRememberedId()
     second.edtID->setText("someone2");
     second.reject();
     QCOMPARE(IniRead("login", "user"), QString("someone2"));
+}
+
+// The remembered id was written through an ini file that is a link, replacing the file it
+// pointed at at every sign-in.
+void TestSignIn::linkedIniIsNotWritten()
+{
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("own.txt");
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[notes]\nkeep=this\n");
+    }
+    const QString ini = IniFilePath();
+    QFile::remove(ini);
+    QVERIFY(QFile::link(victim, ini));
+    const auto restore = qScopeGuard([&ini] { QFile::remove(ini); });
+    TFIdLogIn dialog(&m_mod->dm);
+    dialog.edtID->setText("someone3");
+    dialog.reject();
+    QCOMPARE(m_ui->infos, QStringList{"설정 파일이 심볼릭 링크라서 쓰지 않습니다: " + ini});
+    QFile f(victim);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("[notes]\nkeep=this\n"));
+    QVERIFY(QFileInfo(ini).isSymLink());
 }
 
 bool TestSignIn::refuseHistory(const QString& which)

@@ -1,9 +1,11 @@
+#include "SmallDisk.h"
 #include "TestDb.h"
 
 #include "AuditCommand.h"
 #include "data/UnitOfWork.h"
 #include "entry/sql/ResolutionSql.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -18,6 +20,7 @@ private slots:
     void usage_data();
     void usage();
     void writesThePeriodsTrail();
+    void fullDiskIsAFailure();
 
 private:
     int run(const QStringList& args)
@@ -99,6 +102,8 @@ void TestAuditCommand::writesThePeriodsTrail()
              0);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
+    // A byte-order mark, as the report CSV has, so that spreadsheets read Korean right.
+    QVERIFY(f.read(3) == "\xEF\xBB\xBF");
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     // The header and this organisation's line insert of today; the header insert is dated
     // last year and the other organisation's rows are not its.
@@ -124,6 +129,43 @@ void TestAuditCommand::writesThePeriodsTrail()
     const QStringList shown = m_out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(shown.size(), 2);
     QVERIFY(shown.at(1).contains(",t_acc_mst,"));
+}
+
+// The stream was never checked: a full disk gave exit 0, "N건을 썼습니다" and a cut file.
+void TestAuditCommand::fullDiskIsAFailure()
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QStringList args{m_db->connectionText(), "--org", "000001", "--from", "2000-01-01",
+                           "--to", today};
+    {
+        SmallDisk disk;
+        if (!disk.skipReason().isEmpty())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString path = disk.filePath("감사.csv");
+        QCOMPARE(run(args + QStringList{"--out", path}), 0);
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        const QByteArray good = earlier.readAll();
+        earlier.close();
+        QVERIFY(disk.fill(0));
+        QCOMPARE(run(args + QStringList{"--out", path}), 1);
+        QVERIFY2(m_err.contains("디스크 공간이 부족합니다"), qPrintable(m_err));
+        QVERIFY2(!m_err.contains("건을"), qPrintable(m_err));
+        QCOMPARE(disk.files(), QStringList{"감사.csv"});
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QVERIFY(earlier.readAll() == good);
+    }
+    // Standard output onto a device that is always full.
+    if (!QFile::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    QProcess p;
+    p.setStandardOutputFile("/dev/full");
+    p.start(NURISEM_ADMIN_EXE, QStringList{"audit"} + args);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.contains("표준 출력에 쓰지 못했습니다"), qPrintable(err));
 }
 
 QTEST_MAIN(TestAuditCommand)

@@ -1,6 +1,7 @@
 #include "XlsxDump.h"
 #include "export/GridWorkbook.h"
 #include "export/WorkbookReader.h"
+#include "payroll/AllowanceSheet.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,6 +28,8 @@ private slots:
     void badFiles_data();
     void badFiles();
     void emptySheet();
+    void formReadingIsBounded_data();
+    void formReadingIsBounded();
 
 private:
     QString writeTypedWorkbook();
@@ -372,6 +375,135 @@ void TestWorkbook::emptySheet()
     QCOMPARE(wb.firstSheet().columnCount(), 0);
     QCOMPARE(wb.firstSheet().text(1, 1), "");
     QCOMPARE(FindExcelHeaderCol(wb, "번호"), 0);
+}
+
+namespace {
+
+const QByteArray kSheetHead =
+    R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+const QByteArray kSheetTail = "</sheetData></worksheet>";
+
+// Rows first to last of `columns` number cells each.
+QByteArray numberRows(int first, int last, int columns)
+{
+    QByteArray out;
+    for (int r = first; r <= last; ++r) {
+        out += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 1; c <= columns; ++c)
+            out += "<c><v>" + QByteArray::number(c) + "</v></c>";
+        out += "</row>";
+    }
+    return out;
+}
+
+// A workbook of the given sheets (their sheetData content), the `active` one selected, and
+// shared strings.
+bool writeSheets(const QString& path, const QList<QByteArray>& sheets, int active,
+                 const QByteArray& sharedStrings = QByteArray())
+{
+    QByteArray workbook =
+        R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+        R"(<bookViews><workbookView activeTab=")" +
+        QByteArray::number(active) + R"("/></bookViews><sheets>)";
+    QByteArray rels =
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rSS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
+    QList<QPair<QString, QByteArray>> entries;
+    for (int i = 0; i < sheets.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        workbook += R"(<sheet name="S)" + n + R"(" sheetId=")" + n + R"(" r:id="r)" + n + R"("/>)";
+        rels +=
+            R"(<Relationship Id="r)" + n +
+            R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)" +
+            n + R"(.xml"/>)";
+        entries << qMakePair("xl/worksheets/sheet" + QString::number(i + 1) + ".xml",
+                             kSheetHead + sheets.at(i) + kSheetTail);
+    }
+    workbook += "</sheets></workbook>";
+    rels += "</Relationships>";
+    entries << qMakePair(QString("xl/workbook.xml"), workbook)
+            << qMakePair(QString("xl/_rels/workbook.xml.rels"), rels);
+    if (!sharedStrings.isEmpty())
+        entries << qMakePair(
+            QString("xl/sharedStrings.xml"),
+            R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" +
+                sharedStrings + "</sst>");
+    return writeZip(path, entries);
+}
+
+} // namespace
+
+void TestWorkbook::formReadingIsBounded_data()
+{
+    QTest::addColumn<QList<QByteArray>>("sheets");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<QByteArray>("shared");
+    QTest::addColumn<QString>("refusal"); // empty: read
+    const QByteArray titles = R"(<row r="1"><c t="inlineStr"><is><t>번호</t></is></c></row>)";
+    const QString tooBig = "(10,000행, 셀 300,000개까지 읽습니다)";
+    // Before, every cell of every sheet was kept: a million rows took gigabytes.
+    QTest::newRow("a row below the form's last")
+        << QList<QByteArray>{titles + numberRows(2, 3, 9) + numberRows(10001, 10001, 1)} << 0
+        << QByteArray() << tooBig;
+    QTest::newRow("the form's last row") << QList<QByteArray>{titles + numberRows(10000, 10000, 9)}
+                                         << 0 << QByteArray() << QString();
+    QTest::newRow("more cells than the form has")
+        << QList<QByteArray>{numberRows(1, 10000, 31)} << 0 << QByteArray() << tooBig;
+    QTest::newRow("more shared strings than cells")
+        << QList<QByteArray>{titles} << 0 << QByteArray("<si><t>x</t></si>").repeated(300001)
+        << tooBig;
+    // A part of blanks that inflates to far more than the file: refused at a few megabytes.
+    QTest::newRow("blanks between two tags")
+        << QList<QByteArray>{titles + QByteArray(32 << 20, ' ')} << 0 << QByteArray()
+        << "한 항목이 4 MB를 넘습니다";
+    QTest::newRow("blanks inside a cell text")
+        << QList<QByteArray>{"<row r=\"1\"><c t=\"inlineStr\"><is><t>" + QByteArray(32 << 20, ' ') +
+                             "</t></is></c></row>"}
+        << 0 << QByteArray() << "한 항목이 4 MB를 넘습니다";
+    // Only the sheet that is used is inflated: other sheets may be anything.
+    QTest::newRow("huge and broken sheets after the first")
+        << QList<QByteArray>{titles + numberRows(2, 5, 9), numberRows(1, 20000, 30),
+                             QByteArray(32 << 20, ' ') + "<broken"}
+        << 0 << QByteArray() << QString();
+    // The titles are looked for on the active sheet: its first row only is read.
+    QTest::newRow("active sheet's first row")
+        << QList<QByteArray>{numberRows(2, 5, 9), titles + numberRows(2, 20000, 30)} << 1
+        << QByteArray() << QString();
+}
+
+void TestWorkbook::formReadingIsBounded()
+{
+    QFETCH(QList<QByteArray>, sheets);
+    QFETCH(int, active);
+    QFETCH(QByteArray, shared);
+    QFETCH(QString, refusal);
+    const QString path = m_dir.filePath("bounded.xlsx");
+    QVERIFY(writeSheets(path, sheets, active, shared));
+    WorkbookReader wb;
+    const bool read = wb.open(path, AllowanceForm::readOptions({}));
+    if (!refusal.isEmpty()) {
+        QVERIFY(!read);
+        QVERIFY2(wb.errorString().contains(refusal), qPrintable(wb.errorString()));
+        QVERIFY2(wb.errorString().contains(path), qPrintable(wb.errorString()));
+        QCOMPARE(wb.sheetCount(), 0);
+        return;
+    }
+    QVERIFY2(read, qPrintable(wb.errorString()));
+    QCOMPARE(wb.sheetCount(), sheets.size());
+    QCOMPARE(wb.activeSheetIndex(), active);
+    QCOMPARE(FindExcelHeaderCol(wb, "번호"), 1);
+    if (active != 0) {
+        QCOMPARE(wb.activeSheet().rowCount(), 1);
+        QCOMPARE(wb.firstSheet().rowCount(), 5);
+    }
+    for (int i = 1; i < sheets.size(); ++i)
+        if (i != active)
+            QCOMPARE(wb.sheet(i).rowCount(), 0);
+    // Read in full, every sheet counts.
+    WorkbookReader all;
+    const bool whole = all.open(path);
+    if (sheets.size() > 2)
+        QVERIFY(!whole);
 }
 
 QTEST_MAIN(TestWorkbook)

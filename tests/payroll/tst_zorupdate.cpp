@@ -48,6 +48,7 @@ private slots:
     void rowsInAnotherOrderMatchByNumber();
     void faultySheetsWriteNothing_data();
     void faultySheetsWriteNothing();
+    void oversizedSheetIsRefused();
     void missingTitleWord_data();
     void missingTitleWord();
     void titleSearchByContainment();
@@ -560,6 +561,27 @@ void TestZorUpdate::faultySheetsWriteNothing()
     QCOMPARE(m_ui->lastInfo(),
              "엑셀 자료를 확인하세요. 아무것도 저장하지 않았습니다.\n\n" + lines.join('\n'));
     QCOMPARE(snapshot(), before);
+}
+
+// A sheet with more rows than any organisation has employees is refused while it is read,
+// with the bounds named; before, every cell of every sheet was kept (gigabytes for a million
+// rows) with the screen frozen.
+void TestZorUpdate::oversizedSheetIsRefused()
+{
+    QList<Row> rows{formTitles()};
+    for (int r = 0; r < AllowanceForm::kMaxRows; ++r)
+        rows << Row{number(101), text("홍길동"), number(0), number(r)};
+    list();
+    const QString before = snapshot();
+    const QString path = writeSheet("oversized.xlsx", rows);
+    m_ui->gaugeCalls.clear();
+    importFile(path);
+    QCOMPARE(m_ui->lastInfo(), "Error: 시트가 읽을 수 있는 크기를 넘습니다: " + path +
+                                   " (10,000행, 셀 300,000개까지 읽습니다)");
+    QCOMPARE(snapshot(), before);
+    // The progress window was shown while reading, and closed.
+    QVERIFY(m_ui->gaugeCalls.size() >= 2);
+    QCOMPARE(m_ui->gaugeCalls.last(), 0);
 }
 
 void TestZorUpdate::missingTitleWord_data()

@@ -3,6 +3,7 @@
 #include "Golden.h"
 #include "PdfText.h"
 #include "ScriptedUi.h"
+#include "SmallDisk.h"
 #include "TestDb.h"
 #include "report/Printing.h"
 #include "report/ReportFiles.h"
@@ -78,6 +79,7 @@ private slots:
     void documentWithoutLines();
     void printFlagStaysInScope();
     void previewWindow();
+    void pdfOntoFullDisk();
     void gridPrinting();
     void defaultPrinter();
 
@@ -487,6 +489,55 @@ void TestPrinting::previewWindow()
     // Cancelling the file dialog writes nothing and says nothing.
     QTest::mouseClick(preview.findChild<QPushButton*>(QStringLiteral("btnPdf")), Qt::LeftButton);
     QVERIFY(m_ui->infos.isEmpty());
+}
+
+// "PDF로 저장" onto a disk with no room left for the whole file: the PDF writer reports no
+// failed write, so the user was told nothing and kept a PDF no reader opens.
+void TestPrinting::pdfOntoFullDisk()
+{
+    SmallDisk disk;
+    if (!disk.skipReason().isEmpty())
+        QSKIP(qPrintable(disk.skipReason()));
+    QVERIFY(print(QStringLiteral("20"), kLong));
+    TFReportPreview preview(m_shown.first(), QStringLiteral("지출결의서 ") + kLong);
+    auto* save = preview.findChild<QPushButton*>(QStringLiteral("btnPdf"));
+    QVERIFY(save);
+    const QString pdf = disk.filePath(QStringLiteral("결의서.pdf"));
+    // Nothing fits: no file at all, under its name or a hidden one.
+    QVERIFY(disk.fill(0));
+    m_ui->files << pdf;
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(m_ui->infos.size(), 1);
+    QVERIFY2(m_ui->infos.first().contains(QStringLiteral("디스크 공간이 부족합니다")),
+             qPrintable(m_ui->infos.first()));
+    m_ui->infos.clear();
+    QCOMPARE(disk.files(), QStringList());
+    disk.unfill();
+
+    // An earlier good PDF of the same name.
+    m_ui->files << pdf;
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY2(m_ui->infos.isEmpty(), qPrintable(m_ui->infos.join(u'|')));
+    QCOMPARE(PdfText::pages(pdf), 2);
+    QFile earlier(pdf);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    const QByteArray good = earlier.readAll();
+    earlier.close();
+
+    for (const qint64 room : {qint64(0), qint64(12 * 1024)}) {
+        QVERIFY(disk.fill(room));
+        m_ui->files << pdf;
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(m_ui->infos.size(), 1);
+        QVERIFY2(m_ui->infos.first().contains(QStringLiteral("디스크 공간이 부족합니다")),
+                 qPrintable(m_ui->infos.first()));
+        m_ui->infos.clear();
+        QCOMPARE(disk.files(), QStringList{QStringLiteral("결의서.pdf")});
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QVERIFY(earlier.readAll() == good);
+        earlier.close();
+        disk.unfill();
+    }
 }
 
 void TestPrinting::gridPrinting()

@@ -109,6 +109,7 @@ private slots:
     void templateErrors_data();
     void templateErrors();
     void templateFileErrorsNameTheFile();
+    void oversizedTemplatesAreRefused();
     void resolutionTemplateReads();
     void templateSearch();
     void paging_data();
@@ -219,6 +220,33 @@ void TestReportEngine::templateFileErrorsNameTheFile()
     QVERIFY(!LoadReportTemplate(broken, &tpl, &error));
     QVERIFY2(error.startsWith(broken + QStringLiteral(": ")), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("\"x\"")), qPrintable(error));
+}
+
+// An 89 MB template of two million objects took more than a gigabyte to read.
+void TestReportEngine::oversizedTemplatesAreRefused()
+{
+    const auto lines = [](int n) {
+        QByteArray band = "<band type=\"title\" height=\"9\">";
+        for (int i = 0; i < n; ++i)
+            band += "<line x1=\"0\" y1=\"1\" x2=\"5\" y2=\"1\"/>";
+        return wrap(band + "</band>");
+    };
+    ReportTemplate tpl;
+    QString error;
+    QVERIFY2(ParseReportTemplate(lines(int(kMaxReportObjects)), &tpl, &error), qPrintable(error));
+    QVERIFY(!ParseReportTemplate(lines(int(kMaxReportObjects) + 1), &tpl, &error));
+    QVERIFY2(error.contains(QStringLiteral("개체가 너무 많습니다 (5,000개까지)")),
+             qPrintable(error));
+
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.xml"));
+    QFile f(big);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(wrap("<!--" + QByteArray(kMaxReportTemplateBytes, 'x') + "-->"));
+    f.close();
+    QVERIFY(!LoadReportTemplate(big, &tpl, &error));
+    QVERIFY2(error.startsWith(big + QStringLiteral(": 서식 파일이 너무 큽니다 (1,024 KB까지)")),
+             qPrintable(error));
 }
 
 void TestReportEngine::resolutionTemplateReads()

@@ -1,6 +1,7 @@
 #include "ScriptedUi.h"
 #include "common/CommonUtil.h"
 #include "common/UiHooks.h"
+#include "data/TFDM.h"
 #include "export/GridExcelExport.h"
 #include "export/GridWorkbook.h"
 #include "export/WorkbookReader.h"
@@ -13,6 +14,15 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+
+// Who writes a settings file (or creates it on reading).
+enum SettingsWriter
+{
+    Settings,
+    Payroll,
+    Ini,
+    Read
+};
 
 // Files written when the disk is full or the folder refuses them, and files read from
 // outside: the settings file and exported workbooks.
@@ -27,6 +37,8 @@ private slots:
     void settingsFileIsReplacedWhole();
     void settingsFileFailedWriteKeepsTheOldOne();
     void settingsDecoderAcceptsOnlyWhatTheEncoderWrites();
+    void settingsFilesAreNotWrittenThroughLinks_data();
+    void settingsFilesAreNotWrittenThroughLinks();
 
     void exportFailureLeavesNoWorkbook_data();
     void exportFailureLeavesNoWorkbook();
@@ -211,6 +223,84 @@ void TestFiles::settingsDecoderAcceptsOnlyWhatTheEncoderWrites()
         }
     }
     QCOMPARE(accepted, written.size());
+}
+
+void TestFiles::settingsFilesAreNotWrittenThroughLinks_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("writer");
+    QTest::addColumn<bool>("directory");
+    const QString ini = QFileInfo(IniFilePath()).fileName();
+    QTest::newRow("vellum.net, written") << "vellum.net" << int(Settings) << false;
+    QTest::newRow("vellum.net, a folder") << "vellum.net" << int(Settings) << true;
+    QTest::newRow("zor.net, payroll settings saved") << "zor.net" << int(Payroll) << false;
+    QTest::newRow("ini, a remembered value") << ini << int(Ini) << false;
+    QTest::newRow("ini, a folder") << ini << int(Ini) << true;
+    QTest::newRow("ini, payroll settings saved") << ini << int(Payroll) << false;
+    QTest::newRow("vellum.net, read while missing") << "vellum.net" << int(Read) << false;
+}
+
+// A settings file that is a link to another of the user's files (anyone who can write the
+// settings folder can make one): that file was replaced, its mode changed to the owner's
+// only, or created where the link pointed.
+void TestFiles::settingsFilesAreNotWrittenThroughLinks()
+{
+    QFETCH(QString, file);
+    QFETCH(int, writer);
+    QFETCH(bool, directory);
+    const QString home = m_dir->filePath("home");
+    QVERIFY(QDir().mkpath(home));
+    qputenv("NURISEM_HOME", home.toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("NURISEM_HOME"); });
+    const QString path = home + '/' + file;
+    const QString victim = m_dir->filePath("victim.txt");
+    if (directory) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        if (writer != Read) {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("someone's own file\n");
+            f.close();
+            QVERIFY(QFile::setPermissions(victim, QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ReadGroup | QFile::ReadOther));
+        }
+        QVERIFY(QFile::link(victim, path));
+    }
+    const QByteArray before = readAll(victim);
+    const auto mode = QFile::permissions(victim);
+
+    QString error;
+    bool written = false;
+    switch (writer) {
+    case Settings:
+        written =
+            WriteSettingsFile(EncodeSettings("Provider=SQLite;Data Source=x.db"), path, &error);
+        break;
+    case Payroll: {
+        PayrollSettings payroll;
+        payroll.password = "pay-pw";
+        written = payroll.save(&error);
+        break;
+    }
+    case Ini:
+        written = IniWrite("login", "user", "admin01", &error);
+        break;
+    case Read:
+        QCOMPARE(ReadSettingsFile(path), QString());
+        QVERIFY(!QFile::exists(victim));
+        QVERIFY(QFileInfo(path).isSymLink());
+        return;
+    }
+    QVERIFY(!written);
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    QVERIFY2(error.contains(directory ? "일반 파일이 아니라서" : "심볼릭 링크라서"),
+             qPrintable(error));
+    QVERIFY(directory ? QFileInfo(path).isDir() : QFileInfo(path).isSymLink());
+    QCOMPARE(readAll(victim), before);
+    QCOMPARE(QFile::permissions(victim), mode);
+    // Nothing else was written in its place either.
+    QCOMPARE(filesIn(home), QStringList(directory ? QStringList() : QStringList{file}));
 }
 
 void TestFiles::exportFailureLeavesNoWorkbook_data()

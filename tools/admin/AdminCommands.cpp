@@ -514,8 +514,9 @@ int AdminCommands::writeSettings(const QString& connection, const QString& dir)
     if (!QDir().mkpath(folder))
         return failed(QStringLiteral("폴더를 만들지 못했습니다: ") + folder);
     const QString path = QDir(folder).filePath(settingsName);
-    if (!WriteSettingsFile(EncodeSettings(connection), path))
-        return failed(QStringLiteral("설정 파일을 쓰지 못했습니다: ") + path);
+    QString error;
+    if (!WriteSettingsFile(EncodeSettings(connection), path, &error))
+        return failed(error);
     // Read back as the program will, so a file it cannot use is never left silently.
     bool decoded = false;
     if (DecodeSettings(ReadSettingsFile(path), &decoded) != connection || !decoded)

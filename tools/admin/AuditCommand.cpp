@@ -1,5 +1,6 @@
 #include "AuditCommand.h"
 
+#include "common/WholeFile.h"
 #include "data/AuditQuery.h"
 #include "data/TFDM.h"
 
@@ -7,6 +8,10 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTextStream>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
 
 namespace AuditCommand {
 
@@ -114,44 +119,81 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         return Failed;
     }
 
-    QFile file;
-    QTextStream toFile;
-    QTextStream* target = &out;
     const QString path = values.value(QStringLiteral("out"));
-    if (!path.isEmpty()) {
-        file.setFileName(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            err << QStringLiteral("파일을 쓸 수 없습니다: ") << path << Qt::endl;
+    int rows = 0;
+    // The CSV lines through `put`; false as soon as one cannot be written.
+    const auto writeLines = [&](const std::function<bool(const QString&)>& put) {
+        // The stored values as they are, then the same entry in words (as 8.7 shows it).
+        if (!put(QStringLiteral("일시,사용자ID,성명,사업,테이블,행,구분,이전 값,이후 값,대상,"
+                                "행 내용,변경 내용\n")))
+            return false;
+        while (q.next()) {
+            QStringList fields;
+            for (const char* column : {"audit_time", "emp_id", "emp_nm", "busi_cd", "table_nm",
+                                       "row_key", "action_nm", "old_values", "new_values"})
+                fields << csvField(q.value(QString::fromLatin1(column)).toString());
+            const QString table = q.value(QStringLiteral("table_nm")).toString();
+            fields << csvField(AuditQuery::tableCaption(table))
+                   << csvField(AuditQuery::rowText(
+                          table, q.value(QStringLiteral("row_key")).toString()))
+                   << csvField(AuditQuery::changeText(
+                          table, q.value(QStringLiteral("old_values")).toString(),
+                          q.value(QStringLiteral("new_values")).toString()));
+            if (!put(fields.join(u',') + u'\n'))
+                return false;
+            ++rows;
+        }
+        return true;
+    };
+    QString error;
+    if (path.isEmpty()) {
+        // A refused write (a full disk behind a redirection) is a failure, never a cut file
+        // and exit 0.
+        const bool ok = writeLines([&out](const QString& line) {
+            out << line;
+            return out.status() == QTextStream::Ok;
+        });
+        out.flush();
+        if (!ok || out.status() != QTextStream::Ok || std::fflush(stdout) != 0 ||
+            std::ferror(stdout)) {
+            err << QStringLiteral("표준 출력에 쓰지 못했습니다: ") << FileErrorText(errno)
+                << Qt::endl;
             return Failed;
         }
-        toFile.setDevice(&file);
-        toFile.setEncoding(QStringConverter::Utf8);
-        target = &toFile;
+        return Ok;
     }
-    QTextStream& s = *target;
-    // The stored values as they are, then the same entry in words (as 8.7 shows it).
-    s << QStringLiteral("일시,사용자ID,성명,사업,테이블,행,구분,이전 값,이후 값,대상,행 내용,"
-                        "변경 내용\n");
-    int rows = 0;
-    while (q.next()) {
-        QStringList fields;
-        for (const char* column : {"audit_time", "emp_id", "emp_nm", "busi_cd", "table_nm",
-                                   "row_key", "action_nm", "old_values", "new_values"})
-            fields << csvField(q.value(QString::fromLatin1(column)).toString());
-        const QString table = q.value(QStringLiteral("table_nm")).toString();
-        fields << csvField(AuditQuery::tableCaption(table))
-               << csvField(
-                      AuditQuery::rowText(table, q.value(QStringLiteral("row_key")).toString()))
-               << csvField(AuditQuery::changeText(
-                      table, q.value(QStringLiteral("old_values")).toString(),
-                      q.value(QStringLiteral("new_values")).toString()));
-        s << fields.join(u',') << u'\n';
-        ++rows;
+    const bool written = WriteFileWhole(
+        path,
+        [&](const QString& partial, QString* why) {
+            QFile file(partial);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+                *why = file.errorString();
+                return false;
+            }
+            // UTF-8 with a byte-order mark, as the report CSV, so that spreadsheets read
+            // Korean right. Gathered in large pieces; every write checked.
+            QByteArray chunk("\xEF\xBB\xBF");
+            const auto flush = [&] {
+                if (file.write(chunk) == chunk.size()) {
+                    chunk.clear();
+                    return true;
+                }
+                *why = file.errorString();
+                return false;
+            };
+            return writeLines([&](const QString& line) {
+                       chunk += line.toUtf8();
+                       return chunk.size() < (1 << 16) || flush();
+                   }) &&
+                   flush();
+        },
+        &error);
+    if (!written) {
+        err << QStringLiteral("파일을 쓰지 못했습니다: ") << path << '\n' << error << Qt::endl;
+        return Failed;
     }
-    s.flush();
-    if (!path.isEmpty())
-        err << name << QStringLiteral(": 변경 이력 ") << rows << QStringLiteral("건을 ") << path
-            << QStringLiteral("에 썼습니다.") << Qt::endl;
+    err << name << QStringLiteral(": 변경 이력 ") << rows << QStringLiteral("건을 ") << path
+        << QStringLiteral("에 썼습니다.") << Qt::endl;
     return Ok;
 }
 

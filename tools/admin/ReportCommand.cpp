@@ -1,6 +1,7 @@
 #include "ReportCommand.h"
 #include "AdminCommands.h"
 
+#include "common/WholeFile.h"
 #include "data/ConnectionText.h"
 #include "data/LoginContext.h"
 #include "data/LoginScope.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
@@ -97,14 +97,23 @@ QString csvField(const QString& text)
     return u'"' + quoted + u'"';
 }
 
+// Into the file at `path` (the hidden name WriteFileWhole gives it); every write checked.
 bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows, int* count,
               QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: the rows are already gathered in large pieces, and a refused write then
+    // reports its own reason.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }
+    const auto put = [&file, error](const QByteArray& bytes) {
+        if (file.write(bytes) == bytes.size())
+            return true;
+        *error = file.errorString();
+        return false;
+    };
     QByteArray chunk("\xEF\xBB\xBF");
     QStringList line;
     for (const GridColumn& c : columns)
@@ -123,15 +132,14 @@ bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows, i
         }
         chunk += line.join(u',').toUtf8() + "\r\n";
         if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
+            if (!put(chunk))
+                return false;
             chunk.clear();
         }
     }
-    file.write(chunk);
-    if (!file.commit()) {
-        *error = file.errorString();
+    if (!put(chunk))
         return false;
-    }
+    file.close();
     *count = n;
     return true;
 }
@@ -338,14 +346,26 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     QString error;
     int count = 0;
     bool written = false;
+    // Every format is written under a hidden name and renamed when whole: a failure leaves
+    // nothing new and keeps an earlier file at --out.
     switch (format) {
     case Format::Xlsx:
-        written = WriteGridWorkbook(
-            o.out, {plan.title, subtitle, plan.columns}, source,
-            [&count](int done) { count = done; }, &error);
+        written = WriteFileWhole(
+            o.out,
+            [&](const QString& partial, QString* why) {
+                return WriteGridWorkbook(
+                    partial, {plan.title, subtitle, plan.columns}, source,
+                    [&count](int done) { count = done; }, why);
+            },
+            &error);
         break;
     case Format::Csv:
-        written = writeCsv(o.out, plan.columns, source, &count, &error);
+        written = WriteFileWhole(
+            o.out,
+            [&](const QString& partial, QString* why) {
+                return writeCsv(partial, plan.columns, source, &count, why);
+            },
+            &error);
         break;
     case Format::Pdf: {
         count = source.count();
@@ -357,8 +377,7 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         break;
     }
     if (!written)
-        return failed(QStringLiteral("파일을 쓰지 못했습니다: ") + o.out + QStringLiteral(": ") +
-                      error);
+        return failed(QStringLiteral("파일을 쓰지 못했습니다: ") + o.out + u'\n' + error);
     m_out << QStringLiteral("보고서를 썼습니다: ") << QFileInfo(o.out).absoluteFilePath() << '\n'
           << plan.title << QStringLiteral(" — ") << login.gComp_nm << QStringLiteral(", 사업 ")
           << o.busi << QStringLiteral(", ") << count << QStringLiteral(" 건\n");

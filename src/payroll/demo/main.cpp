@@ -105,7 +105,9 @@ int main(int argc, char** argv)
             !PayrollDemo::addCompany(server, company, year, QDate::currentDate(), &error))
             return fail(error);
     }
-    settings.save();
+    QString refused;
+    if (!settings.save(&refused))
+        return fail(refused);
     // save() writes the ini file named after the running program, which is this tool; the
     // settings belong in the program's own.
     {
@@ -120,6 +122,9 @@ int main(int argc, char** argv)
                     values.insert(key, from.value(key));
             }
             QFile::remove(own);
+            const QString refusal = SettingsFileRefusal(program);
+            if (!refusal.isEmpty())
+                return fail(refusal);
             QSettings to(program, QSettings::IniFormat);
             to.beginGroup(QStringLiteral("ZOR_DB"));
             for (auto it = values.cbegin(); it != values.cend(); ++it)
