@@ -116,8 +116,8 @@ QString jsonText(const QJsonObject& o)
 
 } // namespace
 
-AuditedWrite::AuditedWrite(WriteShape shape, Reader read)
-    : m_shape(std::move(shape)), m_read(std::move(read))
+AuditedWrite::AuditedWrite(WriteShape shape, Reader read, Backend backend)
+    : m_shape(std::move(shape)), m_read(std::move(read)), m_backend(backend)
 {
     const Table* t = SchemaModel::table(m_shape.table);
     const QList<QStringList> keys = candidateKeys(t);
@@ -272,6 +272,10 @@ QString AuditedWrite::closedMonthRefusal(QString* error)
             continue;
         asked.insert(d.comp + d.busi + ym);
         Rows rows;
+        const SqlStatement lock = MonthClosing::monthLock(m_backend, d.comp, d.busi, ym, false);
+        if (!lock.sql.isEmpty() && !read(lock, &rows, error))
+            return QString();
+        rows.clear();
         if (!read(MonthClosing::closedRow(d.comp, d.busi, ym), &rows, error))
             return QString();
         if (!rows.isEmpty())

@@ -120,6 +120,18 @@ SqlStatement yearRows(const LoginScope& scope, int year)
     return st.bind(QStringLiteral(":from"), ym(year, 1)).bind(QStringLiteral(":to"), ym(year, 12));
 }
 
+SqlStatement monthLock(Backend backend, const QString& comp, const QString& busi,
+                       const QString& yearMonth, bool exclusive)
+{
+    if (backend != Backend::PostgreSQL)
+        return SqlStatement();
+    return SqlStatement::withNames(
+        QStringLiteral("select %1(hashtext(cast(:scope as text)), cast(:ym as integer))")
+            .arg(exclusive ? QStringLiteral("pg_advisory_xact_lock")
+                           : QStringLiteral("pg_advisory_xact_lock_shared")),
+        {{QStringLiteral(":scope"), comp + u'/' + busi}, {QStringLiteral(":ym"), yearMonth}});
+}
+
 QList<Month> months(TFDM& dm, const LoginScope& scope, int year, bool* ok)
 {
     QList<Month> result;
@@ -160,8 +172,19 @@ bool closeMonth(TFDM& dm, const LoginScope& scope, int year, int month, QString*
     if (month < 1 || month > 12)
         return refuse(error, QStringLiteral("마감할 월을 고르세요."));
     UnitOfWork work(dm);
+    if (!work.isOpen())
+        return refuse(error, work.lastError());
+    // Waits for the saves into the month that are under way; later ones wait for this.
+    if (const SqlStatement lock =
+            monthLock(dm.backend(), scope.comp, scope.busi, ym(year, month), true);
+        !lock.sql.isEmpty()) {
+        bool locked = false;
+        work.query(lock, &locked);
+        if (!locked)
+            return refuse(error, work.lastError());
+    }
     QList<int> closed;
-    if (!work.isOpen() || !closedMonths(work, scope, year, &closed))
+    if (!closedMonths(work, scope, year, &closed))
         return refuse(error, work.lastError());
     if (closed.contains(month))
         return refuse(error, monthName(year, month) + QStringLiteral("은 이미 마감되었습니다."));

@@ -29,6 +29,11 @@ UnitOfWork::UnitOfWork(TFDM& dm, Target target) : m_dm(dm), m_target(target)
         m_lastError = dm.lastError();
         return;
     }
+    if (target == Target::Main) {
+        m_lastError = dm.replacedFileRefusal(m_db);
+        if (!m_lastError.isEmpty())
+            return;
+    }
     QSqlError error;
     const SqlDialect& dialect = target == Target::Main ? dm.m_dialect : dm.m_payDialect;
     bool begun = dialect.beginWrite(m_db, &error);
@@ -136,7 +141,8 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
                 return undoAudit(savepoint, AuditTrail::unreadableMessage(shape.table));
             audit.emplace(std::move(shape),
                           [this](const SqlStatement& read, AuditedWrite::Rows* rows,
-                                 QString* error) { return readRows(read, rows, error); });
+                                 QString* error) { return readRows(read, rows, error); },
+                          m_dm.backend());
             QString error;
             if (!audit->readBefore(&error))
                 return undoAudit(savepoint, error);
@@ -264,14 +270,25 @@ QString UnitOfWork::lookup(const SqlStatement& st, bool* ok)
 
 bool UnitOfWork::commit()
 {
-    if (m_outer)
-        return m_state == State::Open && m_outer->m_state == State::Open;
+    if (m_outer) {
+        // Its part is done; the outer unit commits it with its own (or not at all).
+        if (m_state != State::Open || m_outer->m_state != State::Open)
+            return fail(m_lastError.isEmpty() ? QStringLiteral("저장하지 못했습니다.")
+                                              : m_lastError);
+        m_state = State::Done;
+        return true;
+    }
     if (m_state != State::Open)
         return fail(m_lastError.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : m_lastError);
     UnitOfWork*& open = m_target == Target::Main ? m_dm.m_work : m_dm.m_payWork;
     open = nullptr;
     m_begun = false;
-    if (m_innerRolledBack) {
+    // A file deleted or replaced meanwhile would take the committed rows with it.
+    const QString gone =
+        m_target == Target::Main ? m_dm.replacedFileRefusal(m_db) : QString();
+    if (!gone.isEmpty())
+        m_lastError = gone;
+    if (m_innerRolledBack || !gone.isEmpty()) {
         m_db.rollback();
         m_state = State::Failed;
         return fail(m_lastError.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : m_lastError);

@@ -382,7 +382,7 @@ bool TEntryScreen::Save_OK()
 
 void TEntryScreen::showFailure(const QString& serverText)
 {
-    if (MonthClosing::isRefusal(serverText)) {
+    if (MonthClosing::isRefusal(serverText) || TFDM::isReplacedFileMessage(serverText)) {
         ShowInfo(serverText);
         return;
     }

@@ -2,6 +2,7 @@
 #include "data/NumberAllocator.h"
 #include "data/UnitOfWork.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -22,10 +23,12 @@ private slots:
     void readsInsideSeeOwnRowsOthersDoNot();
     void singleWritesJoinTheOpenUnit();
     void nestedUnitGivenUpSpoilsTheOuter();
+    void nestedUnitCommittedLeavesTheOuterWhole();
     void failedCommitIsReported();
     void spoiledUnitLeavesTheModuleFree();
     void lostSessionInsideAUnitReconnects();
     void viewOnlyAccountCannotWrite();
+    void replacedDatabaseFileRefusesEveryWrite();
 
     void proposals_data();
     void proposals();
@@ -144,6 +147,23 @@ void TestUnitOfWork::nestedUnitGivenUpSpoilsTheOuter()
     QCOMPARE(m_db->count("t_busi_code", "busi_cd in ('50', '51')"), 0);
 }
 
+void TestUnitOfWork::nestedUnitCommittedLeavesTheOuterWhole()
+{
+    UnitOfWork outer(dm());
+    QVERIFY(outer.exec(insertBusi(), {"000001", "52", "바깥", 2}));
+    {
+        UnitOfWork inner(dm());
+        QVERIFY(inner.isNested());
+        QVERIFY(inner.exec(insertBusi(), {"000001", "53", "안", 3}));
+        QVERIFY(inner.commit());
+        // Committed inside: nothing is stored before the outer unit commits.
+        QCOMPARE(m_db->count("t_busi_code", "busi_cd in ('52', '53')"), 0);
+    }
+    QVERIFY(outer.exec(insertBusi(), {"000001", "54", "뒤", 4}));
+    QVERIFY2(outer.commit(), qPrintable(outer.lastError()));
+    QCOMPARE(m_db->count("t_busi_code", "busi_cd in ('52', '53', '54')"), 3);
+}
+
 void TestUnitOfWork::failedCommitIsReported()
 {
     if (m_db->backend() != Backend::PostgreSQL)
@@ -230,6 +250,40 @@ void TestUnitOfWork::viewOnlyAccountCannotWrite()
         m_mod->login.gAdmin_cd = role;
         QVERIFY(dm().canWrite());
     }
+}
+
+void TestUnitOfWork::replacedDatabaseFileRefusesEveryWrite()
+{
+    if (m_db->backend() != Backend::SQLite)
+        QSKIP("only a SQLite database is a file that can go away under the program");
+    const QString loginRow =
+        " insert into t_login_hist(gb_comp_no, login_id, input_time, succ_yn) values('000001', ?, ?, 'Y') ";
+    QVERIFY2(dm().ExecSQL_Query(loginRow, {"first01", "2026-03-05 09:00:00"}),
+             qPrintable(dm().lastError()));
+    const QString file = ConnectionText::parse(m_db->connectionText()).sqliteFile();
+    const auto refused = [](const QString& error) {
+        return TFDM::isReplacedFileMessage(error) && error.contains("저장하지 않았습니다");
+    };
+    {
+        // Deleted while a unit is open: its commit is refused.
+        UnitOfWork work(dm());
+        QVERIFY(work.exec(insertBusi(), {"000001", "70", "사라질", 2}));
+        QVERIFY(QFile::rename(file, file + ".moved"));
+        QVERIFY(!work.commit());
+        QVERIFY2(refused(work.lastError()), qPrintable(work.lastError()));
+    }
+    // Neither a unit nor a single write starts on it.
+    UnitOfWork work(dm());
+    QVERIFY(!work.isOpen());
+    QVERIFY2(refused(work.lastError()), qPrintable(work.lastError()));
+    QVERIFY(!dm().ExecSQL_Query(loginRow, {"first01", "2026-03-05 09:01:00"}));
+    QVERIFY2(refused(dm().lastError()), qPrintable(dm().lastError()));
+    // Back where it was, the same connection writes again.
+    QVERIFY(QFile::rename(file + ".moved", file));
+    QVERIFY2(dm().ExecSQL_Query(loginRow, {"first01", "2026-03-05 09:02:00"}),
+             qPrintable(dm().lastError()));
+    QCOMPARE(m_db->count("t_busi_code", "busi_cd = ?", {"70"}), 0);
+    QCOMPARE(m_db->count("t_login_hist"), 2);
 }
 
 void TestUnitOfWork::proposals_data()
