@@ -12,7 +12,10 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMainWindow>
 #include <QMimeDatabase>
+#include <QPointer>
+#include <QStatusBar>
 #include <QStyle>
 #include <QUrl>
 
@@ -137,4 +140,30 @@ void InstallDialogHooks()
         TFMyGauge::instance()->show(pos, max, msg);
     };
     h.clipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+    h.waiting = [](const QString& text) {
+        // The wait blocks the event loop: the cursor and the text are painted at once.
+        static QPointer<QStatusBar> bar;
+        static bool busy = false;
+        if (text.isEmpty()) {
+            if (busy)
+                QApplication::restoreOverrideCursor();
+            busy = false;
+            if (bar)
+                bar->clearMessage();
+            bar = nullptr;
+            return;
+        }
+        if (!busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy = true;
+        QWidget* window = QApplication::activeWindow();
+        bar = window ? window->findChild<QStatusBar*>() : nullptr;
+        if (!bar)
+            if (auto* main = qobject_cast<QMainWindow*>(window))
+                bar = main->statusBar();
+        if (bar) {
+            bar->showMessage(text);
+            bar->repaint();
+        }
+    };
 }

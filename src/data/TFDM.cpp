@@ -1,6 +1,7 @@
 #include "data/TFDM.h"
 
 #include "common/CommonUtil.h"
+#include "common/UiHooks.h"
 #include "data/AuditTrail.h"
 #include "data/BoundText.h"
 #include "data/DatabaseCheck.h"
@@ -219,7 +220,8 @@ bool TFDM::setConnectionText(const QString& text, Access access)
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect.driver(), name);
         ct.configure(db);
         if (access == Access::ReadOnly && backend == Backend::SQLite)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=15000"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
+                                     .arg(kSqliteBusyTimeoutMs));
     }
     return true;
 }
@@ -519,6 +521,23 @@ QString TFDM::writeRefusal() const
     return viewOnlyMessage();
 }
 
+bool TFDM::beginWrite(QSqlDatabase& db, const SqlDialect& dialect, QSqlError* error)
+{
+    if (dialect.backend() != Backend::SQLite)
+        return dialect.beginWrite(db, error);
+    // Asked for without waiting first, so that only a real wait is shown.
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    bool begun = dialect.beginWrite(db, error);
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kSqliteBusyTimeoutMs));
+    if (begun || !dialect.isBusy(*error))
+        return begun;
+    uiHooks().waiting(QStringLiteral("다른 사용자가 저장하는 중입니다. 끝나기를 기다리고 있습니다…"));
+    begun = dialect.beginWrite(db, error);
+    uiHooks().waiting(QString());
+    return begun;
+}
+
 bool TFDM::execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement& st,
                   int* rowsAffected)
 {
@@ -528,16 +547,16 @@ bool TFDM::execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement
         return false;
     }
     QSqlError error;
-    bool begun = dialect.beginWrite(db, &error);
+    bool begun = beginWrite(db, dialect, &error);
     // A session ended while idle is opened afresh: nothing was sent, nothing can double.
     if (!begun && dialect.isConnectionLost(error)) {
         db.close();
-        begun = db.open() && dialect.beginWrite(db, &error);
+        begun = db.open() && beginWrite(db, dialect, &error);
         if (!begun && !db.isOpen())
             error = db.lastError();
     }
     if (!begun) {
-        m_lastError = errorText(error);
+        m_lastError = dialect.explain(error);
         dropIfLost(db, dialect, error);
         return false;
     }
@@ -555,7 +574,7 @@ bool TFDM::execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement
         error = db.lastError();
     }
     if (!ok) {
-        m_lastError = errorText(error);
+        m_lastError = dialect.explain(error);
         m_lastKeyClash = dialect.isUniqueViolation(error);
         db.rollback();
         dropIfLost(db, dialect, error);

@@ -174,6 +174,9 @@ private:
     QSqlQuery& openShared(QSqlQuery& query, bool payroll, const SqlStatement& st);
     bool execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement& st,
                 int* rowsAffected);
+    // The dialect's begin; a SQLite write lock that another workstation holds is waited
+    // for with the wait shown (uiHooks().waiting), not in silence.
+    bool beginWrite(QSqlDatabase& db, const SqlDialect& dialect, QSqlError* error);
     // Runs a read; a failure is reported (queryFailed) and a lost connection closed.
     QSqlQuery readQuery(const SqlStatement& st, bool forwardOnly, bool* ok);
     bool readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q, const SqlStatement& st,

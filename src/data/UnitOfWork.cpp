@@ -36,16 +36,16 @@ UnitOfWork::UnitOfWork(TFDM& dm, Target target) : m_dm(dm), m_target(target)
     }
     QSqlError error;
     const SqlDialect& dialect = target == Target::Main ? dm.m_dialect : dm.m_payDialect;
-    bool begun = dialect.beginWrite(m_db, &error);
+    bool begun = dm.beginWrite(m_db, dialect, &error);
     // A session ended while idle is opened afresh: nothing was sent, nothing can double.
     if (!begun && dialect.isConnectionLost(error)) {
         m_db.close();
-        begun = dm.openConnection(m_db, name) && dialect.beginWrite(m_db, &error);
+        begun = dm.openConnection(m_db, name) && dm.beginWrite(m_db, dialect, &error);
         if (!begun && !m_db.isOpen())
             error = QSqlError(dm.lastError(), QString(), QSqlError::ConnectionError);
     }
     if (!begun) {
-        m_lastError = TFDM::errorText(error);
+        m_lastError = dialect.explain(error);
         m_lost = true;
         dm.dropIfLost(m_db, target == Target::Main ? dm.m_dialect : dm.m_payDialect, error);
         return;
@@ -180,12 +180,12 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
     }
     const QSqlError error = q.lastError();
     q.finish();
-    m_lastError = TFDM::errorText(error);
+    m_lastError = dialect.explain(error);
     m_keyClash = dialect.isUniqueViolation(error);
     if (dialect.isConnectionLost(error) || !run(dialect.rollbackToSavepoint(savepoint))) {
         // Nothing of this unit can be kept: the server has rolled it back or is gone.
         m_lost = dialect.isConnectionLost(error);
-        m_lastError = TFDM::errorText(error);
+        m_lastError = dialect.explain(error);
         m_state = State::Failed;
         root.m_state = State::Failed;
         if (m_lost)
@@ -294,12 +294,12 @@ bool UnitOfWork::commit()
         return fail(m_lastError.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : m_lastError);
     }
     if (!m_db.commit()) {
-        const QSqlError error = m_db.lastError();
-        m_lastError = TFDM::errorText(error);
-        m_db.rollback();
-        m_state = State::Failed;
         const SqlDialect& dialect =
             m_target == Target::Main ? m_dm.m_dialect : m_dm.m_payDialect;
+        const QSqlError error = m_db.lastError();
+        m_lastError = dialect.explain(error);
+        m_db.rollback();
+        m_state = State::Failed;
         m_lost = dialect.isConnectionLost(error);
         m_dm.dropIfLost(m_db, dialect, error);
         return false;

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "common/UiHooks.h"
 #include "data/NumberAllocator.h"
 #include "data/UnitOfWork.h"
 
@@ -29,6 +30,9 @@ private slots:
     void lostSessionInsideAUnitReconnects();
     void viewOnlyAccountCannotWrite();
     void replacedDatabaseFileRefusesEveryWrite();
+    void waitForAnotherWriterIsShown();
+    void answersAreExplained_data();
+    void answersAreExplained();
 
     void proposals_data();
     void proposals();
@@ -284,6 +288,78 @@ void TestUnitOfWork::replacedDatabaseFileRefusesEveryWrite()
              qPrintable(dm().lastError()));
     QCOMPARE(m_db->count("t_busi_code", "busi_cd = ?", {"70"}), 0);
     QCOMPARE(m_db->count("t_login_hist"), 2);
+}
+
+void TestUnitOfWork::waitForAnotherWriterIsShown()
+{
+    if (m_db->backend() != Backend::SQLite)
+        QSKIP("about SQLite's write lock, taken when the unit begins");
+    const QString name = "uow-holder";
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", name);
+        holder.setDatabaseName(ConnectionText::parse(m_db->connectionText()).sqliteFile());
+        QVERIFY(holder.open());
+        QSqlQuery h(holder);
+        QVERIFY(dm().openMain());
+        QVERIFY(h.exec("BEGIN IMMEDIATE"));
+        // The other workstation ends its save once the wait is shown.
+        QStringList waits;
+        uiHooks().waiting = [&](const QString& text) {
+            waits << text;
+            if (!text.isEmpty())
+                h.exec("COMMIT");
+        };
+        {
+            UnitOfWork work(dm());
+            QVERIFY2(work.isOpen(), qPrintable(work.lastError()));
+            QVERIFY(work.exec(insertBusi(), {"000001", "90", "기다린", 9}));
+            QVERIFY(work.commit());
+        }
+        // A unit that finds the lock free shows nothing.
+        UnitOfWork free(dm());
+        QVERIFY(free.isOpen());
+        ResetUiHooks();
+        QCOMPARE(waits.size(), 2);
+        QVERIFY2(waits.first().contains("기다리고"), qPrintable(waits.first()));
+        QVERIFY(waits.last().isEmpty());
+        h.finish();
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QCOMPARE(m_db->count("t_busi_code", "busi_cd = ?", {"90"}), 1);
+}
+
+void TestUnitOfWork::answersAreExplained_data()
+{
+    QTest::addColumn<int>("backend");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("says");
+    const int sqlite = int(Backend::SQLite), pg = int(Backend::PostgreSQL);
+    QTest::newRow("SQLite busy") << sqlite << "5" << "잠그고";
+    QTest::newRow("SQLite busy, extended code") << sqlite << "517" << "잠그고";
+    QTest::newRow("SQLite full disk") << sqlite << "13" << "디스크가 가득";
+    QTest::newRow("SQLite cannot open -shm") << sqlite << "14" << "폴더에 쓸 수";
+    QTest::newRow("SQLite read-only") << sqlite << "8" << "읽기 전용";
+    QTest::newRow("SQLite key clash stays the server's") << sqlite << "2067" << "";
+    QTest::newRow("PostgreSQL lock not available") << pg << "55P03" << "잠그고";
+    QTest::newRow("PostgreSQL disk full") << pg << "53100" << "디스크가 가득";
+}
+
+void TestUnitOfWork::answersAreExplained()
+{
+    QFETCH(int, backend);
+    QFETCH(QString, code);
+    QFETCH(QString, says);
+    const QSqlError error("Unable to fetch row", "the server's own words",
+                          QSqlError::StatementError, code);
+    const QString text = SqlDialect(Backend(backend)).explain(error);
+    // The server's words are always there; a sentence a user can act on comes first.
+    QVERIFY2(text.contains("the server's own words"), qPrintable(text));
+    QVERIFY(says.isEmpty() || text.contains(says));
+    if (says.isEmpty())
+        QCOMPARE(text, "Unable to fetch row: the server's own words");
+    else
+        QVERIFY2(text.indexOf(says) < text.indexOf("the server's own words"), qPrintable(text));
 }
 
 void TestUnitOfWork::proposals_data()
