@@ -1,5 +1,6 @@
 #include "data/MonthClosing.h"
 
+#include "common/UiHooks.h"
 #include "data/TFDM.h"
 #include "data/UnitOfWork.h"
 
@@ -121,15 +122,23 @@ SqlStatement yearRows(const LoginScope& scope, int year)
 }
 
 SqlStatement monthLock(Backend backend, const QString& comp, const QString& busi,
-                       const QString& yearMonth, bool exclusive)
+                       const QString& yearMonth, bool exclusive, bool wait)
 {
     if (backend != Backend::PostgreSQL)
         return SqlStatement();
+    const QString function = QStringLiteral("pg_%1advisory_xact_lock%2")
+                                 .arg(wait ? QString() : QStringLiteral("try_"),
+                                      exclusive ? QString() : QStringLiteral("_shared"));
     return SqlStatement::withNames(
-        QStringLiteral("select %1(hashtext(cast(:scope as text)), cast(:ym as integer))")
-            .arg(exclusive ? QStringLiteral("pg_advisory_xact_lock")
-                           : QStringLiteral("pg_advisory_xact_lock_shared")),
+        QStringLiteral("select %1(hashtext(cast(:scope as text)), cast(:ym as integer)) as got")
+            .arg(function),
         {{QStringLiteral(":scope"), comp + u'/' + busi}, {QStringLiteral(":ym"), yearMonth}});
+}
+
+QString waitingMessage(const QString& yearMonth)
+{
+    return QStringLiteral("%1-%2월의 마감 또는 저장이 끝나기를 기다리고 있습니다…")
+        .arg(yearMonth.left(4), yearMonth.mid(4, 2));
 }
 
 QList<Month> months(TFDM& dm, const LoginScope& scope, int year, bool* ok)
@@ -175,13 +184,21 @@ bool closeMonth(TFDM& dm, const LoginScope& scope, int year, int month, QString*
     if (!work.isOpen())
         return refuse(error, work.lastError());
     // Waits for the saves into the month that are under way; later ones wait for this.
-    if (const SqlStatement lock =
-            monthLock(dm.backend(), scope.comp, scope.busi, ym(year, month), true);
-        !lock.sql.isEmpty()) {
+    if (const SqlStatement attempt =
+            monthLock(dm.backend(), scope.comp, scope.busi, ym(year, month), true, false);
+        !attempt.sql.isEmpty()) {
         bool locked = false;
-        work.query(lock, &locked);
+        QSqlQuery got = work.query(attempt, &locked);
         if (!locked)
             return refuse(error, work.lastError());
+        if (!(got.next() && got.value(0).toBool())) {
+            uiHooks().waiting(waitingMessage(ym(year, month)));
+            work.query(monthLock(dm.backend(), scope.comp, scope.busi, ym(year, month), true),
+                       &locked);
+            uiHooks().waiting(QString());
+            if (!locked)
+                return refuse(error, work.lastError());
+        }
     }
     QList<int> closed;
     if (!closedMonths(work, scope, year, &closed))

@@ -39,8 +39,12 @@ SqlStatement yearRows(const LoginScope& scope, int year);
 // check could pass just before a closing commits, and the write would land in the closed
 // month. Empty for a backend whose write transactions already exclude each other
 // (SQLite takes its write lock at the start).
+// `wait` false: the same lock tried without waiting; its one column "got" says whether it
+// was taken.
 SqlStatement monthLock(Backend backend, const QString& comp, const QString& busi,
-                       const QString& yearMonth, bool exclusive);
+                       const QString& yearMonth, bool exclusive, bool wait = true);
+// Shown while a write or a closing waits for the other (uiHooks().waiting).
+QString waitingMessage(const QString& yearMonth);
 
 struct Month
 {

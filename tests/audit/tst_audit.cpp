@@ -1,5 +1,7 @@
 #include "TestDb.h"
 
+#include "common/UiHooks.h"
+
 #include "app/sql/AccountSql.h"
 #include "codes/sql/AccCodeSql.h"
 #include "codes/sql/BudgCodeSql.h"
@@ -22,6 +24,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
@@ -113,6 +116,7 @@ void TestAudit::init()
 
 void TestAudit::cleanup()
 {
+    ResetUiHooks(); // a hook of a failed test may hold its locals
     m_mod.reset();
     m_db.reset();
 }
@@ -568,6 +572,13 @@ void TestAudit::closingAndSavingExcludeEachOther()
         return false;
     };
 
+    // The one who waits is shown waiting (on its own thread here).
+    QMutex shownLock;
+    QStringList shown;
+    uiHooks().waiting = [&](const QString& t) {
+        QMutexLocker locked(&shownLock);
+        shown << t;
+    };
     if (closingFirst) {
         UnitOfWork closing(dm());
         QString error;
@@ -601,8 +612,9 @@ void TestAudit::closingAndSavingExcludeEachOther()
         QVERIFY2(otherOk, qPrintable(otherError));
         QCOMPARE(m_db->count("t_acc_dtl", "acc_no = ?", {"202601100001"}), 2);
     }
+    ResetUiHooks();
+    QCOMPARE(shown, (QStringList{MonthClosing::waitingMessage("202601"), QString()}));
     QVERIFY(MonthClosing::isClosed(dm(), s, "20260115"));
-    TFDM::setInstance(&dm());
 }
 
 void TestAudit::insertUpdateDeleteAreRecorded()

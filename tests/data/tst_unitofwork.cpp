@@ -68,6 +68,7 @@ void TestUnitOfWork::init()
 
 void TestUnitOfWork::cleanup()
 {
+    ResetUiHooks(); // a hook of a failed test may hold its locals
     m_mod.reset();
     m_db.reset();
 }
