@@ -11,8 +11,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QStatusBar>
@@ -68,7 +68,7 @@ public:
             return QStringLiteral("폴더");
         const QMimeType mime = m_mime.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
         return mime.isDefault() || mime.comment().isEmpty() ? QStringLiteral("파일")
-                                                             : mime.comment();
+                                                            : mime.comment();
     }
 
 private:
@@ -88,8 +88,7 @@ QString askFileName(QFileDialog::AcceptMode mode, const QString& caption, const 
                     const QString& filter)
 {
     QFileDialog dialog(dialogParent(), caption, QString(), filter);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog |
-                      QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons);
     dialog.setIconProvider(&iconProvider());
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile

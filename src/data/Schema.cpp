@@ -89,7 +89,7 @@ QStringList statements(Backend backend)
 bool listTables(const QSqlDatabase& db, QStringList* tables, QString* error)
 {
     tables->clear();
-    const Backend backend = db.driverName() == QLatin1String("QSQLITE")  ? Backend::SQLite
+    const Backend backend = db.driverName() == QLatin1String("QSQLITE") ? Backend::SQLite
                             : db.driverName() == QLatin1String("QPSQL") ? Backend::PostgreSQL
                                                                         : Backend::SqlServer;
     const SqlDialect dialect(backend);

@@ -31,7 +31,7 @@ public:
     explicit Transaction(QSqlDatabase& db) : m_db(db)
     {
         const SqlDialect dialect(db.driverName() == QLatin1String("QSQLITE") ? Backend::SQLite
-                                                                              : Backend::None);
+                                                                             : Backend::None);
         QSqlError error;
         m_open = dialect.beginWrite(db, &error);
         if (!m_open)

@@ -322,7 +322,8 @@ QString TFDM::replacedFileRefusal(const QSqlDatabase& db) const
 
 bool TFDM::isReplacedFileMessage(const QString& text)
 {
-    return text.startsWith(QStringLiteral("데이터베이스 파일이 지워졌거나 다른 파일로 바뀌었습니다."));
+    return text.startsWith(
+        QStringLiteral("데이터베이스 파일이 지워졌거나 다른 파일로 바뀌었습니다."));
 }
 
 bool TFDM::openConnection(QSqlDatabase& db, const QString& name)
@@ -532,7 +533,8 @@ bool TFDM::beginWrite(QSqlDatabase& db, const SqlDialect& dialect, QSqlError* er
     pragma.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kSqliteBusyTimeoutMs));
     if (begun || !dialect.isBusy(*error))
         return begun;
-    uiHooks().waiting(QStringLiteral("다른 사용자가 저장하는 중입니다. 끝나기를 기다리고 있습니다…"));
+    uiHooks().waiting(
+        QStringLiteral("다른 사용자가 저장하는 중입니다. 끝나기를 기다리고 있습니다…"));
     begun = dialect.beginWrite(db, error);
     uiHooks().waiting(QString());
     return begun;

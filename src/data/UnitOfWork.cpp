@@ -139,10 +139,12 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
         if (AuditTrail::isAudited(shape.table)) {
             if (!shape.understood)
                 return undoAudit(savepoint, AuditTrail::unreadableMessage(shape.table));
-            audit.emplace(std::move(shape),
-                          [this](const SqlStatement& read, AuditedWrite::Rows* rows,
-                                 QString* error) { return readRows(read, rows, error); },
-                          m_dm.backend());
+            audit.emplace(
+                std::move(shape),
+                [this](const SqlStatement& read, AuditedWrite::Rows* rows, QString* error) {
+                    return readRows(read, rows, error);
+                },
+                m_dm.backend());
             QString error;
             if (!audit->readBefore(&error))
                 return undoAudit(savepoint, error);
@@ -284,8 +286,7 @@ bool UnitOfWork::commit()
     open = nullptr;
     m_begun = false;
     // A file deleted or replaced meanwhile would take the committed rows with it.
-    const QString gone =
-        m_target == Target::Main ? m_dm.replacedFileRefusal(m_db) : QString();
+    const QString gone = m_target == Target::Main ? m_dm.replacedFileRefusal(m_db) : QString();
     if (!gone.isEmpty())
         m_lastError = gone;
     if (m_innerRolledBack || !gone.isEmpty()) {
@@ -294,8 +295,7 @@ bool UnitOfWork::commit()
         return fail(m_lastError.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : m_lastError);
     }
     if (!m_db.commit()) {
-        const SqlDialect& dialect =
-            m_target == Target::Main ? m_dm.m_dialect : m_dm.m_payDialect;
+        const SqlDialect& dialect = m_target == Target::Main ? m_dm.m_dialect : m_dm.m_payDialect;
         const QSqlError error = m_db.lastError();
         m_lastError = dialect.explain(error);
         m_db.rollback();

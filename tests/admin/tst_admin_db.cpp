@@ -185,9 +185,8 @@ private slots:
 
             AdminRun r;
             std::thread addOrg([&] {
-                r = AdminRun::of({u"add-org"_s, db.connectionText(), u"--name"_s,
-                                  u"둘째기관"_s, u"--admin-id"_s, u"second02"_s,
-                                  u"--admin-password"_s, u"pw2"_s});
+                r = AdminRun::of({u"add-org"_s, db.connectionText(), u"--name"_s, u"둘째기관"_s,
+                                  u"--admin-id"_s, u"second02"_s, u"--admin-password"_s, u"pw2"_s});
             });
             // Long enough for add-org to reach its transaction; the write then ends.
             QThread::msleep(1500);

@@ -19,12 +19,12 @@
 #include "entry/sql/ResolutionSql.h"
 #include "report/ResolutionReport.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QElapsedTimer>
-#include <QMutex>
 #include <QThread>
 #include <QtTest>
 #include <atomic>

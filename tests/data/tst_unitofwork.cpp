@@ -261,8 +261,8 @@ void TestUnitOfWork::replacedDatabaseFileRefusesEveryWrite()
 {
     if (m_db->backend() != Backend::SQLite)
         QSKIP("only a SQLite database is a file that can go away under the program");
-    const QString loginRow =
-        " insert into t_login_hist(gb_comp_no, login_id, input_time, succ_yn) values('000001', ?, ?, 'Y') ";
+    const QString loginRow = " insert into t_login_hist(gb_comp_no, login_id, input_time, succ_yn) "
+                             "values('000001', ?, ?, 'Y') ";
     QVERIFY2(dm().ExecSQL_Query(loginRow, {"first01", "2026-03-05 09:00:00"}),
              qPrintable(dm().lastError()));
     const QString file = ConnectionText::parse(m_db->connectionText()).sqliteFile();
@@ -336,14 +336,22 @@ void TestUnitOfWork::answersAreExplained_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("says");
     const int sqlite = int(Backend::SQLite), pg = int(Backend::PostgreSQL);
-    QTest::newRow("SQLite busy") << sqlite << "5" << "잠그고";
-    QTest::newRow("SQLite busy, extended code") << sqlite << "517" << "잠그고";
-    QTest::newRow("SQLite full disk") << sqlite << "13" << "디스크가 가득";
-    QTest::newRow("SQLite cannot open -shm") << sqlite << "14" << "폴더에 쓸 수";
-    QTest::newRow("SQLite read-only") << sqlite << "8" << "읽기 전용";
-    QTest::newRow("SQLite key clash stays the server's") << sqlite << "2067" << "";
-    QTest::newRow("PostgreSQL lock not available") << pg << "55P03" << "잠그고";
-    QTest::newRow("PostgreSQL disk full") << pg << "53100" << "디스크가 가득";
+    QTest::newRow("SQLite busy") << sqlite << "5"
+                                 << "잠그고";
+    QTest::newRow("SQLite busy, extended code") << sqlite << "517"
+                                                << "잠그고";
+    QTest::newRow("SQLite full disk") << sqlite << "13"
+                                      << "디스크가 가득";
+    QTest::newRow("SQLite cannot open -shm") << sqlite << "14"
+                                             << "폴더에 쓸 수";
+    QTest::newRow("SQLite read-only") << sqlite << "8"
+                                      << "읽기 전용";
+    QTest::newRow("SQLite key clash stays the server's") << sqlite << "2067"
+                                                         << "";
+    QTest::newRow("PostgreSQL lock not available") << pg << "55P03"
+                                                   << "잠그고";
+    QTest::newRow("PostgreSQL disk full") << pg << "53100"
+                                          << "디스크가 가득";
 }
 
 void TestUnitOfWork::answersAreExplained()

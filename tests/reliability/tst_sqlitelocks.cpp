@@ -117,8 +117,8 @@ void TestSqliteLocks::dialogsListingTheFolderKeepTheLocks()
     {
         // A read ended: what stays held is the connections' own locks, not a reader's.
         bool read = false;
-        QSqlQuery q = mod->dm.runQuery(QStringLiteral("select count(*) from t_login_hist"), {},
-                                       &read);
+        QSqlQuery q =
+            mod->dm.runQuery(QStringLiteral("select count(*) from t_login_hist"), {}, &read);
         QVERIFY(read);
     }
 
@@ -194,8 +194,10 @@ void TestSqliteLocks::dialogsListingTheFolderKeepTheLocks()
              qPrintable(listed.join(u' ')));
 
     const QStringList after = heldLocks(inodes, &readable);
-    QVERIFY2(after == before, qPrintable(QStringLiteral("before: %1\nafter: %2")
-                                             .arg(before.join(u", "), after.join(u", "))));
+    QVERIFY2(
+        after == before,
+        qPrintable(
+            QStringLiteral("before: %1\nafter: %2").arg(before.join(u", "), after.join(u", "))));
 }
 
 QTEST_MAIN(TestSqliteLocks)
