@@ -319,6 +319,9 @@ void TFSetMssqlServer::BitBtnConnectClick()
         if (check.verdict == DatabaseCheck::Verdict::Foreign)
             StatusBar1->showMessage(QStringLiteral("누리셈 데이터베이스가 아닙니다 (") +
                                     check.error + u')');
+        else if (check.verdict == DatabaseCheck::Verdict::Unreadable)
+            StatusBar1->showMessage(QStringLiteral("데이터베이스를 읽을 수 없습니다: ") +
+                                    check.error.simplified());
         else
             StatusBar1->clearMessage();
         ShowInfo(QStringLiteral("Successful connection"));

@@ -19,6 +19,10 @@ QString refusal(const QString& text, const DatabaseCheck::Result& check)
     const ConnectionText ct = ConnectionText::parse(text);
     if (ct.backend() == Backend::None)
         return QStringLiteral("서버 연결 실패!!!");
+    if (check.verdict == DatabaseCheck::Verdict::Unreadable)
+        return QStringLiteral("데이터베이스를 읽을 수 없습니다.\n") +
+               (ct.backend() == Backend::SQLite ? ct.sqliteFile() + u'\n' : QString()) +
+               check.error;
     if (check.verdict != DatabaseCheck::Verdict::Foreign)
         return QStringLiteral("데이터베이스에 연결할 수 없습니다.\n") + check.error;
     if (ct.backend() == Backend::SQLite)

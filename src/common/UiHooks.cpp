@@ -24,6 +24,7 @@ UiHooks consoleHooks()
     h.gauge = [](int, int, const QString&) {};
     h.clipboard = [](const QString&) {};
     h.refreshMainCaption = [] {};
+    h.waiting = [](const QString&) {};
     return h;
 }
 

@@ -31,6 +31,9 @@ struct UiHooks
     // The main window rebuilds its caption and its year and business labels from the
     // login context (after the fiscal year or business changed).
     std::function<void()> refreshMainCaption;
+    // A statement waits for another workstation (a lock): a text shows the wait (busy
+    // cursor, status text) until the empty text ends it.
+    std::function<void(const QString& text)> waiting;
 };
 
 UiHooks& uiHooks();

@@ -1,5 +1,6 @@
 #include "data/AuditTrail.h"
 
+#include "common/UiHooks.h"
 #include "data/MonthClosing.h"
 #include "data/SchemaModel.h"
 
@@ -116,8 +117,8 @@ QString jsonText(const QJsonObject& o)
 
 } // namespace
 
-AuditedWrite::AuditedWrite(WriteShape shape, Reader read)
-    : m_shape(std::move(shape)), m_read(std::move(read))
+AuditedWrite::AuditedWrite(WriteShape shape, Reader read, Backend backend)
+    : m_shape(std::move(shape)), m_read(std::move(read)), m_backend(backend)
 {
     const Table* t = SchemaModel::table(m_shape.table);
     const QList<QStringList> keys = candidateKeys(t);
@@ -272,6 +273,23 @@ QString AuditedWrite::closedMonthRefusal(QString* error, bool administrator)
             continue;
         asked.insert(d.comp + d.busi + ym);
         Rows rows;
+        const SqlStatement attempt =
+            MonthClosing::monthLock(m_backend, d.comp, d.busi, ym, false, false);
+        if (!attempt.sql.isEmpty()) {
+            if (!read(attempt, &rows, error))
+                return QString();
+            if (rows.isEmpty() || !rows.constFirst().value(QStringLiteral("got")).toBool()) {
+                // A closing of the month is under way: its end decides.
+                uiHooks().waiting(MonthClosing::waitingMessage(ym));
+                rows.clear();
+                const bool locked = read(
+                    MonthClosing::monthLock(m_backend, d.comp, d.busi, ym, false), &rows, error);
+                uiHooks().waiting(QString());
+                if (!locked)
+                    return QString();
+            }
+            rows.clear();
+        }
         if (!read(MonthClosing::closedRow(d.comp, d.busi, ym), &rows, error))
             return QString();
         if (!rows.isEmpty())

@@ -4,6 +4,7 @@
 // write the trail themselves.
 #pragma once
 
+#include "data/ConnectionText.h"
 #include "data/LoginContext.h"
 #include "data/WriteShape.h"
 
@@ -41,7 +42,7 @@ public:
     // Runs a read on the unit's connection.
     using Reader = std::function<bool(const SqlStatement&, Rows*, QString* error)>;
 
-    AuditedWrite(WriteShape shape, Reader read);
+    AuditedWrite(WriteShape shape, Reader read, Backend backend = Backend::SQLite);
 
     // The rows the statement is about to write, read before it is sent.
     bool readBefore(QString* error);
@@ -62,6 +63,7 @@ private:
 
     WriteShape m_shape;
     Reader m_read;
+    Backend m_backend;
     QStringList m_key;     // how rows before and after are paired
     QStringList m_display; // the row key as the trail shows it
     QString m_insertCondition;

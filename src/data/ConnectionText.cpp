@@ -130,7 +130,7 @@ void ConnectionText::configure(QSqlDatabase& db) const
     switch (backend()) {
     case Backend::SQLite:
         db.setDatabaseName(sqliteFile());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
         break;
     case Backend::PostgreSQL: {
         const int port = value(QStringLiteral("Port")).toInt();

@@ -2,6 +2,9 @@
 // backend each one names.
 #pragma once
 
+// How long a SQLite statement waits for another connection's lock before it gives up.
+inline constexpr int kSqliteBusyTimeoutMs = 15000;
+
 #include <QMap>
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "data/DatabaseCheck.h"
 
 #include "data/ConnectionText.h"
+#include "data/Schema.h"
 #include "data/SqlDialect.h"
 
 #include <QFileInfo>
@@ -26,12 +27,13 @@ Result inspect(QSqlDatabase& db)
 {
     if (!db.open())
         return {Verdict::Unreachable, db.lastError().text()};
-    // A file SQLite cannot read as a database lists no tables, like an empty one.
     QStringList present;
-    for (const QString& table : db.tables(QSql::Tables)) {
-        // PostgreSQL names tables outside the default schema with their schema.
-        present << table.section(u'.', -1).toLower();
-    }
+    QString error;
+    // A file that is not a database at all holds none of the tables; any other failure to
+    // list them says nothing about what the database holds.
+    if (!Schema::listTables(db, &present, &error) &&
+        !error.contains(QLatin1String("file is not a database")))
+        return {Verdict::Unreadable, error};
     QStringList missing;
     for (const QString& table : programTables())
         if (!present.contains(table))
@@ -72,6 +74,13 @@ Result check(const QString& connectionText)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
         result = inspect(db);
         db.close();
+    }
+    if (backend == Backend::SQLite && result.verdict == Verdict::Unreadable) {
+        // SQLite needs to make its -wal and -shm files beside the database.
+        const QFileInfo folder(QFileInfo(ct.sqliteFile()).absolutePath());
+        if (!folder.isWritable())
+            result.error = QStringLiteral("데이터베이스 파일이 있는 폴더에 쓸 수 없습니다: ") +
+                           folder.absoluteFilePath() + u'\n' + result.error;
     }
     QSqlDatabase::removeDatabase(name);
     return result;

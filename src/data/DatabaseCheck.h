@@ -12,13 +12,14 @@ enum class Verdict
 {
     Usable,      // reachable and holds the program's tables
     Unreachable, // no connection (server, credentials, missing file, unknown provider)
-    Foreign      // reachable, but not a database of this program
+    Foreign,     // reachable, but not a database of this program
+    Unreadable   // reachable, but its tables could not be read (a busy or unreadable file)
 };
 
 struct Result
 {
     Verdict verdict = Verdict::Unreachable;
-    QString error; // the server's text, or which tables are missing
+    QString error; // the server's text, or which tables are missing, or why none was read
 };
 
 // Opens the database on a connection of its own and closes it again. Writes nothing: a

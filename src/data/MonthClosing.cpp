@@ -1,5 +1,6 @@
 #include "data/MonthClosing.h"
 
+#include "common/UiHooks.h"
 #include "data/TFDM.h"
 #include "data/UnitOfWork.h"
 
@@ -124,6 +125,26 @@ SqlStatement yearRows(const LoginScope& scope, int year)
     return st.bind(QStringLiteral(":from"), ym(year, 1)).bind(QStringLiteral(":to"), ym(year, 12));
 }
 
+SqlStatement monthLock(Backend backend, const QString& comp, const QString& busi,
+                       const QString& yearMonth, bool exclusive, bool wait)
+{
+    if (backend != Backend::PostgreSQL)
+        return SqlStatement();
+    const QString function = QStringLiteral("pg_%1advisory_xact_lock%2")
+                                 .arg(wait ? QString() : QStringLiteral("try_"),
+                                      exclusive ? QString() : QStringLiteral("_shared"));
+    return SqlStatement::withNames(
+        QStringLiteral("select %1(hashtext(cast(:scope as text)), cast(:ym as integer)) as got")
+            .arg(function),
+        {{QStringLiteral(":scope"), comp + u'/' + busi}, {QStringLiteral(":ym"), yearMonth}});
+}
+
+QString waitingMessage(const QString& yearMonth)
+{
+    return QStringLiteral("%1-%2월의 마감 또는 저장이 끝나기를 기다리고 있습니다…")
+        .arg(yearMonth.left(4), yearMonth.mid(4, 2));
+}
+
 QList<Month> months(TFDM& dm, const LoginScope& scope, int year, bool* ok)
 {
     QList<Month> result;
@@ -184,8 +205,27 @@ bool closeMonth(TFDM& dm, const LoginScope& scope, int year, int month, QString*
     if (month < 1 || month > 12)
         return refuse(error, QStringLiteral("마감할 월을 고르세요."));
     UnitOfWork work(dm);
+    if (!work.isOpen())
+        return refuse(error, work.lastError());
+    // Waits for the saves into the month that are under way; later ones wait for this.
+    if (const SqlStatement attempt =
+            monthLock(dm.backend(), scope.comp, scope.busi, ym(year, month), true, false);
+        !attempt.sql.isEmpty()) {
+        bool locked = false;
+        QSqlQuery got = work.query(attempt, &locked);
+        if (!locked)
+            return refuse(error, work.lastError());
+        if (!(got.next() && got.value(0).toBool())) {
+            uiHooks().waiting(waitingMessage(ym(year, month)));
+            work.query(monthLock(dm.backend(), scope.comp, scope.busi, ym(year, month), true),
+                       &locked);
+            uiHooks().waiting(QString());
+            if (!locked)
+                return refuse(error, work.lastError());
+        }
+    }
     QList<int> closed;
-    if (!work.isOpen() || !closedMonths(work, scope, year, &closed))
+    if (!closedMonths(work, scope, year, &closed))
         return refuse(error, work.lastError());
     if (closed.contains(month))
         return refuse(error, monthName(year, month) + QStringLiteral("은 이미 마감되었습니다."));

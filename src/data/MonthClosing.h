@@ -4,6 +4,7 @@
 // reopenMonth, which keep the months of a year in order.
 #pragma once
 
+#include "data/ConnectionText.h"
 #include "data/LoginScope.h"
 #include "data/SqlStatement.h"
 
@@ -33,6 +34,18 @@ SqlStatement closedRow(const QString& comp, const QString& busi, const QString& 
 SqlStatement headerDate(const QString& headerTable, const QString& comp, const QString& busi,
                         const QString& accNo);
 SqlStatement yearRows(const LoginScope& scope, int year);
+// The lock that keeps a month's closing and the writes it would refuse apart: a write
+// takes it shared before it asks whether the month is closed, the closing takes it
+// exclusively, both until their transaction ends. Without it a server's read-committed
+// check could pass just before a closing commits, and the write would land in the closed
+// month. Empty for a backend whose write transactions already exclude each other
+// (SQLite takes its write lock at the start).
+// `wait` false: the same lock tried without waiting; its one column "got" says whether it
+// was taken.
+SqlStatement monthLock(Backend backend, const QString& comp, const QString& busi,
+                       const QString& yearMonth, bool exclusive, bool wait = true);
+// Shown while a write or a closing waits for the other (uiHooks().waiting).
+QString waitingMessage(const QString& yearMonth);
 
 struct Month
 {

@@ -1,5 +1,7 @@
 #include "data/Schema.h"
 
+#include "data/SqlDialect.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -84,10 +86,48 @@ QStringList statements(Backend backend)
     return result;
 }
 
-bool exists(const QSqlDatabase& db)
+bool listTables(const QSqlDatabase& db, QStringList* tables, QString* error)
 {
-    const QStringList tables = db.tables();
-    return tables.contains(QStringLiteral("t_my_office"), Qt::CaseInsensitive);
+    tables->clear();
+    const Backend backend = db.driverName() == QLatin1String("QSQLITE") ? Backend::SQLite
+                            : db.driverName() == QLatin1String("QPSQL") ? Backend::PostgreSQL
+                                                                        : Backend::SqlServer;
+    const SqlDialect dialect(backend);
+    if (backend == Backend::SQLite) {
+        // The driver's own listing answers "no tables" for a file it could not read.
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("select name from sqlite_master where type = 'table'"))) {
+            if (error)
+                *error = dialect.explain(q.lastError());
+            return false;
+        }
+        while (q.next())
+            *tables << q.value(0).toString().toLower();
+        return true;
+    }
+    // PostgreSQL names tables outside the default schema with their schema.
+    for (const QString& table : db.tables(QSql::Tables))
+        *tables << table.section(u'.', -1).toLower();
+    if (!tables->isEmpty())
+        return true;
+    // None listed: only an answering database has none.
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("select 1")))
+        return true;
+    if (error)
+        *error = dialect.explain(probe.lastError());
+    return false;
+}
+
+bool exists(const QSqlDatabase& db, QString* error)
+{
+    QStringList tables;
+    QString why;
+    const bool listed = listTables(db, &tables, &why);
+    if (error)
+        *error = why;
+    return listed && tables.contains(QStringLiteral("t_my_office"));
 }
 
 bool create(QSqlDatabase& db, Backend backend, QString* error)
@@ -98,9 +138,15 @@ bool create(QSqlDatabase& db, Backend backend, QString* error)
             *error = QStringLiteral("이 연결 방식의 스키마가 없습니다.");
         return false;
     }
-    if (exists(db)) {
+    QString unlisted;
+    if (exists(db, &unlisted)) {
         if (error)
             *error = QStringLiteral("이미 테이블이 있는 데이터베이스입니다.");
+        return false;
+    }
+    if (!unlisted.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("데이터베이스를 읽을 수 없습니다: ") + unlisted;
         return false;
     }
     // DDL is transactional on all three backends; without a transaction a failure

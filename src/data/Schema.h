@@ -16,8 +16,12 @@ QString columnType(const SchemaModel::Column& column, Backend backend);
 QStringList tableStatements(const SchemaModel::Table& table, Backend backend);
 // Every table's statements in creation order; empty for a backend without the tables.
 QStringList statements(Backend backend);
-// True when the database already has the accounting tables.
-bool exists(const QSqlDatabase& db);
+// The database's tables, lower case and without their schema. False with the reason when
+// they could not be listed: a locked or unreadable file is not an empty database.
+bool listTables(const QSqlDatabase& db, QStringList* tables, QString* error);
+// True when the database already has the accounting tables. False too when they could not
+// be listed; *error then says why (and stays empty when there are none).
+bool exists(const QSqlDatabase& db, QString* error = nullptr);
 // All or nothing: one transaction, so a failure halfway leaves no table behind and the
 // same database can be tried again.
 bool create(QSqlDatabase& db, Backend backend, QString* error);

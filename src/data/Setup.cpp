@@ -25,10 +25,17 @@ namespace {
 class Transaction
 {
 public:
-    explicit Transaction(QSqlDatabase& db) : m_db(db), m_open(db.transaction())
+    // Begun as the program begins its units of work: on SQLite with the write lock taken
+    // at once (waiting for it as long as the program does), so that another writer makes it
+    // wait instead of failing it halfway with "database is locked".
+    explicit Transaction(QSqlDatabase& db) : m_db(db)
     {
+        const SqlDialect dialect(db.driverName() == QLatin1String("QSQLITE") ? Backend::SQLite
+                                                                             : Backend::None);
+        QSqlError error;
+        m_open = dialect.beginWrite(db, &error);
         if (!m_open)
-            m_error = db.lastError().text();
+            m_error = error.text();
     }
     ~Transaction()
     {
@@ -59,7 +66,7 @@ public:
 
 private:
     QSqlDatabase& m_db;
-    bool m_open;
+    bool m_open = false;
     QString m_error;
 };
 

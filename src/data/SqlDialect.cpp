@@ -200,3 +200,78 @@ bool SqlDialect::isConnectionLost(const QSqlError& error) const
     }
     return false;
 }
+
+namespace {
+
+// SQLite's primary result code of an error (extended codes keep it in the low byte).
+int sqliteCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().trimmed().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
+QString serverText(const QSqlError& error)
+{
+    QString t = error.databaseText().trimmed();
+    const QString d = error.driverText().trimmed();
+    if (t.isEmpty())
+        return d;
+    if (!d.isEmpty() && !t.contains(d))
+        t = d + QStringLiteral(": ") + t;
+    return t;
+}
+
+} // namespace
+
+bool SqlDialect::isBusy(const QSqlError& error) const
+{
+    if (m_backend == Backend::SQLite) {
+        const int code = sqliteCode(error);
+        return code == 5 || code == 6 ||
+               error.databaseText().contains(QLatin1String("database is locked"));
+    }
+    if (m_backend == Backend::PostgreSQL)
+        return error.nativeErrorCode().trimmed() == QLatin1String("55P03");
+    return false;
+}
+
+QString SqlDialect::explain(const QSqlError& error) const
+{
+    const QString text = serverText(error);
+    QString why;
+    if (isBusy(error)) {
+        why = QStringLiteral("다른 사용자나 프로그램이 데이터베이스를 잠그고 있어 기다렸지만 "
+                             "풀리지 않았습니다. 잠시 후 다시 하십시오.");
+    } else if (m_backend == Backend::SQLite) {
+        switch (sqliteCode(error)) {
+        case 8: // SQLITE_READONLY
+            why = QStringLiteral("데이터베이스 파일에 쓸 수 없습니다 (읽기 전용).");
+            break;
+        case 10: // SQLITE_IOERR
+            why = QStringLiteral("데이터베이스 파일을 읽거나 쓰지 못했습니다.");
+            break;
+        case 11: // SQLITE_CORRUPT
+            why = QStringLiteral("데이터베이스 파일이 손상되었습니다.");
+            break;
+        case 13: // SQLITE_FULL
+            why = QStringLiteral("디스크가 가득 찼습니다.");
+            break;
+        case 14: // SQLITE_CANTOPEN
+            why = QStringLiteral("데이터베이스 파일이나 그 옆의 -wal, -shm 파일을 열 수 "
+                                 "없습니다. 파일이 있는 폴더에 쓸 수 있는지 확인하십시오.");
+            break;
+        case 26: // SQLITE_NOTADB
+            why = QStringLiteral("데이터베이스 파일이 아닙니다.");
+            break;
+        default:
+            break;
+        }
+    } else if (m_backend == Backend::PostgreSQL &&
+               error.nativeErrorCode().trimmed() == QLatin1String("53100")) {
+        why = QStringLiteral("서버의 디스크가 가득 찼습니다.");
+    }
+    if (why.isEmpty())
+        return text;
+    return text.isEmpty() ? why : why + QStringLiteral(" (") + text + u')';
+}

@@ -53,6 +53,11 @@ public:
     bool isUniqueViolation(const QSqlError& error) const;
     // The session is gone (server stopped, session ended, network): reconnect, not retry.
     bool isConnectionLost(const QSqlError& error) const;
+    // Another connection holds the lock that was waited for (SQLite: the file is busy).
+    bool isBusy(const QSqlError& error) const;
+    // What the server or the file answered, with a Korean sentence first where the answer
+    // is one a user can act on (a busy or unreadable file, a full disk).
+    QString explain(const QSqlError& error) const;
 
 private:
     Backend m_backend;

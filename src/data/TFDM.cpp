@@ -1,8 +1,10 @@
 #include "data/TFDM.h"
 
 #include "common/CommonUtil.h"
+#include "common/UiHooks.h"
 #include "data/AuditTrail.h"
 #include "data/BoundText.h"
+#include "data/DatabaseCheck.h"
 #include "data/UnitOfWork.h"
 
 #include <QDate>
@@ -14,6 +16,10 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 LoginContext& gLogin()
 {
@@ -36,6 +42,24 @@ const QStringList& officeColumns()
         QStringLiteral("remarks"),    QStringLiteral("use_yn"),   QStringLiteral("zr_comp_cd"),
         QStringLiteral("zr_conn_cd"), QStringLiteral("reg_date"), QStringLiteral("upd_date")};
     return columns;
+}
+
+// The identity of the file at a path, read without opening it (closing any descriptor of
+// the database file would drop the process's SQLite locks).
+bool fileIdentity(const QString& path, quint64* device, quint64* inode)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    *device = quint64(st.st_dev);
+    *inode = quint64(st.st_ino);
+    return true;
+#else
+    // Elsewhere an open file cannot be deleted or replaced.
+    *device = *inode = 0;
+    return QFileInfo::exists(path);
+#endif
 }
 
 // A null QString would be bound as NULL; callers mean the empty text (NULL is QVariant()).
@@ -188,8 +212,9 @@ void TFDM::bindValues(QSqlQuery& q, const SqlStatement& st)
     }
 }
 
-bool TFDM::setConnectionText(const QString& text)
+bool TFDM::setConnectionText(const QString& text, Access access)
 {
+    m_access = access;
     closeConnections();
     const ConnectionText ct = ConnectionText::parse(text);
     const Backend backend = ct.backend();
@@ -209,8 +234,30 @@ bool TFDM::setConnectionText(const QString& text)
             QSqlDatabase::removeDatabase(name);
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect.driver(), name);
         ct.configure(db);
+        if (access == Access::ReadOnly && backend == Backend::SQLite)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
+                                     .arg(kSqliteBusyTimeoutMs));
     }
     return true;
+}
+
+bool TFDM::openReadOnly(const QString& text)
+{
+    const DatabaseCheck::Result check = DatabaseCheck::check(text);
+    switch (check.verdict) {
+    case DatabaseCheck::Verdict::Usable:
+        break;
+    case DatabaseCheck::Verdict::Foreign:
+        m_lastError = QStringLiteral("누리셈 데이터베이스가 아닙니다 (") + check.error + u')';
+        return false;
+    case DatabaseCheck::Verdict::Unreadable:
+        m_lastError = QStringLiteral("데이터베이스를 읽을 수 없습니다: ") + check.error;
+        return false;
+    case DatabaseCheck::Verdict::Unreachable:
+        m_lastError = check.error;
+        return false;
+    }
+    return setConnectionText(text, Access::ReadOnly) && openMain();
 }
 
 bool TFDM::isMainConnectionOpen() const
@@ -248,11 +295,51 @@ bool TFDM::openDatabase(QSqlDatabase& db, const QString& name)
     }
     // Decimals come back exactly (as text where the driver has no exact type), never cut.
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (backend() == Backend::SQLite) {
+    if (m_access == Access::ReadOnly) {
+        // Reports never write: on a server every transaction of the session is read-only.
+        if (backend() == Backend::PostgreSQL) {
+            QSqlQuery session(db);
+            if (!session.exec(
+                    QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"))) {
+                m_lastError = errorText(session.lastError());
+                session = QSqlQuery();
+                db.close();
+                return false;
+            }
+        }
+    } else if (backend() == Backend::SQLite) {
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        FileId id;
+        id.path = QFileInfo(db.databaseName()).absoluteFilePath();
+        if (fileIdentity(id.path, &id.device, &id.inode))
+            m_fileIds.insert(name, id);
+        else
+            m_fileIds.remove(name);
     }
     return true;
+}
+
+QString TFDM::replacedFileRefusal(const QSqlDatabase& db) const
+{
+    if (backend() != Backend::SQLite)
+        return QString();
+    const auto known = m_fileIds.constFind(db.connectionName());
+    if (known == m_fileIds.cend())
+        return QString();
+    quint64 device = 0, inode = 0;
+    if (fileIdentity(known->path, &device, &inode) && device == known->device &&
+        inode == known->inode)
+        return QString();
+    return QStringLiteral("데이터베이스 파일이 지워졌거나 다른 파일로 바뀌었습니다.\n") +
+           known->path +
+           QStringLiteral("\n저장하지 않았습니다. 파일을 되돌리고 프로그램을 다시 시작하십시오.");
+}
+
+bool TFDM::isReplacedFileMessage(const QString& text)
+{
+    return text.startsWith(
+        QStringLiteral("데이터베이스 파일이 지워졌거나 다른 파일로 바뀌었습니다."));
 }
 
 bool TFDM::openConnection(QSqlDatabase& db, const QString& name)
@@ -442,11 +529,31 @@ QString TFDM::viewOnlyMessage()
 
 QString TFDM::writeRefusal() const
 {
+    if (m_access == Access::ReadOnly)
+        return QStringLiteral("읽기 전용으로 연 데이터베이스에는 쓰지 않습니다.");
     if (!m_login.signedIn() || m_ownAccount)
         return QString();
     if (m_login.gAdmin_cd == QLatin1String("10") || m_login.gAdmin_cd == QLatin1String("20"))
         return QString();
     return viewOnlyMessage();
+}
+
+bool TFDM::beginWrite(QSqlDatabase& db, const SqlDialect& dialect, QSqlError* error)
+{
+    if (dialect.backend() != Backend::SQLite)
+        return dialect.beginWrite(db, error);
+    // Asked for without waiting first, so that only a real wait is shown.
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    bool begun = dialect.beginWrite(db, error);
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kSqliteBusyTimeoutMs));
+    if (begun || !dialect.isBusy(*error))
+        return begun;
+    uiHooks().waiting(
+        QStringLiteral("다른 사용자가 저장하는 중입니다. 끝나기를 기다리고 있습니다…"));
+    begun = dialect.beginWrite(db, error);
+    uiHooks().waiting(QString());
+    return begun;
 }
 
 bool TFDM::execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement& st,
@@ -458,16 +565,16 @@ bool TFDM::execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement
         return false;
     }
     QSqlError error;
-    bool begun = dialect.beginWrite(db, &error);
+    bool begun = beginWrite(db, dialect, &error);
     // A session ended while idle is opened afresh: nothing was sent, nothing can double.
     if (!begun && dialect.isConnectionLost(error)) {
         db.close();
-        begun = db.open() && dialect.beginWrite(db, &error);
+        begun = db.open() && beginWrite(db, dialect, &error);
         if (!begun && !db.isOpen())
             error = db.lastError();
     }
     if (!begun) {
-        m_lastError = errorText(error);
+        m_lastError = dialect.explain(error);
         dropIfLost(db, dialect, error);
         return false;
     }
@@ -485,7 +592,7 @@ bool TFDM::execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement
         error = db.lastError();
     }
     if (!ok) {
-        m_lastError = errorText(error);
+        m_lastError = dialect.explain(error);
         m_lastKeyClash = dialect.isUniqueViolation(error);
         db.rollback();
         dropIfLost(db, dialect, error);
@@ -527,6 +634,11 @@ bool TFDM::ExecSQL_Query(const SqlStatement& st, int* rowsAffected)
     QSqlDatabase db;
     if (!openDatabase(db, m_writeName))
         return false;
+    if (const QString gone = replacedFileRefusal(db); !gone.isEmpty()) {
+        m_lastError = gone;
+        m_lastKeyClash = false;
+        return false;
+    }
     return execOn(db, m_dialect, st, rowsAffected);
 }
 

@@ -9,6 +9,7 @@
 #include "data/SqlDialect.h"
 #include "data/SqlStatement.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -46,9 +47,18 @@ public:
     LoginContext& login() const { return m_login; }
 
     // ---- connections
+    enum class Access
+    {
+        ReadWrite,
+        ReadOnly // reports: a SQLite file opened read-only (no pragma), a read-only session
+    };
     // Gives the connection text to both connections (closed); false for a text no
     // driver here can use.
-    bool setConnectionText(const QString& text);
+    bool setConnectionText(const QString& text, Access access = Access::ReadWrite);
+    // For reports: the check made before sign-in (a database of this program, readable),
+    // then the connection opened read-only. False with lastError() when it cannot be used.
+    bool openReadOnly(const QString& text);
+    bool isReadOnly() const { return m_access == Access::ReadOnly; }
     QString connectionText() const { return m_connectionText; }
     Backend backend() const { return m_dialect.backend(); }
     const SqlDialect& dialect() const { return m_dialect; }
@@ -139,6 +149,12 @@ public:
 
     static bool isOfficeColumn(const QString& field);
 
+    // SQLite: empty while the file the connection holds is still the file at its path; else
+    // the message that refuses a save (the file was deleted, renamed away or replaced from
+    // outside, and whatever is written now would vanish with the connection).
+    QString replacedFileRefusal(const QSqlDatabase& db) const;
+    static bool isReplacedFileMessage(const QString& text);
+
 signals:
     // A read failed: the program shows it in its error box.
     void queryFailed(const QString& message);
@@ -160,6 +176,9 @@ private:
     QSqlQuery& openShared(QSqlQuery& query, bool payroll, const SqlStatement& st);
     bool execOn(QSqlDatabase db, const SqlDialect& dialect, const SqlStatement& st,
                 int* rowsAffected);
+    // The dialect's begin; a SQLite write lock that another workstation holds is waited
+    // for with the wait shown (uiHooks().waiting), not in silence.
+    bool beginWrite(QSqlDatabase& db, const SqlDialect& dialect, QSqlError* error);
     // Runs a read; a failure is reported (queryFailed) and a lost connection closed.
     QSqlQuery readQuery(const SqlStatement& st, bool forwardOnly, bool* ok);
     bool readOn(QSqlDatabase& db, const SqlDialect& dialect, QSqlQuery& q, const SqlStatement& st,
@@ -174,6 +193,7 @@ private:
     UnitOfWork* m_work = nullptr;    // open on the main write connection
     UnitOfWork* m_payWork = nullptr; // open on the payroll write connection
     bool m_ownAccount = false;
+    Access m_access = Access::ReadWrite;
     bool m_lastKeyClash = false;
     QString m_connectionText;
     QString m_readName;
@@ -182,6 +202,14 @@ private:
     QString m_payWriteName;
     QString m_lastError;
     PayrollSettings m_payroll;
+    // Device and inode of the SQLite file as each connection opened it, by connection name.
+    struct FileId
+    {
+        QString path;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    QHash<QString, FileId> m_fileIds;
     QSqlQuery m_mt;
     QSqlQuery m_tmp;
     QSqlQuery m_excel;

@@ -29,18 +29,23 @@ UnitOfWork::UnitOfWork(TFDM& dm, Target target) : m_dm(dm), m_target(target)
         m_lastError = dm.lastError();
         return;
     }
+    if (target == Target::Main) {
+        m_lastError = dm.replacedFileRefusal(m_db);
+        if (!m_lastError.isEmpty())
+            return;
+    }
     QSqlError error;
     const SqlDialect& dialect = target == Target::Main ? dm.m_dialect : dm.m_payDialect;
-    bool begun = dialect.beginWrite(m_db, &error);
+    bool begun = dm.beginWrite(m_db, dialect, &error);
     // A session ended while idle is opened afresh: nothing was sent, nothing can double.
     if (!begun && dialect.isConnectionLost(error)) {
         m_db.close();
-        begun = dm.openConnection(m_db, name) && dialect.beginWrite(m_db, &error);
+        begun = dm.openConnection(m_db, name) && dm.beginWrite(m_db, dialect, &error);
         if (!begun && !m_db.isOpen())
             error = QSqlError(dm.lastError(), QString(), QSqlError::ConnectionError);
     }
     if (!begun) {
-        m_lastError = TFDM::errorText(error);
+        m_lastError = dialect.explain(error);
         m_lost = true;
         dm.dropIfLost(m_db, target == Target::Main ? dm.m_dialect : dm.m_payDialect, error);
         return;
@@ -134,9 +139,12 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
         if (AuditTrail::isAudited(shape.table)) {
             if (!shape.understood)
                 return undoAudit(savepoint, AuditTrail::unreadableMessage(shape.table));
-            audit.emplace(std::move(shape),
-                          [this](const SqlStatement& read, AuditedWrite::Rows* rows,
-                                 QString* error) { return readRows(read, rows, error); });
+            audit.emplace(
+                std::move(shape),
+                [this](const SqlStatement& read, AuditedWrite::Rows* rows, QString* error) {
+                    return readRows(read, rows, error);
+                },
+                m_dm.backend());
             QString error;
             if (!audit->readBefore(&error))
                 return undoAudit(savepoint, error);
@@ -174,12 +182,12 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
     }
     const QSqlError error = q.lastError();
     q.finish();
-    m_lastError = TFDM::errorText(error);
+    m_lastError = dialect.explain(error);
     m_keyClash = dialect.isUniqueViolation(error);
     if (dialect.isConnectionLost(error) || !run(dialect.rollbackToSavepoint(savepoint))) {
         // Nothing of this unit can be kept: the server has rolled it back or is gone.
         m_lost = dialect.isConnectionLost(error);
-        m_lastError = TFDM::errorText(error);
+        m_lastError = dialect.explain(error);
         m_state = State::Failed;
         root.m_state = State::Failed;
         if (m_lost)
@@ -264,25 +272,34 @@ QString UnitOfWork::lookup(const SqlStatement& st, bool* ok)
 
 bool UnitOfWork::commit()
 {
-    if (m_outer)
-        return m_state == State::Open && m_outer->m_state == State::Open;
+    if (m_outer) {
+        // Its part is done; the outer unit commits it with its own (or not at all).
+        if (m_state != State::Open || m_outer->m_state != State::Open)
+            return fail(m_lastError.isEmpty() ? QStringLiteral("저장하지 못했습니다.")
+                                              : m_lastError);
+        m_state = State::Done;
+        return true;
+    }
     if (m_state != State::Open)
         return fail(m_lastError.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : m_lastError);
     UnitOfWork*& open = m_target == Target::Main ? m_dm.m_work : m_dm.m_payWork;
     open = nullptr;
     m_begun = false;
-    if (m_innerRolledBack) {
+    // A file deleted or replaced meanwhile would take the committed rows with it.
+    const QString gone = m_target == Target::Main ? m_dm.replacedFileRefusal(m_db) : QString();
+    if (!gone.isEmpty())
+        m_lastError = gone;
+    if (m_innerRolledBack || !gone.isEmpty()) {
         m_db.rollback();
         m_state = State::Failed;
         return fail(m_lastError.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : m_lastError);
     }
     if (!m_db.commit()) {
+        const SqlDialect& dialect = m_target == Target::Main ? m_dm.m_dialect : m_dm.m_payDialect;
         const QSqlError error = m_db.lastError();
-        m_lastError = TFDM::errorText(error);
+        m_lastError = dialect.explain(error);
         m_db.rollback();
         m_state = State::Failed;
-        const SqlDialect& dialect =
-            m_target == Target::Main ? m_dm.m_dialect : m_dm.m_payDialect;
         m_lost = dialect.isConnectionLost(error);
         m_dm.dropIfLost(m_db, dialect, error);
         return false;

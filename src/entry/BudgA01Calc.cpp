@@ -25,10 +25,13 @@
 
 namespace {
 
-// A closed month's refusal says all there is to say; anything else is the server's.
+// A closed month's or a replaced file's refusal says all there is to say; anything else is
+// the server's.
 QString failureText(const QString& error)
 {
-    return MonthClosing::isRefusal(error) ? error : QStringLiteral("네트워크오류!!\n") + error;
+    return MonthClosing::isRefusal(error) || TFDM::isReplacedFileMessage(error)
+               ? error
+               : QStringLiteral("네트워크오류!!\n") + error;
 }
 
 QLabel* boldLabel(QWidget* parent, const char* name)

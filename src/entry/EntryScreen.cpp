@@ -399,7 +399,7 @@ bool TEntryScreen::Save_OK()
 
 void TEntryScreen::showFailure(const QString& serverText)
 {
-    if (MonthClosing::isRefusal(serverText)) {
+    if (MonthClosing::isRefusal(serverText) || TFDM::isReplacedFileMessage(serverText)) {
         ShowInfo(serverText);
         return;
     }

@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 #include <QtTest>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -160,6 +162,42 @@ private slots:
         QCOMPARE(db.count(u"t_my_office"_s), 1);
         QCOMPARE(db.count(u"t_busi_code"_s), 1);
         QCOMPARE(db.count(u"t_employee"_s), 1);
+    }
+
+    // Another workstation is saving: add-org waits for it, as the program's saves do,
+    // instead of failing halfway with "database is locked".
+    void addOrgWaitsForAnotherWriter()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        if (db.backend() != Backend::SQLite)
+            QSKIP("the server makes a writer wait for a row lock itself");
+        QVERIFY(db.addOrganisation(u"000001"_s, u"먼저온기관"_s, u"first01"_s, u"pw1"_s));
+        const QString name = u"writer-"_s + QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase writer = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            writer.setDatabaseName(ConnectionText::parse(db.connectionText()).sqliteFile());
+            QVERIFY(writer.open());
+            QSqlQuery w(writer);
+            QVERIFY(w.exec(u"BEGIN IMMEDIATE"_s));
+            QVERIFY(w.exec(u"insert into t_login_hist(gb_comp_no, login_id, succ_yn) "
+                           u"values('000001', 'first01', 'Y')"_s));
+
+            AdminRun r;
+            std::thread addOrg([&] {
+                r = AdminRun::of({u"add-org"_s, db.connectionText(), u"--name"_s, u"둘째기관"_s,
+                                  u"--admin-id"_s, u"second02"_s, u"--admin-password"_s, u"pw2"_s});
+            });
+            // Long enough for add-org to reach its transaction; the write then ends.
+            QThread::msleep(1500);
+            QVERIFY(w.exec(u"COMMIT"_s));
+            addOrg.join();
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            QCOMPARE(db.count(u"t_my_office"_s), 2);
+            QCOMPARE(db.count(u"t_login_hist"_s), 1);
+            writer.close();
+        }
+        QSqlDatabase::removeDatabase(name);
     }
 
     void addOrgRefusesDatabaseWithoutTables()

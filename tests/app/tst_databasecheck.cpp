@@ -24,6 +24,7 @@ private slots:
     void unreachable_data();
     void unreachable();
     void databaseWithoutTheTablesIsForeign();
+    void lockedDatabaseIsUnreadableNotForeign();
 
 private:
     QTemporaryDir m_dir;
@@ -136,6 +137,33 @@ void TestDatabaseCheck::databaseWithoutTheTablesIsForeign()
     QVERIFY2(r.error.contains(QStringLiteral("t_login_hist")) &&
                  r.error.contains(QStringLiteral("t_acc_dtl")),
              qPrintable(r.error));
+}
+
+// Another program holds the file (a rollback journal with an exclusive writer): its tables
+// cannot be read for now, which says nothing about whether it is ours.
+void TestDatabaseCheck::lockedDatabaseIsUnreadableNotForeign()
+{
+    TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    if (db.backend() != Backend::SQLite)
+        QSKIP("a server answers the listing whatever another session holds");
+    const QString name = QStringLiteral("check-holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        holder.setDatabaseName(ConnectionText::parse(db.connectionText()).sqliteFile());
+        QVERIFY(holder.open());
+        QSqlQuery h(holder);
+        QVERIFY(h.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        const DatabaseCheck::Result r = DatabaseCheck::check(db.connectionText());
+        QCOMPARE(r.verdict, Verdict::Unreadable);
+        QVERIFY2(r.error.contains(QStringLiteral("잠그고")) &&
+                     r.error.contains(QStringLiteral("database is locked")),
+                 qPrintable(r.error));
+        QVERIFY(h.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(DatabaseCheck::check(db.connectionText()).verdict, Verdict::Usable);
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseCheck)

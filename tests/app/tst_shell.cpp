@@ -46,6 +46,7 @@ private slots:
     void startUpRefusesLinkedSettingsFiles();
     void startUpRefusesForeignDatabase_data();
     void startUpRefusesForeignDatabase();
+    void startUpSaysALockedDatabaseIsBusy();
     void mainWindowFitsTheScreen_data();
     void mainWindowFitsTheScreen();
     void closeAsksOnlyOnceSignedIn();
@@ -450,6 +451,46 @@ void TestShell::startUpRefusesForeignDatabase()
         for (const char* suffix : {"-wal", "-shm"})
             QVERIFY2(!QFile::exists(file + suffix), suffix);
     }
+}
+
+// Another program writes the file (a rollback journal, BEGIN EXCLUSIVE) as the program
+// starts: the database is busy, not foreign, and the user is told so; once it is free the
+// same settings sign in.
+void TestShell::startUpSaysALockedDatabaseIsBusy()
+{
+    if (m_db->backend() != Backend::SQLite)
+        QSKIP("a server answers whatever another session holds");
+    const QString text = m_db->connectionText();
+    writeSettings(text);
+    const QString name = "shell-holder";
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", name);
+        holder.setDatabaseName(ConnectionText::parse(text).sqliteFile());
+        QVERIFY(holder.open());
+        QSqlQuery h(holder);
+        QVERIFY(h.exec("PRAGMA journal_mode=DELETE") && h.next());
+        QCOMPARE(h.value(0).toString(), QString("delete"));
+        h.finish();
+        QVERIFY(h.exec("BEGIN EXCLUSIVE"));
+        scriptServerDialog({});
+        TFAcc_main window(m_dm.get());
+        QVERIFY(!window.runStartUp());
+        QVERIFY(h.exec("ROLLBACK"));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QCOMPARE(m_ui->infos.size(), 2);
+    const QString said = m_ui->infos.at(0);
+    QVERIFY2(said.startsWith("데이터베이스를 읽을 수 없습니다.") && said.contains("잠그고") &&
+                 !said.contains("누리셈 데이터베이스가 아닙니다"),
+             qPrintable(said));
+    QCOMPARE(m_initials, QStringList{text});
+
+    m_ui->infos.clear();
+    m_initials.clear();
+    TFAcc_main window(m_dm.get());
+    QVERIFY(window.runStartUp());
+    QVERIFY2(m_ui->infos.isEmpty(), qPrintable(m_ui->infos.join(" | ")));
 }
 
 void TestShell::mainWindowFitsTheScreen_data()

@@ -1,5 +1,7 @@
 #include "TestDb.h"
 
+#include "common/UiHooks.h"
+
 #include "app/sql/AccountSql.h"
 #include "codes/sql/AccCodeSql.h"
 #include "codes/sql/BudgCodeSql.h"
@@ -17,11 +19,16 @@
 #include "entry/sql/ResolutionSql.h"
 #include "report/ResolutionReport.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 using Action = WriteShape::Action;
 Q_DECLARE_METATYPE(SqlStatement)
@@ -68,6 +75,8 @@ private slots:
     void closedMonthRefusesDocumentWrites();
     void printingAClosedDocumentIsAllowed();
     void otherBusinessIsNotClosed();
+    void closingAndSavingExcludeEachOther_data();
+    void closingAndSavingExcludeEachOther();
 
     void insertUpdateDeleteAreRecorded();
     void unchangedUpdateRecordsNothing();
@@ -107,6 +116,7 @@ void TestAudit::init()
 
 void TestAudit::cleanup()
 {
+    ResetUiHooks(); // a hook of a failed test may hold its locals
     m_mod.reset();
     m_db.reset();
 }
@@ -499,6 +509,112 @@ void TestAudit::otherBusinessIsNotClosed()
     QVERIFY(!MonthClosing::isClosed(dm(), other, "20260115"));
     QVERIFY(dm().ExecSQL_Query(ResolutionSql::insertHeader(other, "20", "020101", "2001",
                                                            "202601150001", "20260115", "x")));
+}
+
+// Two workstations: an administrator closes January while an operator saves a line into
+// it. Whichever comes first, the other waits for its end: a save whose check ran before the
+// closing committed is stored before it, and a save that comes after is refused.
+void TestAudit::closingAndSavingExcludeEachOther_data()
+{
+    QTest::addColumn<bool>("closingFirst");
+    QTest::newRow("the closing is under way, then the save") << true;
+    QTest::newRow("the save is under way, then the closing") << false;
+}
+
+void TestAudit::closingAndSavingExcludeEachOther()
+{
+    if (m_db->backend() != Backend::PostgreSQL)
+        QSKIP("SQLite's write lock already keeps any two writers apart");
+    QFETCH(bool, closingFirst);
+    seedResolution("202601100001", "20260110");
+    const LoginScope s = scope();
+    const SqlStatement save = ResolutionSql::insertLine(
+        s, "20", "202601100001", "02", ResolutionSql::Line{"토너", 50000, "", ""}, "20260401");
+    const QString text = m_db->connectionText();
+
+    // The other workstation, on a thread with its own data module and connections.
+    std::atomic<bool> done{false};
+    bool otherOk = false;
+    QString otherError;
+    const auto otherSaves = [&] {
+        LoginContext login;
+        login.gComp_no = kOrg;
+        login.gBusi_cd = kBusi;
+        login.gAcc_year = "2026";
+        login.gAdmin_cd = "20";
+        TFDM other(login);
+        other.setConnectionText(text);
+        UnitOfWork work(other);
+        otherOk = work.exec(save) && work.commit();
+        otherError = work.lastError();
+        done = true;
+    };
+    const auto otherCloses = [&] {
+        LoginContext login;
+        login.gComp_no = kOrg;
+        login.gBusi_cd = kBusi;
+        login.gAcc_year = "2026";
+        login.gAdmin_cd = "10";
+        TFDM other(login);
+        other.setConnectionText(text);
+        otherOk = MonthClosing::closeMonth(other, s, 2026, 1, &otherError);
+        done = true;
+    };
+    // Until the other one waits for this one's lock (or, without a lock, is done already).
+    const auto otherWaits = [&] {
+        QElapsedTimer t;
+        t.start();
+        while (!done && t.elapsed() < 20000) {
+            if (m_db->scalar("select count(*) from pg_locks where not granted") != "0")
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    };
+
+    // The one who waits is shown waiting (on its own thread here).
+    QMutex shownLock;
+    QStringList shown;
+    uiHooks().waiting = [&](const QString& t) {
+        QMutexLocker locked(&shownLock);
+        shown << t;
+    };
+    if (closingFirst) {
+        UnitOfWork closing(dm());
+        QString error;
+        QVERIFY2(MonthClosing::closeMonth(dm(), s, 2026, 1, &error), qPrintable(error));
+        std::thread saver(otherSaves);
+        const bool waited = otherWaits();
+        const bool closedFirst = closing.commit();
+        saver.join();
+        QVERIFY(closedFirst);
+        QVERIFY2(waited, "the save did not wait for the closing");
+        QVERIFY(!otherOk);
+        QVERIFY2(MonthClosing::isRefusal(otherError), qPrintable(otherError));
+        QCOMPARE(m_db->count("t_acc_dtl", "acc_no = ?", {"202601100001"}), 1);
+    } else {
+        LoginContext login;
+        login.gComp_no = kOrg;
+        login.gBusi_cd = kBusi;
+        login.gAcc_year = "2026";
+        login.gAdmin_cd = "20";
+        TFDM saverDm(login);
+        saverDm.setConnectionText(text);
+        UnitOfWork saving(saverDm);
+        QVERIFY2(saving.exec(save), qPrintable(saving.lastError()));
+        std::thread closer(otherCloses);
+        const bool waited = otherWaits();
+        const bool closedBeforeTheSaveEnded = done;
+        QVERIFY(saving.commit());
+        closer.join();
+        QVERIFY2(waited && !closedBeforeTheSaveEnded,
+                 "the month was closed while a save into it was under way");
+        QVERIFY2(otherOk, qPrintable(otherError));
+        QCOMPARE(m_db->count("t_acc_dtl", "acc_no = ?", {"202601100001"}), 2);
+    }
+    ResetUiHooks();
+    QCOMPARE(shown, (QStringList{MonthClosing::waitingMessage("202601"), QString()}));
+    QVERIFY(MonthClosing::isClosed(dm(), s, "20260115"));
 }
 
 void TestAudit::insertUpdateDeleteAreRecorded()

@@ -506,6 +506,53 @@ private slots:
         QVERIFY2(error.contains(u"이미 테이블이 있는"_s), qPrintable(error));
         QCOMPARE(db.count(u"t_busi_code"_s), 1);
     }
+
+    // A file another program holds locked lists no tables: that is not an empty database,
+    // and neither the check nor the creation take it for one.
+    void lockedDatabaseIsNotEmpty()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        if (db.backend() != Backend::SQLite)
+            QSKIP("a server answers the listing whatever another session holds");
+        const QString file = ConnectionText::parse(db.connectionText()).sqliteFile();
+        const QString holderName = u"schema-holder"_s, readerName = u"schema-reader"_s;
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(u"QSQLITE"_s, holderName);
+            holder.setDatabaseName(file);
+            QVERIFY(holder.open());
+            QSqlQuery h(holder);
+            // A rollback journal: an exclusive writer keeps every reader out.
+            QVERIFY(h.exec(u"PRAGMA journal_mode=DELETE"_s) && h.next());
+            QCOMPARE(h.value(0).toString(), u"delete"_s);
+            h.finish();
+            QVERIFY(h.exec(u"BEGIN EXCLUSIVE"_s));
+
+            QSqlDatabase reader = QSqlDatabase::addDatabase(u"QSQLITE"_s, readerName);
+            reader.setDatabaseName(file);
+            reader.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=100"_s);
+            QVERIFY(reader.open());
+            QString error;
+            QStringList tables;
+            QVERIFY(!Schema::listTables(reader, &tables, &error));
+            QVERIFY2(error.contains(u"잠그고"_s) && error.contains(u"database is locked"_s),
+                     qPrintable(error));
+            error.clear();
+            QVERIFY(!Schema::exists(reader, &error));
+            QVERIFY(!error.isEmpty());
+            QVERIFY(!Schema::create(reader, Backend::SQLite, &error));
+            QVERIFY2(error.contains(u"읽을 수 없습니다"_s), qPrintable(error));
+
+            QVERIFY(h.exec(u"ROLLBACK"_s));
+            error.clear();
+            QVERIFY(Schema::exists(reader, &error));
+            QVERIFY(error.isEmpty());
+            reader.close();
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(readerName);
+        QSqlDatabase::removeDatabase(holderName);
+    }
 };
 
 QTEST_MAIN(TestSchema)

@@ -1,7 +1,9 @@
 #include "TestDb.h"
+#include "common/UiHooks.h"
 #include "data/NumberAllocator.h"
 #include "data/UnitOfWork.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -22,10 +24,15 @@ private slots:
     void readsInsideSeeOwnRowsOthersDoNot();
     void singleWritesJoinTheOpenUnit();
     void nestedUnitGivenUpSpoilsTheOuter();
+    void nestedUnitCommittedLeavesTheOuterWhole();
     void failedCommitIsReported();
     void spoiledUnitLeavesTheModuleFree();
     void lostSessionInsideAUnitReconnects();
     void viewOnlyAccountCannotWrite();
+    void replacedDatabaseFileRefusesEveryWrite();
+    void waitForAnotherWriterIsShown();
+    void answersAreExplained_data();
+    void answersAreExplained();
 
     void proposals_data();
     void proposals();
@@ -61,6 +68,7 @@ void TestUnitOfWork::init()
 
 void TestUnitOfWork::cleanup()
 {
+    ResetUiHooks(); // a hook of a failed test may hold its locals
     m_mod.reset();
     m_db.reset();
 }
@@ -142,6 +150,23 @@ void TestUnitOfWork::nestedUnitGivenUpSpoilsTheOuter()
     }
     QVERIFY(!outer.commit());
     QCOMPARE(m_db->count("t_busi_code", "busi_cd in ('50', '51')"), 0);
+}
+
+void TestUnitOfWork::nestedUnitCommittedLeavesTheOuterWhole()
+{
+    UnitOfWork outer(dm());
+    QVERIFY(outer.exec(insertBusi(), {"000001", "52", "바깥", 2}));
+    {
+        UnitOfWork inner(dm());
+        QVERIFY(inner.isNested());
+        QVERIFY(inner.exec(insertBusi(), {"000001", "53", "안", 3}));
+        QVERIFY(inner.commit());
+        // Committed inside: nothing is stored before the outer unit commits.
+        QCOMPARE(m_db->count("t_busi_code", "busi_cd in ('52', '53')"), 0);
+    }
+    QVERIFY(outer.exec(insertBusi(), {"000001", "54", "뒤", 4}));
+    QVERIFY2(outer.commit(), qPrintable(outer.lastError()));
+    QCOMPARE(m_db->count("t_busi_code", "busi_cd in ('52', '53', '54')"), 3);
 }
 
 void TestUnitOfWork::failedCommitIsReported()
@@ -230,6 +255,120 @@ void TestUnitOfWork::viewOnlyAccountCannotWrite()
         m_mod->login.gAdmin_cd = role;
         QVERIFY(dm().canWrite());
     }
+}
+
+void TestUnitOfWork::replacedDatabaseFileRefusesEveryWrite()
+{
+    if (m_db->backend() != Backend::SQLite)
+        QSKIP("only a SQLite database is a file that can go away under the program");
+    const QString loginRow = " insert into t_login_hist(gb_comp_no, login_id, input_time, succ_yn) "
+                             "values('000001', ?, ?, 'Y') ";
+    QVERIFY2(dm().ExecSQL_Query(loginRow, {"first01", "2026-03-05 09:00:00"}),
+             qPrintable(dm().lastError()));
+    const QString file = ConnectionText::parse(m_db->connectionText()).sqliteFile();
+    const auto refused = [](const QString& error) {
+        return TFDM::isReplacedFileMessage(error) && error.contains("저장하지 않았습니다");
+    };
+    {
+        // Deleted while a unit is open: its commit is refused.
+        UnitOfWork work(dm());
+        QVERIFY(work.exec(insertBusi(), {"000001", "70", "사라질", 2}));
+        QVERIFY(QFile::rename(file, file + ".moved"));
+        QVERIFY(!work.commit());
+        QVERIFY2(refused(work.lastError()), qPrintable(work.lastError()));
+    }
+    // Neither a unit nor a single write starts on it.
+    UnitOfWork work(dm());
+    QVERIFY(!work.isOpen());
+    QVERIFY2(refused(work.lastError()), qPrintable(work.lastError()));
+    QVERIFY(!dm().ExecSQL_Query(loginRow, {"first01", "2026-03-05 09:01:00"}));
+    QVERIFY2(refused(dm().lastError()), qPrintable(dm().lastError()));
+    // Back where it was, the same connection writes again.
+    QVERIFY(QFile::rename(file + ".moved", file));
+    QVERIFY2(dm().ExecSQL_Query(loginRow, {"first01", "2026-03-05 09:02:00"}),
+             qPrintable(dm().lastError()));
+    QCOMPARE(m_db->count("t_busi_code", "busi_cd = ?", {"70"}), 0);
+    QCOMPARE(m_db->count("t_login_hist"), 2);
+}
+
+void TestUnitOfWork::waitForAnotherWriterIsShown()
+{
+    if (m_db->backend() != Backend::SQLite)
+        QSKIP("about SQLite's write lock, taken when the unit begins");
+    const QString name = "uow-holder";
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", name);
+        holder.setDatabaseName(ConnectionText::parse(m_db->connectionText()).sqliteFile());
+        QVERIFY(holder.open());
+        QSqlQuery h(holder);
+        QVERIFY(dm().openMain());
+        QVERIFY(h.exec("BEGIN IMMEDIATE"));
+        // The other workstation ends its save once the wait is shown.
+        QStringList waits;
+        uiHooks().waiting = [&](const QString& text) {
+            waits << text;
+            if (!text.isEmpty())
+                h.exec("COMMIT");
+        };
+        {
+            UnitOfWork work(dm());
+            QVERIFY2(work.isOpen(), qPrintable(work.lastError()));
+            QVERIFY(work.exec(insertBusi(), {"000001", "90", "기다린", 9}));
+            QVERIFY(work.commit());
+        }
+        // A unit that finds the lock free shows nothing.
+        UnitOfWork free(dm());
+        QVERIFY(free.isOpen());
+        ResetUiHooks();
+        QCOMPARE(waits.size(), 2);
+        QVERIFY2(waits.first().contains("기다리고"), qPrintable(waits.first()));
+        QVERIFY(waits.last().isEmpty());
+        h.finish();
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QCOMPARE(m_db->count("t_busi_code", "busi_cd = ?", {"90"}), 1);
+}
+
+void TestUnitOfWork::answersAreExplained_data()
+{
+    QTest::addColumn<int>("backend");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("says");
+    const int sqlite = int(Backend::SQLite), pg = int(Backend::PostgreSQL);
+    QTest::newRow("SQLite busy") << sqlite << "5"
+                                 << "잠그고";
+    QTest::newRow("SQLite busy, extended code") << sqlite << "517"
+                                                << "잠그고";
+    QTest::newRow("SQLite full disk") << sqlite << "13"
+                                      << "디스크가 가득";
+    QTest::newRow("SQLite cannot open -shm") << sqlite << "14"
+                                             << "폴더에 쓸 수";
+    QTest::newRow("SQLite read-only") << sqlite << "8"
+                                      << "읽기 전용";
+    QTest::newRow("SQLite key clash stays the server's") << sqlite << "2067"
+                                                         << "";
+    QTest::newRow("PostgreSQL lock not available") << pg << "55P03"
+                                                   << "잠그고";
+    QTest::newRow("PostgreSQL disk full") << pg << "53100"
+                                          << "디스크가 가득";
+}
+
+void TestUnitOfWork::answersAreExplained()
+{
+    QFETCH(int, backend);
+    QFETCH(QString, code);
+    QFETCH(QString, says);
+    const QSqlError error("Unable to fetch row", "the server's own words",
+                          QSqlError::StatementError, code);
+    const QString text = SqlDialect(Backend(backend)).explain(error);
+    // The server's words are always there; a sentence a user can act on comes first.
+    QVERIFY2(text.contains("the server's own words"), qPrintable(text));
+    QVERIFY(says.isEmpty() || text.contains(says));
+    if (says.isEmpty())
+        QCOMPARE(text, "Unable to fetch row: the server's own words");
+    else
+        QVERIFY2(text.indexOf(says) < text.indexOf("the server's own words"), qPrintable(text));
 }
 
 void TestUnitOfWork::proposals_data()

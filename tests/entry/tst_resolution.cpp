@@ -9,6 +9,7 @@
 #include "entry/sql/ResolutionSql.h"
 #include "export/WorkbookReader.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -114,6 +115,8 @@ private slots:
     void failedSaveLeavesNothingHalfWritten();
     void failedDeleteKeepsTheDocument();
     void connectionEndedBetweenHeaderAndLine();
+    void databaseFileGoneRefusesTheSave_data();
+    void databaseFileGoneRefusesTheSave();
     void rivalTookTheNewDocumentNumber();
     void rivalTookTheLineNumber();
     void viewOnlyRoleCannotWrite();
@@ -576,6 +579,56 @@ void TestResolution::connectionEndedBetweenHeaderAndLine()
     QVERIFY(script->lastInfo().startsWith(QStringLiteral("네트워크오류!!")));
     QCOMPARE(db->count(QStringLiteral("t_acc_mst")), 0);
     QCOMPARE(db->count(QStringLiteral("t_acc_dtl")), 0);
+}
+
+void TestResolution::databaseFileGoneRefusesTheSave_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("deleted with its -wal and -shm") << "delete";
+    QTest::newRow("renamed away") << "rename";
+    QTest::newRow("replaced by a copy") << "replace";
+}
+
+void TestResolution::databaseFileGoneRefusesTheSave()
+{
+    if (db->backend() != Backend::SQLite)
+        QSKIP("only a SQLite database is a file that can go away under the program");
+    QFETCH(QString, how);
+    auto s = open02(QStringLiteral("20"));
+    setDate(s.get(), kDay);
+    enterLine(s.get(), QStringLiteral("첫 줄"), QStringLiteral("1000"));
+    click(s.get(), "BitBtnSave");
+    QCOMPARE(script->infos, QStringList());
+
+    // From outside, while the screen is open.
+    const QString file = ConnectionText::parse(db->connectionText()).sqliteFile();
+    for (const QString suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString path = file + suffix;
+        if (how == u"delete")
+            QVERIFY(QFile::remove(path));
+        else if (how == u"rename")
+            QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
+    }
+    if (how == u"replace") {
+        QVERIFY(QFile::copy(file, file + QStringLiteral(".copy")));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::rename(file + QStringLiteral(".copy"), file));
+    }
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        enterLine(s.get(), QStringLiteral("둘째 줄"), QStringLiteral("2000"));
+        click(s.get(), "BitBtnSave");
+        QCOMPARE(script->infos.size(), attempt + 1);
+        QVERIFY2(script->lastInfo().startsWith(
+                     QStringLiteral("데이터베이스 파일이 지워졌거나 다른 파일로 바뀌었습니다.")),
+                 qPrintable(script->lastInfo()));
+        QVERIFY(script->lastInfo().contains(file));
+        // Nothing is shown as saved, and the input stays for another try.
+        QCOMPARE(grid(s.get(), "summary"), QStringList{QStringLiteral("첫 줄")});
+        QCOMPARE(ui::edit(s.get(), "edtSummary")->text(), QStringLiteral("둘째 줄"));
+    }
+    // Nothing reached the file the program still holds either.
+    QCOMPARE(dm()->lookup(QStringLiteral("select count(*) from t_acc_dtl")), QStringLiteral("1"));
 }
 
 void TestResolution::rivalTookTheNewDocumentNumber()

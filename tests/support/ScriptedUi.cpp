@@ -32,6 +32,7 @@ ScriptedUi::ScriptedUi()
         return files.isEmpty() ? QString() : files.takeFirst();
     };
     h.saveFileName = h.openFileName;
+    h.waiting = [this](const QString& t) { waits << t; };
     h.openDocument = [this](const QString& path) {
         opened << path;
         return canOpenDocuments;

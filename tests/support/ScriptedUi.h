@@ -16,6 +16,7 @@ public:
     QList<bool> warnings;  // warning icon of each question
     QStringList errors;    // error box texts
     QStringList opened;    // files handed to the desktop
+    QStringList waits;     // waiting texts, an empty one where a wait ended
     QString clipboard;
     QStringList unexpected; // questions or inputs asked with an empty queue
 

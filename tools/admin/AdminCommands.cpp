@@ -399,9 +399,13 @@ int AdminCommands::initDb(const QString& connection)
     if (!c.open(connection, &error))
         return failed(QStringLiteral("데이터베이스에 연결하지 못했습니다 (") + describe(ct) +
                       QStringLiteral("): ") + error);
-    if (Schema::exists(c.db()))
+    QString unreadable;
+    if (Schema::exists(c.db(), &unreadable))
         return failed(QStringLiteral("이미 테이블이 있는 데이터베이스입니다 (") + describe(ct) +
                       QStringLiteral("). init-db는 빈 데이터베이스에만 테이블을 만듭니다."));
+    if (!unreadable.isEmpty())
+        return failed(QStringLiteral("데이터베이스를 읽을 수 없습니다 (") + describe(ct) +
+                      QStringLiteral("): ") + unreadable);
     if (!Schema::create(c.db(), ct.backend(), &error))
         return failed(QStringLiteral("테이블을 만들지 못했습니다: ") + error);
     m_out << QStringLiteral("테이블을 만들었습니다: ") << describe(ct) << '\n';
@@ -436,9 +440,13 @@ int AdminCommands::addOrg(const QString& connection, Setup::Organisation org)
     if (!c.open(connection, &error))
         return failed(QStringLiteral("데이터베이스에 연결하지 못했습니다 (") + describe(ct) +
                       QStringLiteral("): ") + error);
-    if (!Schema::exists(c.db()))
-        return failed(QStringLiteral("테이블이 없는 데이터베이스입니다 (") + describe(ct) +
-                      QStringLiteral("). 먼저 init-db로 만드십시오."));
+    QString unreadable;
+    if (!Schema::exists(c.db(), &unreadable))
+        return failed(unreadable.isEmpty()
+                          ? QStringLiteral("테이블이 없는 데이터베이스입니다 (") + describe(ct) +
+                                QStringLiteral("). 먼저 init-db로 만드십시오.")
+                          : QStringLiteral("데이터베이스를 읽을 수 없습니다 (") + describe(ct) +
+                                QStringLiteral("): ") + unreadable);
     {
         // Sign-in finds a user by id alone, across organisations.
         QSqlQuery q(c.db());

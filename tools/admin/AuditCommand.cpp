@@ -92,7 +92,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     LoginContext login;
     login.gComp_no = values.value(QStringLiteral("org"));
     TFDM dm(login);
-    if (!dm.setConnectionText(connection) || !dm.openMain()) {
+    if (!dm.openReadOnly(connection)) {
         err << QStringLiteral("데이터베이스에 연결하지 못했습니다: ") << dm.lastError() << Qt::endl;
         return Failed;
     }

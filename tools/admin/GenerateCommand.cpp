@@ -72,9 +72,11 @@ int AdminCommands::generate(const QString& connection, const GenerateOptions& op
         QString error;
         if (!Setup::open(connection, name, &db, &error)) {
             code = failed(QStringLiteral("데이터베이스에 연결하지 못했습니다: ") + error);
-        } else if (!Schema::exists(db)) {
-            code = failed(QStringLiteral("테이블이 없는 데이터베이스입니다. 먼저 init-db로 "
-                                         "만드십시오."));
+        } else if (QString unreadable; !Schema::exists(db, &unreadable)) {
+            code = failed(unreadable.isEmpty()
+                              ? QStringLiteral("테이블이 없는 데이터베이스입니다. 먼저 init-db로 "
+                                               "만드십시오.")
+                              : QStringLiteral("데이터베이스를 읽을 수 없습니다: ") + unreadable);
         } else if (const QString refusal = demo::generationRefusal(db, volume.org);
                    !refusal.isEmpty()) {
             code = failed(refusal + QStringLiteral(" 빈 기관이나 새 기관 키를 주십시오."));

@@ -246,7 +246,7 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     login.gAcc_year = year;
     login.gAdmin_cd = QStringLiteral("30"); // a report only reads
     TFDM dm(login);
-    if (!dm.setConnectionText(connection) || !dm.openMain())
+    if (!dm.openReadOnly(connection))
         return failed(QStringLiteral("데이터베이스에 연결하지 못했습니다: ") + dm.lastError());
     bool ok = false;
     const QString orgName = dm.lookup(
