@@ -118,13 +118,20 @@ QString TGridExcelExport::DBGridToExcel2(const QString& title, const QString& su
 QString TGridExcelExport::DBGridToExcel2(const QString& title, const QString& subtitle,
                                          GridRows& rows, const GridColumns& columns)
 {
+    return DBGridToExcel2(title, subtitle, rows, columns, QStringList());
+}
+
+QString TGridExcelExport::DBGridToExcel2(const QString& title, const QString& subtitle,
+                                         GridRows& rows, const GridColumns& columns,
+                                         const QStringList& trailer)
+{
     const int count = rows.count();
     if (count <= 0 || columns.isEmpty())
         return QString();
     return WriteAndOpen(title, [&](const QString& path, QString* error) {
         ExportGauge gauge(count, title);
         return WriteGridWorkbook(
-            path, GridSheet{title, subtitle, columns}, rows,
+            path, GridSheet{title, subtitle, columns, trailer}, rows,
             [&gauge](int done) { gauge.step(done); }, error);
     });
 }

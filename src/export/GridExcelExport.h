@@ -18,6 +18,8 @@ public:
     static QString DBGridToExcel2(const QString& title, const QString& subtitle, QSqlQuery& rows,
                                   const GridColumns& columns);
     static QString DBGridToExcel2(const QString& title, const QString& subtitle, GridRows& rows,
+                                  const GridColumns& columns, const QStringList& trailer);
+    static QString DBGridToExcel2(const QString& title, const QString& subtitle, GridRows& rows,
                                   const GridColumns& columns);
 
     // Title and period lines (when there is a title), a line of column titles and a line per

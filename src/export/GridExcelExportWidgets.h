@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class DataGrid;
 
-QString DBGridToExcel2(const QString& title, const QString& subtitle, const DataGrid& grid);
+// The trailer: lines under the rows (the screen's totals and notes).
+QString DBGridToExcel2(const QString& title, const QString& subtitle, const DataGrid& grid,
+                       const QStringList& trailer = {});

@@ -365,10 +365,15 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
         if (progress)
             progress(r + 1);
     }
+    lxw_format* fTrailer = workbook_add_format(wb.get());
+    format_set_bold(fTrailer);
+    for (int i = 0; i < sheet.trailer.size() && !e; ++i)
+        e = worksheet_write_string(ws, lxw_row_t(count + 3 + i), 0,
+                                   cellUtf8(sheet.trailer.at(i)).constData(), fTrailer);
     if (e)
         return fail(error, QStringLiteral("엑셀 시트를 쓰지 못했습니다: ") + lxwText(e));
     fitColumns(ws, widths);
-    return closeWorkbook(std::move(wb), path, count + 3, error);
+    return closeWorkbook(std::move(wb), path, count + 3 + int(sheet.trailer.size()), error);
 }
 
 bool WritePlainWorkbook(const QString& path, const QList<PlainLine>& lines, int titleLines,

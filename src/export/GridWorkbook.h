@@ -51,6 +51,9 @@ struct GridSheet
     QString title;
     QString subtitle;
     GridColumns columns;
+    // Lines under the rows, bold in the first column: the totals and notes the screen shows
+    // beside its grid, so that a sheet says what the screen says.
+    QStringList trailer = {};
 };
 
 // Called after each data row with the number of rows written so far.
@@ -60,7 +63,7 @@ using ExportProgress = std::function<void(int rowsDone)>;
 // the subtitle merged, row 3 the column titles on grey, data from row 4; a bottom line on
 // every row from 2 down and vertical lines from row 3 down, around every column; widths
 // fitted to the content. Every column is written, hidden ones too. Numeric columns hold
-// numbers shown as "#,##0", the others text.
+// numbers shown as "#,##0", the others text. The trailer follows the last row.
 bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& rows,
                        const ExportProgress& progress, QString* error);
 

@@ -91,8 +91,14 @@ void TFBudg_won01::setDefaultCriteria()
 
 void TFBudg_won01::clearTotals()
 {
+    m_period = m_fiscal = Totals();
     for (QLabel* l : {mon1, mon2, mon3, mt01, mt02, mt03})
         l->setText(QStringLiteral("0]"));
+}
+
+QStringList TFBudg_won01::trailerLines() const
+{
+    return LedgerSql::cashBookTotalsLines(m_period.in, m_period.out, m_fiscal.in, m_fiscal.out);
 }
 
 LedgerSql::CashBookCriteria TFBudg_won01::searchCriteria() const
@@ -122,11 +128,12 @@ bool TFBudg_won01::refresh()
     if (showRows(LedgerSql::cashBook(scope, m_dm->dialect(), c)) < 0)
         return false;
     m_year = c.year;
-    return showTotals(LedgerSql::cashBookRangeTotals(scope, c), mon1, mon2, mon3) &&
-           showTotals(LedgerSql::cashBookYearTotals(scope, c.year), mt01, mt02, mt03);
+    return showTotals(LedgerSql::cashBookRangeTotals(scope, c), &m_period, mon1, mon2, mon3) &&
+           showTotals(LedgerSql::cashBookYearTotals(scope, c.year), &m_fiscal, mt01, mt02, mt03);
 }
 
-bool TFBudg_won01::showTotals(const SqlStatement& st, QLabel* in, QLabel* out, QLabel* balance)
+bool TFBudg_won01::showTotals(const SqlStatement& st, Totals* totals, QLabel* in, QLabel* out,
+                              QLabel* balance)
 {
     QSqlQuery& q = m_dm->Open_QueryTmp(st);
     if (!q.isActive())
@@ -134,6 +141,7 @@ bool TFBudg_won01::showTotals(const SqlStatement& st, QLabel* in, QLabel* out, Q
     const bool row = q.first();
     const qint64 inMon = row ? LedgerSql::money(q.value(QStringLiteral("in_mon"))) : 0;
     const qint64 outMon = row ? LedgerSql::money(q.value(QStringLiteral("out_mon"))) : 0;
+    *totals = {inMon, outMon};
     in->setText(totalText(inMon));
     out->setText(totalText(outMon));
     balance->setText(totalText(inMon - outMon));

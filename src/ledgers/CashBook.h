@@ -32,13 +32,22 @@ protected:
     void clearTotals() override;
     QString exportTitle() const override;
     QString exportSubtitle() const override;
+    QStringList trailerLines() const override;
 
 private:
+    struct Totals
+    {
+        qint64 in = 0;
+        qint64 out = 0;
+    };
     LedgerSql::CashBookCriteria searchCriteria() const;
-    // Reads a totals row into three labels; false when the statement failed.
-    bool showTotals(const SqlStatement& st, QLabel* in, QLabel* out, QLabel* balance);
+    // Reads a totals row into `totals` and three labels; false when the statement failed.
+    bool showTotals(const SqlStatement& st, Totals* totals, QLabel* in, QLabel* out,
+                    QLabel* balance);
 
     bool refresh();
 
     QString m_year; // fiscal year of the last search
+    Totals m_period; // 소계 of the last search
+    Totals m_fiscal; // 누계 of its fiscal year
 };

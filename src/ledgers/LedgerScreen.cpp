@@ -33,7 +33,13 @@ void LedgerScreen::setDefaultCriteria()
 
 void LedgerScreen::clearTotals()
 {
+    m_total = 0;
     m01->setText(QStringLiteral("0]"));
+}
+
+QStringList LedgerScreen::trailerLines() const
+{
+    return {LedgerSql::ledgerTotalLine(m_total)};
 }
 
 QString LedgerScreen::period() const
@@ -51,6 +57,7 @@ bool LedgerScreen::runSearch()
         if (countsInTotal(row))
             total += LedgerSql::money(DBGrid1->value(row, QStringLiteral("in_mon"))) -
                      LedgerSql::money(DBGrid1->value(row, QStringLiteral("out_mon")));
+    m_total = total;
     m01->setText(totalText(total));
     return true;
 }

@@ -14,6 +14,7 @@ public:
 
     QDateEdit* dtDate1;
     QDateEdit* dtDate2;
+    qint64 m_total = 0; // [합계] of the last search
     QLabel* m01;
 
 public slots:
@@ -23,6 +24,7 @@ protected:
     void setDefaultCriteria() override;
     void clearTotals() override;
     bool runSearch() override;
+    QStringList trailerLines() const override;
     // The statement of the range; the rows whose amounts make up the total are chosen by
     // countsInTotal.
     virtual SqlStatement statement(const QString& from, const QString& to) const = 0;

@@ -224,7 +224,8 @@ void ReportScreen::SpeedButtonExcelClick()
         return;
     if (!AskYesNo(QStringLiteral("엑셀로 자료를 보내시겠습니까?")))
         return;
-    DBGridToExcel2(exportTitle(), m_subtitle + QStringLiteral(", 출력일: ") + today(), *DBGrid1);
+    DBGridToExcel2(exportTitle(), m_subtitle + QStringLiteral(", 출력일: ") + today(), *DBGrid1,
+                   trailerLines());
 }
 
 void ReportScreen::SpeedButtonPrintClick()
@@ -236,7 +237,7 @@ void ReportScreen::SpeedButtonPrintClick()
 
 void ReportScreen::printRows(const QString& title, const QString& subtitle)
 {
-    PrintGrid(title, subtitle, *DBGrid1, this);
+    PrintGrid(title, subtitle, *DBGrid1, this, trailerLines());
 }
 
 void ReportScreen::BitBtnCloseClick()

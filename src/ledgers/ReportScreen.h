@@ -70,6 +70,9 @@ protected:
     virtual QString exportSubtitle() const = 0;
     // Called whenever the result is cleared, after the shared parts.
     virtual void afterClear() {}
+    // What the screen shows beside its grid (totals, notes), printed and exported after the
+    // rows, so that a page or a sheet says what the screen says.
+    virtual QStringList trailerLines() const { return {}; }
 
     // ---- building blocks
     QHBoxLayout* criteriaRow() const { return m_criteria; }

@@ -24,7 +24,7 @@ ReportObject textObject(const QRectF& rect, const QString& text, double size,
 
 ReportDocument GridReportDocument(const QString& title, const QString& subtitle,
                                   const GridColumns& columns, GridRows& rows,
-                                  const QDate& printDate)
+                                  const QDate& printDate, const QStringList& trailer)
 {
     QList<int> shown;
     double natural = 0;
@@ -77,7 +77,18 @@ ReportDocument GridReportDocument(const QString& title, const QString& subtitle,
                    << textObject(QRectF(width / 3, 2, width / 3, 6),
                                  QStringLiteral("- [Page#] / [TotalPages#] -"), 8, Qt::AlignCenter,
                                  false);
-    tpl.bands << head << header << data << footer;
+    tpl.bands << head << header << data;
+    if (!trailer.isEmpty()) {
+        ReportBand summary{BandKind::Summary, 2 + 6 * double(trailer.size()), {}};
+        for (int i = 0; i < trailer.size(); ++i) {
+            ReportObject line = textObject(QRectF(0, 2 + 6 * i, width, 6), trailer.at(i), 9,
+                                           Qt::AlignLeft | Qt::AlignVCenter, true);
+            line.bold = true;
+            summary.objects << line;
+        }
+        tpl.bands << summary;
+    }
+    tpl.bands << footer;
 
     const int count = rows.count();
     for (int r = 0; r < count && rows.seek(r); ++r) {

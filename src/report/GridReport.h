@@ -8,6 +8,8 @@
 #include "export/GridWorkbook.h"
 #include "report/ReportLayout.h"
 
+// The trailer: lines printed once after the last row (the screen's totals and notes).
 ReportDocument GridReportDocument(const QString& title, const QString& subtitle,
                                   const GridColumns& columns, GridRows& rows,
-                                  const QDate& printDate = QDate::currentDate());
+                                  const QDate& printDate = QDate::currentDate(),
+                                  const QStringList& trailer = {});

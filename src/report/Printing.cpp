@@ -15,11 +15,12 @@
 namespace {
 
 bool printRows(const QString& title, const QString& subtitle, const GridColumns& columns,
-               GridRows& rows, QWidget* parent)
+               GridRows& rows, QWidget* parent, const QStringList& trailer = {})
 {
     if (rows.count() <= 0)
         return false;
-    const ReportDocument doc = GridReportDocument(title, subtitle, columns, rows);
+    const ReportDocument doc =
+        GridReportDocument(title, subtitle, columns, rows, QDate::currentDate(), trailer);
     ShowReportPreview(LayOutReport(doc), title, parent);
     return true;
 }
@@ -60,10 +61,11 @@ bool PrintGrid(const QString& title, const QString& subtitle, QSqlQuery& rows,
     return printRows(title, subtitle, columns, source, parent);
 }
 
-bool PrintGrid(const QString& title, const QString& subtitle, const DataGrid& grid, QWidget* parent)
+bool PrintGrid(const QString& title, const QString& subtitle, const DataGrid& grid, QWidget* parent,
+               const QStringList& trailer)
 {
     DataGridRows source(*grid.gridModel());
-    return printRows(title, subtitle, grid.columns(), source, parent);
+    return printRows(title, subtitle, grid.columns(), source, parent, trailer);
 }
 
 QString DefaultPrinterText()

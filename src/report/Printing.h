@@ -26,8 +26,9 @@ bool print_resolution(const QString& clss, const QString& accNo, QWidget* parent
 // nothing to print.
 bool PrintGrid(const QString& title, const QString& subtitle, QSqlQuery& rows,
                const GridColumns& columns, QWidget* parent = nullptr);
+// The trailer: lines printed once after the last row (the screen's totals and notes).
 bool PrintGrid(const QString& title, const QString& subtitle, const DataGrid& grid,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, const QStringList& trailer = {});
 
 // Text for the status-bar panel "프린터 : ": the system's default printer, "없음" when none.
 QString DefaultPrinterText();

@@ -87,8 +87,15 @@ void TFBudg_4insu01::setDefaultCriteria()
 
 void TFBudg_4insu01::afterClear()
 {
+    m_note.clear();
     lblNote->clear();
     lblNote->hide();
+}
+
+QStringList TFBudg_4insu01::trailerLines() const
+{
+    // Employees left out for a date that cannot be read are named on paper too.
+    return m_note.isEmpty() ? QStringList() : QStringList{m_note};
 }
 
 bool TFBudg_4insu01::runSearch()
@@ -105,9 +112,9 @@ bool TFBudg_4insu01::runSearch()
         candidates, edtYear->text().toInt(), cb_month->currentText().toInt());
     if (showRows(InsuranceReport::listing(scope, m_dm->dialect(), m_kind, chosen.empNos)) < 0)
         return false;
-    const QString note = InsuranceReport::unreadableNote(m_kind, chosen.unreadable);
-    lblNote->setText(note);
-    lblNote->setVisible(!note.isEmpty());
+    m_note = InsuranceReport::unreadableNote(m_kind, chosen.unreadable);
+    lblNote->setText(m_note);
+    lblNote->setVisible(!m_note.isEmpty());
     showPayrollLink();
     return true;
 }

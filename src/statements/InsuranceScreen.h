@@ -43,8 +43,10 @@ protected:
     QString exportTitle() const override;
     QString exportSubtitle() const override;
     void afterClear() override;
+    QStringList trailerLines() const override;
 
 private:
+    QString m_note; // the unreadable dates of the last search, as shown under the grid
     void showPayrollLink();
 
     InsuranceReport::Kind m_kind;

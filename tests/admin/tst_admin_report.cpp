@@ -389,8 +389,10 @@ void TestAdminReport::reportIsTheScreensExport()
     QVERIFY2(run.out.contains(QString::number(rows) + " 건"), qPrintable(run.out));
     WorkbookReader got;
     QVERIFY2(got.open(xlsx), qPrintable(got.errorString()));
+    // Rows, then the totals the screen shows beside them ([합계], 소계 and 누계).
     QCOMPARE(sheetRows(got.sheet(0), 1), sheetRows(expected.sheet(0), 1));
-    QCOMPARE(got.sheet(0).rowCount(), 3 + rows);
+    QCOMPARE(got.sheet(0).rowCount(), expected.sheet(0).rowCount());
+    QVERIFY(got.sheet(0).rowCount() >= 3 + rows);
 
     // .csv: a byte-order mark, then the column titles and the same cells.
     const QString csv = m_out.filePath(name + ".csv");

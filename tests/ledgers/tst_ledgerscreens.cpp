@@ -270,7 +270,10 @@ void TestLedgerScreens::cashBookExport()
                           "20250102|01020001|A02|지출|01|사무용품 100%|다라마트|0|50000|650000",
                           "20250102|01020001|A02|지출|02|복사_용지|다라마트|0|20000|630000",
                           "20250203|02030001|R1|수입|01|후원금 '특별'|가나상사|200000|0|830000",
-                          "20250203|02030002|A01|지출|01|2월 급여|가나상사|0|1200000|-370000"}));
+                          "20250203|02030002|A01|지출|01|2월 급여|가나상사|0|1200000|-370000",
+                          // The totals the screen shows beside the grid, under the rows.
+                          "소계  수입액 200,000  지출액 1,270,000  잔액 -1,070,000|||||||||",
+                          "누계  수입액 1,206,000  지출액 1,600,000  잔액 -394,000|||||||||"}));
 }
 
 void TestLedgerScreens::exportBeforeSearchDoesNothing_data()
@@ -504,7 +507,11 @@ void TestLedgerScreens::keyedLedgerExport()
     QStringList got = sheetRows(sh, 3);
     for (QString& r : got)
         r.replace(QStringLiteral("|     "), QStringLiteral("|"));
-    QCOMPARE(got, rows);
+    // Under the rows, the [합계] the screen shows beside them.
+    QString total = labelText(s.get(), "m01");
+    total.chop(1);
+    QCOMPARE(got, rows + QStringList{QStringLiteral("[합계 %1]").arg(total) +
+                                     QString(rows.first().count(u'|'), u'|')});
 }
 
 // ---------------------------------------------------------------- general ledger
@@ -558,7 +565,8 @@ void TestLedgerScreens::generalLedgerExport()
                           "소계||||||0|1200000|1200000|",
                           "20250102|202501020001|01|운영비|사무용품|사무용품 100%|0|50000|0|",
                           "20250102|202501020001|02|운영비|사무용품|복사_용지|0|20000|0|",
-                          "소계||||||0|70000|70000|", "합계||||||200000|1270000|1070000|"}));
+                          "소계||||||0|70000|70000|", "합계||||||200000|1270000|1070000|",
+                          "[합계 -1,070,000]|||||||||"}));
 }
 
 void TestLedgerScreens::enterMovesTheFocus()
@@ -593,6 +601,11 @@ void TestLedgerScreens::printShowsTheRows()
     QVERIFY2(texts.contains(QStringLiteral("현금출납부")), qPrintable(texts.join(u'|')));
     QVERIFY2(texts.contains(QStringLiteral("이월금")), qPrintable(texts.join(u'|')));
     QVERIFY2(texts.contains(QStringLiteral("-370,000")), qPrintable(texts.join(u'|')));
+    // A cash-book page carries its totals, as the screen does.
+    QVERIFY2(texts.contains(QStringLiteral("소계  수입액 200,000  지출액 1,270,000  잔액 -1,070,000")),
+             qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("누계  수입액 1,206,000  지출액 1,600,000  잔액 -394,000")),
+             qPrintable(texts.join(u'|')));
 }
 
 QTEST_MAIN(TestLedgerScreens)

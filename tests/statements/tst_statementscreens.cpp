@@ -420,7 +420,21 @@ void TestStatementScreens::insuranceExport()
              (QStringList{"사원번호|성명|생년월일|취득일|연락처",
                           "2025010201|김하나|900101-*******|2025-01-02|010-1111-2222",
                           "2025011501|이두리|850505-*******|2025-01-15|02-123-4567",
-                          "2025013101|박세나|020303-*******|2025-01-31|010-3333-4444"}));
+                          "2025013101|박세나|020303-*******|2025-01-31|010-3333-4444",
+                          // Those left out are named in the sheet as on the screen.
+                          "※ 입사일을 읽을 수 없어 빠진 사원: 강여섯(2024120102) 2025-1-5, "
+                          "윤여덟(2024120104) 2025-02-30||||"}));
+
+    // And on the printed page.
+    QStringList texts;
+    const ReportPreviewHook saved = reportPreviewHook();
+    reportPreviewHook() = [&](const LaidReport& report, const QString&, QWidget*) {
+        for (const LaidPage& p : report.pages)
+            texts += p.texts();
+    };
+    click(s.get(), "SpeedButtonPrn");
+    reportPreviewHook() = saved;
+    QVERIFY2(texts.contains(labelText(s.get(), "lblNote")), qPrintable(texts.join(u'|')));
 }
 
 void TestStatementScreens::payrollLink_data()

@@ -98,8 +98,8 @@ QString csvField(const QString& text)
 }
 
 // Into the file at `path` (the hidden name WriteFileWhole gives it); every write checked.
-bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows, int* count,
-              QString* error)
+bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows,
+              const QStringList& trailer, int* count, QString* error)
 {
     // Unbuffered: the rows are already gathered in large pieces, and a refused write then
     // reports its own reason.
@@ -137,6 +137,9 @@ bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows, i
             chunk.clear();
         }
     }
+    // The totals the screen shows beside its grid, one labelled line each.
+    for (const QString& t : trailer)
+        chunk += (csvField(t) + QString(qMax(0, int(columns.size()) - 1), u',')).toUtf8() + "\r\n";
     if (!put(chunk))
         return false;
     file.close();
@@ -288,9 +291,25 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
                                                     : QStringLiteral("년도 지출결의서")),
                 QStringLiteral("기간: ") + period};
     } else if (name == QLatin1String("cash-book")) {
-        plan = {LedgerSql::cashBook(scope, dm.dialect(), {year, f, t, QString()}),
-                LedgerColumns::cashBook(), QStringLiteral("현금출납부"),
+        const LedgerSql::CashBookCriteria criteria{year, f, t, QString()};
+        plan = {LedgerSql::cashBook(scope, dm.dialect(), criteria), LedgerColumns::cashBook(),
+                QStringLiteral("현금출납부"),
                 QStringLiteral("년도: ") + year + QStringLiteral(", 기간: ") + period};
+        // 소계 and 누계 through the screen's own statements.
+        qint64 sums[2][2] = {};
+        const SqlStatement totals[2] = {LedgerSql::cashBookRangeTotals(scope, criteria),
+                                        LedgerSql::cashBookYearTotals(scope, year)};
+        for (int i = 0; i < 2; ++i) {
+            QSqlQuery q = dm.runQuery(totals[i], &ok);
+            if (!ok)
+                return failed(QStringLiteral("합계를 읽지 못했습니다: ") + dm.lastError());
+            if (q.next()) {
+                sums[i][0] = LedgerSql::money(q.value(QStringLiteral("in_mon")));
+                sums[i][1] = LedgerSql::money(q.value(QStringLiteral("out_mon")));
+            }
+        }
+        plan.trailer =
+            LedgerSql::cashBookTotalsLines(sums[0][0], sums[0][1], sums[1][0], sums[1][1]);
     } else if (name == QLatin1String("account-ledger")) {
         // The item as the picker offers it: a level-4 expenditure item of the business.
         QSqlQuery& q = dm.Open_QueryTmp(SqlStatement(
@@ -332,6 +351,21 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         plan = {StatementSql::settlement(scope, dm.dialect(), year), StatementColumns::settlement(),
                 QStringLiteral("결산서(총괄표)"), QStringLiteral("년도: ") + year};
     }
+    // The ledgers' [합계] as their screens add it up: income less expense of the line rows.
+    if (name == QLatin1String("account-ledger") || name == QLatin1String("partner-ledger") ||
+        name == QLatin1String("general-ledger")) {
+        const bool linesOnly = name == QLatin1String("general-ledger");
+        QSqlQuery q = dm.streamQuery(plan.statement, &ok);
+        if (!ok)
+            return failed(QStringLiteral("합계를 읽지 못했습니다: ") + dm.lastError());
+        qint64 total = 0;
+        while (q.next())
+            if (!linesOnly || q.value(QStringLiteral("ord_no")).toString() ==
+                                  QLatin1String(LedgerSql::kLineRow))
+                total += LedgerSql::money(q.value(QStringLiteral("in_mon"))) -
+                         LedgerSql::money(q.value(QStringLiteral("out_mon")));
+        plan.trailer = {LedgerSql::ledgerTotalLine(total)};
+    }
     const QString subtitle = plan.subtitle + QStringLiteral(", 출력일: ") +
                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 
@@ -354,7 +388,7 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
             o.out,
             [&](const QString& partial, QString* why) {
                 return WriteGridWorkbook(
-                    partial, {plan.title, subtitle, plan.columns}, source,
+                    partial, {plan.title, subtitle, plan.columns, plan.trailer}, source,
                     [&count](int done) { count = done; }, why);
             },
             &error);
@@ -363,13 +397,14 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         written = WriteFileWhole(
             o.out,
             [&](const QString& partial, QString* why) {
-                return writeCsv(partial, plan.columns, source, &count, why);
+                return writeCsv(partial, plan.columns, source, plan.trailer, &count, why);
             },
             &error);
         break;
     case Format::Pdf: {
         count = source.count();
-        const ReportDocument doc = GridReportDocument(plan.title, subtitle, plan.columns, source);
+        const ReportDocument doc = GridReportDocument(plan.title, subtitle, plan.columns, source,
+                                                      QDate::currentDate(), plan.trailer);
         written = WriteReportPdf(LayOutReport(doc), o.out, plan.title, &error);
         break;
     }

@@ -33,6 +33,7 @@ struct Plan
     GridColumns columns;
     QString title;
     QString subtitle; // without ", 출력일: …"
+    QStringList trailer = {}; // lines under the rows, as the screen shows them
 };
 
 // The file formats, by extension.

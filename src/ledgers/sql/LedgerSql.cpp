@@ -268,6 +268,22 @@ SqlStatement generalLedger(const LoginScope& scope, const SqlDialect& dialect, c
     return st;
 }
 
+QStringList cashBookTotalsLines(qint64 periodIn, qint64 periodOut, qint64 yearIn,
+                                qint64 yearOut)
+{
+    const auto line = [](const QString& caption, qint64 in, qint64 out) {
+        return QStringLiteral("%1  수입액 %2  지출액 %3  잔액 %4")
+            .arg(caption, FormatAmount(in), FormatAmount(out), FormatAmount(in - out));
+    };
+    return {line(QStringLiteral("소계"), periodIn, periodOut),
+            line(QStringLiteral("누계"), yearIn, yearOut)};
+}
+
+QString ledgerTotalLine(qint64 total)
+{
+    return QStringLiteral("[합계 %1]").arg(FormatAmount(total));
+}
+
 qint64 money(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())

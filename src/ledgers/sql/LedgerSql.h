@@ -57,5 +57,11 @@ inline const char* const kTotalRow = "13";
 // An amount as the drivers hand it over (integer, numeric text or, from a driver that
 // widened it, a double), in whole won.
 qint64 money(const QVariant& value);
+// The lines a cash book carries under its rows, on screen, on paper and in every file:
+// 소계 of the period and 누계 of its fiscal year, as income, expense and balance.
+QStringList cashBookTotalsLines(qint64 periodIn, qint64 periodOut, qint64 yearIn,
+                                qint64 yearOut);
+// A ledger's "[합계 …]" under its rows: income less expense of its line rows.
+QString ledgerTotalLine(qint64 total);
 
 } // namespace LedgerSql
