@@ -73,6 +73,20 @@ private slots:
 private:
     // Shows the screen and sets the range as a user picks it.
     template <class Screen> std::unique_ptr<Screen> screen();
+    // 1 현금출납부, 2 계정별 원장, 3 총계정 원장, 4 거래처 원장
+    std::unique_ptr<ReportScreen> ledgerScreen(int which)
+    {
+        switch (which) {
+        case 1:
+            return screen<TFBudg_won01>();
+        case 2:
+            return screen<TFBudg_won02>();
+        case 3:
+            return screen<TFBudg_won03>();
+        default:
+            return screen<TFBudg_won04>();
+        }
+    }
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<TestModule> m_mod;
@@ -288,21 +302,7 @@ void TestLedgerScreens::exportBeforeSearchDoesNothing_data()
 void TestLedgerScreens::exportBeforeSearchDoesNothing()
 {
     QFETCH(int, which);
-    std::unique_ptr<QWidget> s;
-    switch (which) {
-    case 1:
-        s = screen<TFBudg_won01>();
-        break;
-    case 2:
-        s = screen<TFBudg_won02>();
-        break;
-    case 3:
-        s = screen<TFBudg_won03>();
-        break;
-    default:
-        s = screen<TFBudg_won04>();
-        break;
-    }
+    std::unique_ptr<ReportScreen> s = ledgerScreen(which);
     click(s.get(), "SpeedButtonExcel");
     QVERIFY(m_ui->questions.isEmpty());
     QVERIFY(m_ui->opened.isEmpty());
@@ -318,21 +318,7 @@ void TestLedgerScreens::reversedPeriodIsSaid()
 {
     // The cash book showed the carried-forward row alone and said nothing.
     QFETCH(int, which);
-    std::unique_ptr<ReportScreen> s;
-    switch (which) {
-    case 1:
-        s = screen<TFBudg_won01>();
-        break;
-    case 2:
-        s = screen<TFBudg_won02>();
-        break;
-    case 3:
-        s = screen<TFBudg_won03>();
-        break;
-    default:
-        s = screen<TFBudg_won04>();
-        break;
-    }
+    std::unique_ptr<ReportScreen> s = ledgerScreen(which);
     const QList<QDateEdit*> dates = s->findChildren<QDateEdit*>();
     QCOMPARE(dates.size(), 2);
     dates.at(0)->setDate(day("20251213"));
