@@ -126,6 +126,7 @@ private slots:
     void reportIsTheScreensExport_data();
     void reportIsTheScreensExport();
     void yearIsTheWholeYear();
+    void csvCellsStayText();
     void refusals_data();
     void refusals();
     void fileRefusals();
@@ -434,6 +435,26 @@ void TestAdminReport::yearIsTheWholeYear()
     const QByteArray ya = fa.readAll();
     QVERIFY(ya.count('\n') > 5);
     QCOMPARE(ya, fb.readAll());
+}
+
+void TestAdminReport::csvCellsStayText()
+{
+    // A summary a spreadsheet would run as a formula stays a text; amounts stay numbers.
+    QVERIFY(m_db->exec("insert into t_budg_dtl(gb_comp_no, busi_cd, acc_no, seq_no, summary, "
+                       "pri_mon, in_mon) values ('000001', '20', '202501020001', '02', "
+                       "'=1+2 재료 반품', 1000, 900)"));
+    const QString csv = m_out.filePath("formula.csv");
+    const AdminRun run = report({"--org", kOrg, "--busi", "20", "budget-list", "--year", "2025",
+                                 "--out", csv});
+    QVERIFY(m_db->exec("delete from t_budg_dtl where busi_cd = '20' and seq_no = '02'"));
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList rows = csvRows(QString::fromUtf8(file.readAll().mid(3)));
+    const QStringList formula = rows.filter("재료 반품");
+    QCOMPARE(formula.size(), 1);
+    QVERIFY2(formula.first().contains("|'=1+2 재료 반품|"), qPrintable(formula.first()));
+    QVERIFY2(formula.first().contains("|1000|"), qPrintable(formula.first()));
 }
 
 void TestAdminReport::refusals_data()

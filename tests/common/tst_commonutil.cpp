@@ -1,5 +1,6 @@
 #include "ScriptedUi.h"
 #include "common/CommonUtil.h"
+#include "common/CsvText.h"
 #include "common/WidgetUtil.h"
 #include "common/MyGauge.h"
 
@@ -14,6 +15,8 @@ class TestCommonUtil : public QObject
 {
     Q_OBJECT
 private slots:
+    void csvTextFields_data();
+    void csvTextFields();
     void numbers_data();
     void numbers();
     void formatting_data();
@@ -354,6 +357,30 @@ void TestCommonUtil::gauge()
     gauge.show(0, 2, QString());
     QTest::keyClick(&gauge, Qt::Key_Escape);
     QVERIFY(!gauge.isVisible());
+}
+
+void TestCommonUtil::csvTextFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << "사무용품 구입" << "사무용품 구입";
+    QTest::newRow("comma") << "A4, 복사용지" << "\"A4, 복사용지\"";
+    QTest::newRow("quote") << "후원금 \"특별\"" << "\"후원금 \"\"특별\"\"\"";
+    QTest::newRow("carriage return") << "두\r줄" << "\"두\r줄\"";
+    // A spreadsheet would run these: written so that they stay text.
+    QTest::newRow("formula") << "=1+2 재료 반품" << "'=1+2 재료 반품";
+    QTest::newRow("plus") << "+82 10" << "'+82 10";
+    QTest::newRow("minus") << "-반품" << "'-반품";
+    QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+    QTest::newRow("formula with comma") << "=HYPERLINK(\"x\",1)" << "\"'=HYPERLINK(\"\"x\"\",1)\"";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestCommonUtil::csvTextFields()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QCOMPARE(CsvTextField(text), field);
 }
 
 QTEST_MAIN(TestCommonUtil)

@@ -1,5 +1,6 @@
 #include "AuditCommand.h"
 
+#include "common/CsvText.h"
 #include "common/WholeFile.h"
 #include "data/AuditQuery.h"
 #include "data/TFDM.h"
@@ -25,13 +26,9 @@ enum Code
     NotFound = 3
 };
 
-QString csvField(QString text)
+QString csvField(const QString& text)
 {
-    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n')) {
-        text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        return u'"' + text + u'"';
-    }
-    return text;
+    return CsvTextField(text);
 }
 
 bool isDate(const QString& text)

@@ -1,6 +1,7 @@
 #include "ReportCommand.h"
 #include "AdminCommands.h"
 
+#include "common/CsvText.h"
 #include "common/WholeFile.h"
 #include "data/ConnectionText.h"
 #include "data/LoginContext.h"
@@ -89,12 +90,7 @@ QString text10(const QDate& d)
 // column titles, the cells the workbook holds: amounts as plain numbers, the rest as text.
 QString csvField(const QString& text)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    return CsvTextField(text);
 }
 
 // Into the file at `path` (the hidden name WriteFileWhole gives it); every write checked.
