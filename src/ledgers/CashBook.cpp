@@ -1,5 +1,6 @@
 #include "ledgers/CashBook.h"
 
+#include "common/CommonUtil.h"
 #include "common/EnterMovesFocus.h"
 #include "ledgers/sql/LedgerColumns.h"
 #include "ui/BoxWidth.h"
@@ -109,6 +110,17 @@ LedgerSql::CashBookCriteria TFBudg_won01::searchCriteria() const
     c.to = dateKey(dt2);
     c.summary = edtSumm->text();
     return c;
+}
+
+bool TFBudg_won01::readyToSearch()
+{
+    // Balances carry forward within one fiscal year; a period over its end would mix two.
+    if (dt1->date().year() != dt2->date().year()) {
+        ShowInfo(LedgerSql::crossedFiscalYearMessage(dt1->date(), dt2->date()));
+        dt2->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool TFBudg_won01::runSearch()

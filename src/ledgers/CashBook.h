@@ -29,6 +29,7 @@ public slots:
 protected:
     void setDefaultCriteria() override;
     bool runSearch() override;
+    bool readyToSearch() override;
     void clearTotals() override;
     QString exportTitle() const override;
     QString exportSubtitle() const override;

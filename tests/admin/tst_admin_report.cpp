@@ -319,6 +319,13 @@ void TestAdminReport::reportIsTheScreensExport_data()
                                << "20251231"
                                << ""
                                << "" << 4;
+    // A period after the organisation's fiscal year (2025): the screen carries 2025's
+    // balance, so must the command line (it took the fiscal year from --from).
+    QTest::newRow("cash-book after the fiscal year") << int(CashBook) << "cash-book"
+                                                     << "20260101"
+                                                     << "20261231"
+                                                     << ""
+                                                     << "" << 2;
     QTest::newRow("account-ledger") << int(AccountLedger) << "account-ledger"
                                     << "20250101"
                                     << "20251231"
@@ -466,6 +473,15 @@ void TestAdminReport::refusals_data()
     const QStringList ok{"--org", "000001", "--busi", "10"};
     QTest::newRow("unknown report")
         << ok + QStringList{"cashbook"} + period << 2 << "알 수 없는 보고서입니다: cashbook";
+    QTest::newRow("cash book over a fiscal year's end")
+        << ok + QStringList{"cash-book", "--from", "2025-12-01", "--to", "2026-01-31"} << 2
+        << "현금출납부의 기간은 한 회계연도 안이어야 합니다 (2025-12-01~2026-01-31).";
+    QTest::newRow("fiscal year not a year")
+        << ok + QStringList{"cash-book", "--fiscal-year", "25"} + period << 2
+        << "--fiscal-year는 네 자리 연도입니다: 25";
+    QTest::newRow("fiscal year of another report")
+        << ok + QStringList{"general-ledger", "--fiscal-year", "2025"} + period << 2
+        << "--fiscal-year는 cash-book에만 줍니다.";
     QTest::newRow("no such organisation")
         << QStringList{"--org", "999999", "--busi", "10", "cash-book"} + period << 3
         << "기관이 없습니다: 999999";

@@ -328,6 +328,16 @@ void TestLedgerScreens::reversedPeriodIsSaid()
              QStringLiteral("조회 기간의 시작일(2025-12-13)이 종료일(2025-12-01)보다 늦습니다. "
                             "기간을 고쳐 조회하세요."));
     QCOMPARE(s->findChild<DataGrid*>("DBGrid1")->rowCount(), 0);
+
+    // The cash book keeps to one fiscal year, as the command line does.
+    if (which == 1) {
+        dates.at(1)->setDate(day("20260131"));
+        click(s.get(), "BitBtnSearch");
+        QCOMPARE(m_ui->lastInfo(), QStringLiteral("현금출납부의 기간은 한 회계연도 안이어야 "
+                                                  "합니다 (2025-12-13~2026-01-31). 연도별로 "
+                                                  "나누어 조회하세요."));
+        QCOMPARE(s->findChild<DataGrid*>("DBGrid1")->rowCount(), 0);
+    }
 }
 
 // ---------------------------------------------------------------- keyed ledgers

@@ -227,6 +227,19 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         // The fiscal year the period belongs to: the cash book carries forward within it.
         year = QString::number(from.year());
     }
+    if (!o.fiscalYear.isEmpty()) {
+        bool fy = false;
+        const int y = o.fiscalYear.toInt(&fy);
+        if (!fy || o.fiscalYear.size() != 4 || y < 1900 || y > 9999)
+            return badUsage(QStringLiteral("report: --fiscal-year는 네 자리 연도입니다: ") +
+                            o.fiscalYear);
+        if (o.report != QLatin1String("cash-book"))
+            return badUsage(QStringLiteral("report: --fiscal-year는 cash-book에만 줍니다."));
+    }
+    // The cash book carries forward within one fiscal year: a period over its end would mix
+    // two years' balances.
+    if (o.report == QLatin1String("cash-book") && from.year() != to.year())
+        return badUsage(LedgerSql::crossedFiscalYearMessage(from, to));
     if (kind->keyed && o.key.isEmpty())
         return badUsage(QStringLiteral("report: ") + o.report +
                         QStringLiteral("에는 --key가 필요합니다."));
@@ -287,6 +300,16 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
                                                     : QStringLiteral("년도 지출결의서")),
                 QStringLiteral("기간: ") + period};
     } else if (name == QLatin1String("cash-book")) {
+        // The fiscal year as the screen takes it (the organisation's), unless given; a whole
+        // --year is its own.
+        QString fiscal = o.fiscalYear;
+        if (fiscal.isEmpty() && o.year.isEmpty()) {
+            fiscal = dm.get_year();
+            if (fiscal.isEmpty())
+                fiscal = year;
+        }
+        if (!fiscal.isEmpty())
+            year = fiscal;
         const LedgerSql::CashBookCriteria criteria{year, f, t, QString()};
         plan = {LedgerSql::cashBook(scope, dm.dialect(), criteria), LedgerColumns::cashBook(),
                 QStringLiteral("현금출납부"),

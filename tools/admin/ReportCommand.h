@@ -19,6 +19,8 @@ struct ReportOptions
     QString year; // YYYY, instead of from/to
     QString key;  // budget item or partner of a keyed ledger
     QString out;
+    // The cash book's fiscal year; default the organisation's, as the screen takes it.
+    QString fiscalYear;
 };
 
 namespace ReportCommand {

@@ -279,6 +279,13 @@ QStringList cashBookTotalsLines(qint64 periodIn, qint64 periodOut, qint64 yearIn
             line(QStringLiteral("누계"), yearIn, yearOut)};
 }
 
+QString crossedFiscalYearMessage(const QDate& from, const QDate& to)
+{
+    return QStringLiteral("현금출납부의 기간은 한 회계연도 안이어야 합니다 (%1~%2). 연도별로 "
+                          "나누어 조회하세요.")
+        .arg(from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
 QString ledgerTotalLine(qint64 total)
 {
     return QStringLiteral("[합계 %1]").arg(FormatAmount(total));

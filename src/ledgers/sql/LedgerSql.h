@@ -8,6 +8,7 @@
 #include "data/LoginScope.h"
 #include "data/SqlStatement.h"
 
+#include <QDate>
 #include <QVariant>
 
 class SqlDialect;
@@ -61,6 +62,8 @@ qint64 money(const QVariant& value);
 // 소계 of the period and 누계 of its fiscal year, as income, expense and balance.
 QStringList cashBookTotalsLines(qint64 periodIn, qint64 periodOut, qint64 yearIn,
                                 qint64 yearOut);
+// Refusal of a cash-book period that runs over a fiscal year's end.
+QString crossedFiscalYearMessage(const QDate& from, const QDate& to);
 // A ledger's "[합계 …]" under its rows: income less expense of its line rows.
 QString ledgerTotalLine(qint64 total);
 
