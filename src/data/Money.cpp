@@ -2,6 +2,8 @@
 
 #include "data/SchemaModel.h"
 
+#include <QVariant>
+#include <cmath>
 #include <limits>
 
 namespace Money {
@@ -99,6 +101,33 @@ Parsed parse(const QString& text, const QString& field, qint64 largest)
     r.ok = true;
     r.value = d.negative ? -magnitude : magnitude;
     return r;
+}
+
+qint64 fromValue(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return 0;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = std::trunc(value.toDouble());
+        // 2^63 is the first double past qint64; a conversion beyond it is undefined.
+        if (!std::isfinite(d) || std::fabs(d) >= 9223372036854775808.0)
+            return 0;
+        return static_cast<qint64>(d);
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return value.toLongLong();
+    default: {
+        const Parsed p = parse(value.toString(), QString(), std::numeric_limits<qint64>::max());
+        return p.ok ? p.value : 0;
+    }
+    }
 }
 
 std::optional<qint64> product(qint64 unit, const QString& quantity, qint64 largest)

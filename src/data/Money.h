@@ -30,6 +30,11 @@ struct Parsed
 // break, a letter, a second sign) or a magnitude past `largest` is refused.
 Parsed parse(const QString& text, const QString& field, qint64 largest);
 
+// An amount as a driver hands it back: an integer, a decimal's exact text, or (SQLite REAL)
+// a double, whole won being exact in one up to 2^53. A fraction is dropped as parse() drops
+// it; what is no amount, or past qint64, reads as 0.
+qint64 fromValue(const QVariant& value);
+
 // unit × quantity exactly, the quantity a decimal text ("1.5", "1,000.25"), rounded half
 // away from zero; nothing when the quantity is no number or the product passes `largest`.
 std::optional<qint64> product(qint64 unit, const QString& quantity, qint64 largest);

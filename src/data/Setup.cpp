@@ -1,5 +1,7 @@
 #include "data/Setup.h"
 
+#include "data/Money.h"
+
 #include "common/CommonUtil.h"
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
@@ -427,7 +429,11 @@ bool addDemoDocuments(QSqlDatabase& db, const QString& c, int year, QString* err
             for (const Calc& k : calcs) {
                 if (k.line != i)
                     continue;
-                const qint64 amount = qint64(double(k.unit) * k.qty);
+                const qint64 amount =
+                    Money::product(k.unit, QString::number(k.qty),
+                                   Money::largestFor(QStringLiteral("t_budg_calc"),
+                                                     QStringLiteral("in_mon")))
+                        .value_or(0);
                 if (!insert(db, QStringLiteral("t_budg_calc"),
                             {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
                              QStringLiteral("acc_no"), QStringLiteral("seq_no"),

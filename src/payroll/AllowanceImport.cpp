@@ -1,24 +1,16 @@
 #include "payroll/AllowanceImport.h"
 
 #include "common/CommonUtil.h"
+#include "data/Money.h"
 #include "data/TFDM.h"
 #include "data/UnitOfWork.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
 
-#include <cmath>
 #include <optional>
 
 namespace {
-
-// A whole-won amount as the driver hands it: an integer, a decimal's text or a double.
-qint64 wholeWon(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return qint64(std::trunc(v.toDouble()));
-    return NumStrToInt64(v.toString());
-}
 
 // The first value of a one-row read inside the unit of work.
 bool readAmount(UnitOfWork& work, const SqlStatement& st, qint64* amount)
@@ -27,7 +19,7 @@ bool readAmount(UnitOfWork& work, const SqlStatement& st, qint64* amount)
     QSqlQuery q = work.query(st, &ok);
     if (!ok)
         return false;
-    *amount = q.next() ? wholeWon(q.value(0)) : 0;
+    *amount = q.next() ? Money::fromValue(q.value(0)) : 0;
     return true;
 }
 

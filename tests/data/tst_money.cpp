@@ -2,6 +2,7 @@
 // bounded by the column, refused with a word instead of wrapped or cut.
 #include "data/Money.h"
 
+#include <QVariant>
 #include <QtTest>
 
 class TestMoney : public QObject
@@ -14,6 +15,8 @@ private slots:
     void parse();
     void product_data();
     void product();
+    void fromValue_data();
+    void fromValue();
 };
 
 void TestMoney::bounds()
@@ -95,6 +98,29 @@ void TestMoney::product()
     QCOMPARE(p.has_value(), fits);
     if (fits)
         QCOMPARE(*p, amount);
+}
+
+void TestMoney::fromValue_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<qint64>("amount");
+    QTest::newRow("null") << QVariant() << qint64(0);
+    QTest::newRow("integer") << QVariant(qint64(123456789012)) << qint64(123456789012);
+    QTest::newRow("decimal text") << QVariant("1000.00") << qint64(1000);
+    // Past 2^53, where a double would have moved it.
+    QTest::newRow("large text") << QVariant("9007199254740993") << qint64(9007199254740993);
+    QTest::newRow("negative text") << QVariant("-370000") << qint64(-370000);
+    QTest::newRow("whole double") << QVariant(999999999999.0) << qint64(999999999999);
+    QTest::newRow("fraction dropped") << QVariant(12.7) << qint64(12);
+    QTest::newRow("no number") << QVariant("abc") << qint64(0);
+    QTest::newRow("past qint64") << QVariant(1e30) << qint64(0);
+}
+
+void TestMoney::fromValue()
+{
+    QFETCH(QVariant, value);
+    QFETCH(qint64, amount);
+    QCOMPARE(Money::fromValue(value), amount);
 }
 
 QTEST_GUILESS_MAIN(TestMoney)

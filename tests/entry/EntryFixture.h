@@ -124,6 +124,12 @@ inline void enterLine(QWidget* s, const QString& summary, const QString& amount,
     ui::type(ui::edit(s, amountBox), amount);
 }
 
+// A column of the entry screen's grid, row by row, as stored.
+inline QStringList grid(const QWidget* s, const QString& field)
+{
+    return ui::column(w<DataGrid>(s, "DBGrid1"), field);
+}
+
 // Leaves the date box after setting it, as a user tabbing out of it.
 inline void setDate(QWidget* s, const QDate& d)
 {

@@ -20,11 +20,6 @@ namespace {
 const QDate kDay(2026, 3, 5);
 const QString kDayText = QStringLiteral("20260305");
 
-QStringList grid(const QWidget* s, const QString& field)
-{
-    return ui::column(w<DataGrid>(s, "DBGrid1"), field);
-}
-
 } // namespace
 
 class TestEntryDocument : public QObject

@@ -62,11 +62,6 @@ private:
     std::function<void()> m_cut;
 };
 
-QStringList grid(const QWidget* s, const QString& field)
-{
-    return ui::column(w<DataGrid>(s, "DBGrid1"), field);
-}
-
 } // namespace
 
 class TestResolution : public QObject

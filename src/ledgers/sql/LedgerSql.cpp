@@ -1,11 +1,11 @@
 #include "ledgers/sql/LedgerSql.h"
 
 #include "common/CommonUtil.h"
+#include "data/Money.h"
 #include "data/SqlLike.h"
 #include "data/SqlDialect.h"
 
 #include <QDate>
-#include <cmath>
 
 namespace LedgerSql {
 
@@ -293,18 +293,7 @@ QString ledgerTotalLine(qint64 total)
 
 qint64 money(const QVariant& value)
 {
-    if (value.isNull() || !value.isValid())
-        return 0;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return qint64(std::llround(value.toDouble()));
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return NumStrToInt64(value.toString());
-    default:
-        return value.toLongLong();
-    }
+    return Money::fromValue(value);
 }
 
 } // namespace LedgerSql
