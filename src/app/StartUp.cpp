@@ -51,6 +51,12 @@ bool connectTo(TFDM* dm, const QString& text)
         ShowInfo(QStringLiteral("데이터베이스에 연결할 수 없습니다.\n") + dm->lastError());
         return false;
     }
+    // A database of an older version gains its new tables and columns once, all at once.
+    if (!dm->upgradeSchema()) {
+        ShowInfo(dm->lastError());
+        dm->closeConnections();
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "data/AuditTrail.h"
 
 #include "common/UiHooks.h"
+#include "data/BudgetVersions.h"
 #include "data/MonthClosing.h"
 #include "data/SchemaModel.h"
 
@@ -18,7 +19,8 @@ const QStringList& auditedTables()
                                     QStringLiteral("t_acc_dtl"),   QStringLiteral("t_busi_code"),
                                     QStringLiteral("t_budg_code"), QStringLiteral("t_acc_code"),
                                     QStringLiteral("t_company"),   QStringLiteral("t_employee"),
-                                    QStringLiteral("t_my_office"), QStringLiteral("t_month_close")};
+                                    QStringLiteral("t_my_office"), QStringLiteral("t_month_close"),
+                                    QStringLiteral("t_budg_ver"),  QStringLiteral("t_budg_trans")};
     return tables;
 }
 
@@ -294,6 +296,76 @@ QString AuditedWrite::closedMonthRefusal(QString* error, bool administrator)
             return QString();
         if (!rows.isEmpty())
             return MonthClosing::refusalMessage(ym, administrator);
+    }
+    return QString();
+}
+
+QString AuditedWrite::budgetVersionRefusal(QString* error)
+{
+    if (MonthClosing::headerTableOf(m_shape.table) != QLatin1String("t_budg_mst"))
+        return QString();
+    const bool isHeader = m_shape.table.toLower() == QLatin1String("t_budg_mst");
+    struct Document
+    {
+        QString comp, busi, year;
+        int version = 0;
+    };
+    QList<Document> docs;
+    const auto given = [&](const QString& column) {
+        const auto v = m_shape.valueOf(column);
+        return v ? text(*v) : QString();
+    };
+    const auto header = [&](const QString& comp, const QString& busi, const QString& accNo) {
+        Rows rows;
+        const SqlStatement st = SqlStatement::withNames(
+            QStringLiteral("select in_date, ver_no from t_budg_mst where gb_comp_no = :comp "
+                           "and busi_cd = :busi and acc_no = :acc_no"),
+            {{QStringLiteral(":comp"), comp},
+             {QStringLiteral(":busi"), busi},
+             {QStringLiteral(":acc_no"), accNo}});
+        if (!read(st, &rows, error))
+            return false;
+        for (const Row& r : rows)
+            docs.append({comp, busi, text(r.value(QStringLiteral("in_date"))).left(4),
+                         r.value(QStringLiteral("ver_no")).toInt()});
+        return true;
+    };
+    for (const Row& row : m_before) {
+        const QString comp = text(row.value(QStringLiteral("gb_comp_no")));
+        const QString busi = text(row.value(QStringLiteral("busi_cd")));
+        if (isHeader) {
+            const int version = row.value(QStringLiteral("ver_no")).toInt();
+            docs.append({comp, busi, text(row.value(QStringLiteral("in_date"))).left(4), version});
+            const QString moved = given(QStringLiteral("in_date"));
+            if (m_shape.action == WriteShape::Action::Update && !moved.isEmpty())
+                docs.append({comp, busi, moved.left(4), version});
+        } else if (!header(comp, busi, text(row.value(QStringLiteral("acc_no"))))) {
+            return QString();
+        }
+    }
+    if (m_shape.action == WriteShape::Action::Insert) {
+        const QString comp = given(QStringLiteral("gb_comp_no"));
+        const QString busi = given(QStringLiteral("busi_cd"));
+        if (isHeader) {
+            const auto version = m_shape.valueOf(QStringLiteral("ver_no"));
+            docs.append({comp, busi, given(QStringLiteral("in_date")).left(4),
+                         version ? version->toInt() : 0});
+        } else if (!header(comp, busi, given(QStringLiteral("acc_no")))) {
+            return QString();
+        }
+    }
+    for (const Document& d : docs) {
+        Rows rows;
+        if (!read(BudgetVersions::yearStates(m_backend, d.comp, d.busi, d.year), &rows, error))
+            return QString();
+        QList<BudgetVersions::StateRow> states;
+        for (const Row& r : rows)
+            states.append({r.value(QStringLiteral("ver_no")).toInt(),
+                           text(r.value(QStringLiteral("ver_nm"))),
+                           text(r.value(QStringLiteral("state_cd"))) == QLatin1String("C")});
+        const QString refusal = BudgetVersions::refusalFor(states, d.version);
+        if (!refusal.isEmpty())
+            return refusal;
     }
     return QString();
 }

@@ -49,6 +49,9 @@ public:
     // Empty when no document date the statement touches lies in a closed month; else the
     // message that refuses it. Called after readBefore.
     QString closedMonthRefusal(QString* error, bool administrator = false);
+    // Empty when no budget document the statement touches belongs to a confirmed version
+    // (or to none that is open); else the message that refuses it. Called after readBefore.
+    QString budgetVersionRefusal(QString* error);
     // The rows as the statement left them.
     bool readAfter(QString* error);
     // The trail rows of the change (none when nothing changed).

@@ -144,9 +144,12 @@ QList<Table> describe()
                       {u"gb_comp_no", u"busi_cd", u"clss_cd", u"acc_cd"})},
               {index(u"ix_acc_code_1", {u"gb_comp_no", u"busi_cd", u"chld_cd"})}});
 
+    // ver_no: the budget version (0 = 본예산, n = n차 추경) the document belongs to. A
+    // database made before versions existed holds version 0 only.
     t.append({QStringLiteral("t_budg_mst"),
               {org(), text(u"busi_cd", 3), text(u"chld_cd", 20), text(u"acc_no", 20),
-               text(u"in_date", 10), text(u"emp_no", 20), text(u"reg_date", 10)},
+               text(u"in_date", 10), text(u"emp_no", 20), text(u"reg_date", 10),
+               {QStringLiteral("ver_no"), Type::Integer, 0, 0, true, QStringLiteral("0")}},
               {unique(u"uq_budg_mst_org_busi_cd_acc_no", {u"gb_comp_no", u"busi_cd", u"acc_no"})},
               {index(u"ix_budg_mst_1", {u"gb_comp_no", u"busi_cd", u"in_date"}),
                index(u"ix_budg_mst_2", {u"gb_comp_no", u"busi_cd", u"chld_cd"})}});
@@ -221,6 +224,31 @@ QList<Table> describe()
                text(u"bank_cms_cd", 20)},
               {unique(u"uq_company_comp_no", {u"comp_no"})},
               {index(u"ix_company_1", {u"gb_comp_no", u"comp_nm"})}});
+
+    // The budget versions of a year and business: opened (state 'O'), then confirmed ('C')
+    // with the board's decision date. A year without rows has never been versioned: its
+    // documents are version 0 and count as adopted.
+    t.append({QStringLiteral("t_budg_ver"),
+              {org(), {QStringLiteral("busi_cd"), Type::Text, 3, 0, true},
+               {QStringLiteral("budg_year"), Type::Text, 4, 0, true},
+               {QStringLiteral("ver_no"), Type::Integer, 0, 0, true}, text(u"ver_nm", 50),
+               text(u"open_date", 10), text(u"decide_date", 10), text(u"state_cd", 1),
+               text(u"open_emp_id", 20), text(u"open_emp_nm", 20), text(u"open_time", 19),
+               text(u"close_emp_id", 20), text(u"close_emp_nm", 20), text(u"close_time", 19),
+               text(u"reopen_emp_nm", 20), text(u"reopen_time", 19), text(u"reopen_reason", 200)},
+              {primaryKey(u"pk_budg_ver", {u"gb_comp_no", u"busi_cd", u"budg_year", u"ver_no"})},
+              {}});
+
+    // Transfers of budget between expenditure items (전용): a document of its own, dated by
+    // in_date and numbered by acc_no like the others, so closing and the trail treat it alike.
+    t.append({QStringLiteral("t_budg_trans"),
+              {identity(), org(), text(u"busi_cd", 3), text(u"acc_no", 20), text(u"in_date", 10),
+               text(u"from_chld_cd", 20), text(u"to_chld_cd", 20), money(u"trans_mon"),
+               text(u"reason", 200), text(u"appr_emp_id", 20), text(u"appr_emp_nm", 20),
+               text(u"appr_date", 10), text(u"board_date", 10), text(u"emp_no", 20),
+               text(u"reg_date", 10)},
+              {unique(u"uq_budg_trans_org_busi_cd_acc_no", {u"gb_comp_no", u"busi_cd", u"acc_no"})},
+              {index(u"ix_budg_trans_1", {u"gb_comp_no", u"busi_cd", u"in_date"})}});
 
     // Months closed per organisation and business: a row stays when a month is reopened,
     // keeping who reopened it and why.

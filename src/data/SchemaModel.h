@@ -24,6 +24,8 @@ struct Column
     int width = 0; // characters, or a decimal's precision
     int scale = 0; // a decimal's digits after the point
     bool notNull = false;
+    // SQL literal for a column added to a table that already holds rows; empty: none.
+    QString defaultValue = {};
 };
 
 struct Key

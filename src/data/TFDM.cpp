@@ -5,6 +5,7 @@
 #include "data/AuditTrail.h"
 #include "data/BoundText.h"
 #include "data/DatabaseCheck.h"
+#include "data/Schema.h"
 #include "data/UnitOfWork.h"
 
 #include <QDate>
@@ -257,7 +258,54 @@ bool TFDM::openReadOnly(const QString& text)
         m_lastError = check.error;
         return false;
     }
-    return setConnectionText(text, Access::ReadOnly) && openMain();
+    if (!setConnectionText(text, Access::ReadOnly) || !openMain())
+        return false;
+    // Reports read columns an older database lacks; they never alter it themselves.
+    QStringList missing;
+    QString error;
+    if (!Schema::upgradeStatements(readDatabase(), backend(), &missing, &error)) {
+        m_lastError = QStringLiteral("데이터베이스를 읽을 수 없습니다: ") + error;
+        return false;
+    }
+    if (!missing.isEmpty()) {
+        m_lastError = outdatedMessage();
+        closeConnections();
+        return false;
+    }
+    return true;
+}
+
+QString TFDM::outdatedMessage()
+{
+    return QStringLiteral("이전 판의 누리셈이 만든 데이터베이스입니다. 먼저 프로그램을 한 번 "
+                          "시작하거나 nurisem-admin upgrade-db 로 새 판에 맞추십시오.");
+}
+
+bool TFDM::upgradeSchema(bool* changed)
+{
+    if (changed)
+        *changed = false;
+    if (isReadOnly()) {
+        QStringList missing;
+        QString error;
+        if (!Schema::upgradeStatements(readDatabase(), backend(), &missing, &error)) {
+            m_lastError = error;
+            return false;
+        }
+        if (missing.isEmpty())
+            return true;
+        m_lastError = outdatedMessage();
+        return false;
+    }
+    QSqlDatabase db;
+    if (!openConnection(db, m_writeName))
+        return false;
+    QString error;
+    if (!Schema::upgrade(db, backend(), &error, changed)) {
+        m_lastError = QStringLiteral("데이터베이스를 새 판에 맞추지 못했습니다: ") + error;
+        return false;
+    }
+    return true;
 }
 
 bool TFDM::isMainConnectionOpen() const

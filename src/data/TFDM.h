@@ -67,6 +67,11 @@ public:
     // Opens the read connection if needed; false with lastError() when it cannot.
     bool openMain();
     QSqlDatabase readDatabase();
+    // Brings a database made by an older version up to date (new tables, new columns with
+    // defaults) in one transaction on the write connection. *changed says whether anything
+    // was added. Refused on a read-only connection when there is something to add.
+    bool upgradeSchema(bool* changed = nullptr);
+    static QString outdatedMessage();
     QString lastError() const { return m_lastError; }
 
     // The dialect of the payroll connection (MariaDB), whatever the main database is.

@@ -153,6 +153,11 @@ bool UnitOfWork::execStatement(const SqlStatement& st, int* rowsAffected)
                 return undoAudit(savepoint, error);
             if (!closed.isEmpty())
                 return undoAudit(savepoint, closed);
+            const QString adopted = audit->budgetVersionRefusal(&error);
+            if (!error.isEmpty())
+                return undoAudit(savepoint, error);
+            if (!adopted.isEmpty())
+                return undoAudit(savepoint, adopted);
         }
     }
     QSqlQuery q(m_db);

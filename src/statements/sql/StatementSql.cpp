@@ -1,6 +1,7 @@
 #include "statements/sql/StatementSql.h"
 
 #include "common/CommonUtil.h"
+#include "data/BudgetVersions.h"
 #include "data/SqlDialect.h"
 
 namespace StatementSql {
@@ -17,8 +18,9 @@ const QString kLevelJoins =
                    " left join t_budg_code E on (E.lvl_cd = '2' and E.chld_cd = D.prts_cd \n"
                    " and E.busi_cd = D.busi_cd and E.gb_comp_no = D.gb_comp_no) \n");
 
-// Lines of the year's budget documents with their item's three levels.
-QString budgetLines(const LoginScope& scope)
+// Lines of the year's adopted budget documents (every version but one still being drawn up)
+// with their item's three levels.
+QString budgetLines(const LoginScope& scope, const SqlDialect& dialect)
 {
     return QStringLiteral(" select E.chld_cd as chld_cd02, E.budg_nm as budg_nm02, \n"
                           "        D.chld_cd as chld_cd03, D.budg_nm as budg_nm03, \n"
@@ -29,7 +31,9 @@ QString budgetLines(const LoginScope& scope)
                           " left join t_budg_mst B on (B.acc_no = A.acc_no and B.busi_cd = "
                           "A.busi_cd \n"
                           " and B.gb_comp_no = A.gb_comp_no) \n") +
-           kLevelJoins + QStringLiteral(" where B.in_date between :yearStart and :yearEnd \n") +
+           kLevelJoins + QStringLiteral(" where B.in_date between :yearStart and :yearEnd \n"
+                                        " and coalesce(C.clss_cd, '10') = '10' \n") +
+           BudgetVersions::countedCondition(dialect, QStringLiteral("B")) +
            scope.clause(QStringLiteral("A")) + u'\n';
 }
 
@@ -99,7 +103,7 @@ SqlStatement revenue(const LoginScope& scope, const SqlDialect& dialect, const Q
 {
     const QString nf = dialect.nullsFirst();
     const QString sql =
-        QStringLiteral(" with L as ( \n") + budgetLines(scope) +
+        QStringLiteral(" with L as ( \n") + budgetLines(scope, dialect) +
         QStringLiteral(" ) \n"
                        " select '11' as seq_no, L.gov_cd, \n"
                        "        L.budg_nm02, L.budg_nm03, L.budg_nm04, \n"
@@ -178,7 +182,7 @@ SqlStatement settlement(const LoginScope& scope, const SqlDialect& dialect, cons
 {
     const QString nf = dialect.nullsFirst();
     const QString sql =
-        QStringLiteral(" with R as ( \n") + budgetLines(scope) +
+        QStringLiteral(" with R as ( \n") + budgetLines(scope, dialect) +
         QStringLiteral(" ), \n"
                        " X as ( \n") +
         resolutionLines(scope) +
