@@ -83,7 +83,7 @@ QList<Case> cases(const LoginScope& scope, const SqlDialect& dialect, const QStr
          ResolutionSql::list(scope, dialect, QStringLiteral("20"), from, quarterEnd, QString())},
         {QStringLiteral("수입결의서 목록 (한 해)"),
          ResolutionSql::list(scope, dialect, QStringLiteral("10"), from, to, QString())},
-        {QStringLiteral("예산액 목록 (한 해)"), BudgetSql::list(scope, dialect, from, to, QString())},
+        {QStringLiteral("예산액 목록 (한 해)"), BudgetSql::list(scope, dialect, QStringLiteral("10"), from, to, QString())},
     };
 }
 

@@ -144,8 +144,9 @@ bool open(TFDM& dm, const LoginScope& scope, const QString& year, const QString&
         return refuse(error, QStringLiteral("예산 차수는 관리자만 편성할 수 있습니다."));
     if (!isYear(year))
         return refuse(error, QStringLiteral("예산 연도가 올바르지 않습니다: ") + year);
-    if (!isDate(openDate) || !openDate.startsWith(year))
-        return refuse(error, QStringLiteral("편성일은 %1년의 날짜여야 합니다.").arg(year));
+    // A 본예산 is drawn up before its year begins; nothing is drawn up after it ends.
+    if (!isDate(openDate) || openDate > year + QStringLiteral("1231"))
+        return refuse(error, QStringLiteral("편성일은 %1년 말까지의 날짜여야 합니다.").arg(year));
     UnitOfWork work(dm);
     if (!work.isOpen())
         return refuse(error, work.lastError());

@@ -306,6 +306,161 @@ DemoSignIn demoSignIn()
 
 namespace {
 
+// The budget year beside the revenue budget: the expenditure 본예산 (adopted in December
+// before the year), a 1차 추경 confirmed in June that raises two items and lowers one, and two
+// transfers (전용): one within a 항 on the head's approval, one between the 항 of a 관 with the
+// board's decision date. 프로그램운영비 is budgeted below what the year spends on it, so
+// the execution report has an item over its budget.
+bool addDemoBudgetYear(QSqlDatabase& db, const QString& c, int year, int lastMonth,
+                       QHash<QString, int>& numbers, QString* error)
+{
+    const QString busi = QStringLiteral("10");
+    const QString reg = today();
+    const QString y = QString::number(year);
+    const QString before = QString::number(year - 1);
+    auto nextNo = [&](const QString& date) {
+        return date + QString::number(++numbers[date]).rightJustified(4, u'0');
+    };
+    const QStringList versionColumns{
+        QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),     QStringLiteral("budg_year"),
+        QStringLiteral("ver_no"),     QStringLiteral("ver_nm"),      QStringLiteral("open_date"),
+        QStringLiteral("decide_date"), QStringLiteral("state_cd"),   QStringLiteral("open_emp_id"),
+        QStringLiteral("open_emp_nm"), QStringLiteral("open_time"), QStringLiteral("close_emp_id"),
+        QStringLiteral("close_emp_nm"), QStringLiteral("close_time")};
+    const bool supplementary = lastMonth >= 6;
+    struct Version
+    {
+        int number;
+        const char* name;
+        QString open, decided;
+    };
+    const QList<Version> versions{
+        {0, "본예산", before + QStringLiteral("1201"), before + QStringLiteral("1220")},
+        {1, "1차 추경", y + QStringLiteral("0601"), y + QStringLiteral("0625")}};
+    for (const Version& v : versions) {
+        if (v.number == 1 && !supplementary)
+            break;
+        const QString at = QDate::fromString(v.decided, QStringLiteral("yyyyMMdd"))
+                               .toString(QStringLiteral("yyyy-MM-dd 18:00:00"));
+        if (!insert(db, QStringLiteral("t_budg_ver"), versionColumns,
+                    {c, busi, y, v.number, QString::fromUtf8(v.name), v.open, v.decided,
+                     QStringLiteral("C"), QStringLiteral("admin01"), QStringLiteral("관리자"), at,
+                     QStringLiteral("admin01"), QStringLiteral("관리자"), at},
+                    error))
+            return false;
+    }
+
+    // {version, item, summary, budget (a 추경's change), calculation details}
+    struct Line
+    {
+        int version;
+        const char* chld;
+        const char* summary;
+        qint64 budget;
+    };
+    static const Line lines[] = {
+        {0, "00010", "직원 급여", 120000000},
+        {0, "00011", "시간외수당·명절휴가비", 11400000},
+        {0, "00013", "운영위원회 회의비", 1500000},
+        {0, "00016", "프로그램 재료·소식지", 3000000},
+        {1, "00006", "지정후원금 증액", 1200000},
+        {1, "00011", "명절휴가비 인상분", 600000},
+        {1, "00013", "회의비 절감", -300000},
+    };
+    QHash<QString, QString> docOf;
+    QHash<QString, int> seqOf;
+    for (const Line& l : lines) {
+        if (l.version == 1 && !supplementary)
+            continue;
+        const QString date =
+            l.version == 0 ? y + QStringLiteral("0102") : y + QStringLiteral("0610");
+        const QString key = QString::number(l.version) + QString::fromUtf8(l.chld);
+        if (!docOf.contains(key)) {
+            docOf[key] = nextNo(date);
+            if (!insert(db, QStringLiteral("t_budg_mst"),
+                        {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                         QStringLiteral("chld_cd"), QStringLiteral("acc_no"),
+                         QStringLiteral("in_date"), QStringLiteral("emp_no"),
+                         QStringLiteral("reg_date"), QStringLiteral("ver_no")},
+                        {c, busi, QString::fromUtf8(l.chld), docOf[key], date, QString(), reg,
+                         l.version},
+                        error))
+                return false;
+        }
+        const QString seq = QString::number(++seqOf[key]).rightJustified(2, u'0');
+        if (!insert(db, QStringLiteral("t_budg_dtl"),
+                    {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                     QStringLiteral("acc_no"), QStringLiteral("seq_no"), QStringLiteral("summary"),
+                     QStringLiteral("pri_mon"), QStringLiteral("in_mon"),
+                     QStringLiteral("reg_date")},
+                    {c, busi, docOf[key], seq, QString::fromUtf8(l.summary), l.budget, 0, reg},
+                    error))
+            return false;
+        if (QLatin1String(l.chld) == QLatin1String("00010") && l.version == 0) {
+            // How the salaries were reckoned.
+            static const struct
+            {
+                const char* text;
+                qint64 unit, qty;
+            } calcs[] = {{"사회복지사 4명 x 12개월", 2000000, 48},
+                         {"관리직 1명 x 12개월", 2000000, 12}};
+            int no = 0;
+            for (const auto& k : calcs)
+                if (!insert(db, QStringLiteral("t_budg_calc"),
+                            {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                             QStringLiteral("acc_no"), QStringLiteral("seq_no"),
+                             QStringLiteral("calc_no"), QStringLiteral("calc_text"),
+                             QStringLiteral("unit_mon"), QStringLiteral("qty"),
+                             QStringLiteral("in_mon"), QStringLiteral("remarks"),
+                             QStringLiteral("reg_date")},
+                            {c, busi, docOf[key], seq,
+                             QString::number(++no).rightJustified(3, u'0'),
+                             QString::fromUtf8(k.text), k.unit, k.qty, k.unit * k.qty, QString(),
+                             reg},
+                            error))
+                    return false;
+        }
+    }
+
+    // {date (MMdd), from, to, amount, reason, approved by (within a 항), board date (between 항)}
+    struct Transfer
+    {
+        const char* day;
+        const char* from;
+        const char* to;
+        qint64 amount;
+        const char* reason;
+        const char* approvedBy;
+        const char* board;
+    };
+    static const Transfer transfers[] = {
+        {"0715", "00010", "00013", 200000, "운영위원회 추가 개최", "", "0710"},
+        {"0901", "00010", "00011", 500000, "명절휴가비 부족분", "박대표", ""},
+    };
+    const QString now = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    for (const Transfer& t : transfers) {
+        const QString date = y + QString::fromUtf8(t.day);
+        if (date > now)
+            continue;
+        const bool approved = *t.approvedBy != 0;
+        if (!insert(db, QStringLiteral("t_budg_trans"),
+                    {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                     QStringLiteral("acc_no"), QStringLiteral("in_date"),
+                     QStringLiteral("from_chld_cd"), QStringLiteral("to_chld_cd"),
+                     QStringLiteral("trans_mon"), QStringLiteral("reason"),
+                     QStringLiteral("appr_emp_id"), QStringLiteral("appr_emp_nm"),
+                     QStringLiteral("appr_date"), QStringLiteral("board_date"),
+                     QStringLiteral("emp_no"), QStringLiteral("reg_date")},
+                    {c, busi, nextNo(date), date, QString::fromUtf8(t.from),
+                     QString::fromUtf8(t.to), t.amount, QString::fromUtf8(t.reason), QString(),
+                     QString::fromUtf8(t.approvedBy), approved ? date : QString(),
+                     approved ? QString() : y + QString::fromUtf8(t.board), QString(), reg},
+                    error))
+            return false;
+    }
+    return true;
+}
+
 // A year of the demo's business "10" up to today: January's budget documents of the revenue
 // items and each month's income and expense resolutions, numbered as the entry screens
 // number them (date + running number per date). Every item the demo spends on receives
@@ -450,6 +605,9 @@ bool addDemoDocuments(QSqlDatabase& db, const QString& c, int year, QString* err
             }
         }
     }
+
+    if (lastMonth >= 1 && !addDemoBudgetYear(db, c, year, lastMonth, budgetNumbers, error))
+        return false;
 
     static const char* const partnerNames[] = {"(주)한빛문구", "나눔식자재마트", "푸른인쇄소"};
     for (int month = 1; month <= lastMonth; ++month) {

@@ -4,6 +4,7 @@
 #include "common/DataGrid.h"
 #include "common/EnterMovesFocus.h"
 #include "common/WidgetUtil.h"
+#include "data/BudgetVersions.h"
 #include "data/MonthClosing.h"
 #include "data/NumberAllocator.h"
 #include "data/TFDM.h"
@@ -29,9 +30,21 @@ namespace {
 // the server's.
 QString failureText(const QString& error)
 {
-    return MonthClosing::isRefusal(error) || TFDM::isReplacedFileMessage(error)
+    return MonthClosing::isRefusal(error) || BudgetVersions::isRefusal(error) ||
+                   TFDM::isReplacedFileMessage(error)
                ? error
                : QStringLiteral("네트워크오류!!\n") + error;
+}
+
+// A document of a confirmed budget version is read-only, as the data layer keeps it.
+QString versionRefusal(TFDM& dm, const LoginScope& scope, const QString& accNo,
+                       const QString& date)
+{
+    const QString stored = dm.lookup(BudgetSql::headerVersion(scope, accNo));
+    QList<BudgetVersions::StateRow> states;
+    for (const BudgetVersions::Version& v : BudgetVersions::list(dm, scope, date.left(4)))
+        states.append({v.number, v.name, v.confirmed});
+    return BudgetVersions::refusalFor(states, stored.toInt());
 }
 
 QLabel* boldLabel(QWidget* parent, const char* name)
@@ -210,6 +223,8 @@ TFBudgA01Calc::TFBudgA01Calc(const QString& accNo, const QString& seq, TFDM* dm,
     else if (MonthClosing::isClosed(*m_dm, scope, date))
         reason = MonthClosing::refusalMessage(MonthClosing::yearMonthOf(date),
                                               m_dm->login().isAdmin());
+    else
+        reason = versionRefusal(*m_dm, scope, gAcc_no, date);
     m_writable = reason.isEmpty();
     clearInputs();
     if (!m_writable) {

@@ -16,9 +16,9 @@ QWidget* mainWindow()
     return QApplication::activeWindow();
 }
 
-QString runForm01(const QString& accNo, TFDM* dm)
+QString runForm01(const QString& clss, const QString& accNo, TFDM* dm)
 {
-    TForm01 screen(accNo, dm, mainWindow());
+    TForm01 screen(clss, accNo, dm, mainWindow());
     screen.exec();
     return screen.gAcc_no;
 }
@@ -69,9 +69,9 @@ void ResetEntryHooks()
     entryHooks() = defaults();
 }
 
-QString ShowForm01(const QString& accNo, TFDM* dm)
+QString ShowForm01(const QString& clss, const QString& accNo, TFDM* dm)
 {
-    return entryHooks().form01(accNo, dm ? dm : FDM());
+    return entryHooks().form01(clss, accNo, dm ? dm : FDM());
 }
 
 QString ShowForm02(const QString& clss, const QString& accNo, TFDM* dm)

@@ -11,7 +11,7 @@ class TFDM;
 struct EntryHooks
 {
     // Budget entry: "CNL", "DEL" or a document number.
-    std::function<QString(const QString& accNo, TFDM* dm)> form01;
+    std::function<QString(const QString& clss, const QString& accNo, TFDM* dm)> form01;
     // Resolution entry: "CNL", "DEL" or a document number.
     std::function<QString(const QString& clss, const QString& accNo, TFDM* dm)> form02;
     // Header dialog of a resolution.
@@ -25,7 +25,7 @@ struct EntryHooks
 EntryHooks& entryHooks();
 void ResetEntryHooks();
 
-QString ShowForm01(const QString& accNo, TFDM* dm = nullptr);
+QString ShowForm01(const QString& clss, const QString& accNo, TFDM* dm = nullptr);
 QString ShowForm02(const QString& clss, const QString& accNo, TFDM* dm = nullptr);
 void ShowAccMstUpdate(const QString& clss, const QString& accNo, TFDM* dm = nullptr);
 bool ShowBudgA01Calc(const QString& accNo, const QString& seq, TFDM* dm = nullptr);

@@ -4,6 +4,7 @@
 #include "common/CommonUtil.h"
 #include "common/DataGrid.h"
 #include "common/EnterMovesFocus.h"
+#include "data/BudgetVersions.h"
 #include "data/MonthClosing.h"
 #include "data/TFDM.h"
 #include "data/UnitOfWork.h"
@@ -337,9 +338,10 @@ void TEntryScreen::lines_refresh()
 
 void TEntryScreen::Display_SBar(int mode)
 {
-    m_panels[0]->setText(m_doc.isClosed()    ? QStringLiteral("마감")
-                         : m_dm->canWrite() ? QStringLiteral("입력")
-                                            : QStringLiteral("조회전용"));
+    m_panels[0]->setText(!m_doc.isClosed()  ? (m_dm->canWrite() ? QStringLiteral("입력")
+                                                                  : QStringLiteral("조회전용"))
+                         : MonthClosing::isRefusal(m_lockReason) ? QStringLiteral("마감")
+                                                                 : QStringLiteral("확정"));
     m_panels[1]->setText(mode == 1 ? QStringLiteral("추가모드") : QStringLiteral("수정모드"));
 }
 
@@ -347,7 +349,13 @@ void TEntryScreen::applyRights()
 {
     // A stored document of a closed month is shown as to a view-only account; the data
     // layer refuses its writes anyway.
-    m_doc.setClosed(m_doc.isStored() && MonthClosing::isClosed(*m_dm, scope(), in_date_text()));
+    const bool closedMonth =
+        m_doc.isStored() && MonthClosing::isClosed(*m_dm, scope(), in_date_text());
+    m_lockReason = closedMonth ? MonthClosing::refusalMessage(
+                                     MonthClosing::yearMonthOf(in_date_text()),
+                                     m_dm->login().isAdmin())
+                               : lockedReason();
+    m_doc.setClosed(!m_lockReason.isEmpty());
     btnHistory->setEnabled(m_doc.isStored());
     if (m_doc.isWritable())
         return;
@@ -355,15 +363,16 @@ void TEntryScreen::applyRights()
     BitBtnDelete->setEnabled(false);
     if (!m_dm->canWrite())
         BitBtnAdd->setEnabled(false); // a new document is a write too
-    m_panels[0]->setText(m_doc.isClosed() ? QStringLiteral("마감") : QStringLiteral("조회전용"));
+    m_panels[0]->setText(closedMonth          ? QStringLiteral("마감")
+                         : m_doc.isClosed()   ? QStringLiteral("확정")
+                                              : QStringLiteral("조회전용"));
 }
 
 bool TEntryScreen::refusedAsClosed()
 {
     if (!m_doc.isClosed())
         return false;
-    ShowInfo(MonthClosing::refusalMessage(MonthClosing::yearMonthOf(in_date_text()),
-                                          m_dm->login().isAdmin()));
+    ShowInfo(m_lockReason);
     return true;
 }
 
@@ -399,7 +408,8 @@ bool TEntryScreen::Save_OK()
 
 void TEntryScreen::showFailure(const QString& serverText)
 {
-    if (MonthClosing::isRefusal(serverText) || TFDM::isReplacedFileMessage(serverText)) {
+    if (MonthClosing::isRefusal(serverText) || BudgetVersions::isRefusal(serverText) ||
+        TFDM::isReplacedFileMessage(serverText)) {
         ShowInfo(serverText);
         return;
     }

@@ -70,6 +70,9 @@ protected:
     // The screen closes (any way): the result is fixed here.
     virtual void closing() {}
     virtual QWidget* upTarget(QWidget* from) const;
+    // Why the shown document may not be written, besides a closed month (a confirmed
+    // budget, say); empty when nothing else stops it.
+    virtual QString lockedReason() const { return QString(); }
     // Enter in w does something of its own: true when it did.
     virtual bool enterPressed(QWidget* w);
     // F5 in w does something of its own: true when it did.
@@ -96,7 +99,8 @@ protected:
     QString in_date_text() const;
     void Display_SBar(int mode);
     void applyRights();
-    // Says so and answers true when the document lies in a closed month.
+    // Says so and answers true when the document lies in a closed month or is otherwise
+    // locked (lockedReason).
     bool refusedAsClosed();
     bool Save_OK();
     // Shows the document: its number, item and the line being edited.
@@ -132,6 +136,7 @@ protected:
     QStatusBar* StatusBar1;
     QGridLayout* m_inputs;
     QHBoxLayout* m_accountRow;
+    QString m_lockReason; // why the shown document is read-only (applyRights)
 
 protected:
     void done(int result) override;

@@ -4,13 +4,16 @@
 #include "common/CommonUtil.h"
 #include "common/DataGrid.h"
 #include "common/WidgetUtil.h"
+#include "data/BudgetVersions.h"
 #include "data/TFDM.h"
 #include "entry/EntryHooks.h"
 #include "entry/sql/BudgetSql.h"
 #include "ui/AmountBox.h"
 #include "ui/BoxWidth.h"
 
+#include <QDateEdit>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +31,8 @@ QLineEdit* amountBox(QWidget* parent, const char* name, const QString& caption)
 
 } // namespace
 
-TForm01::TForm01(const QString& accNo, TFDM* dm, QWidget* parent) : TEntryScreen(dm, parent)
+TForm01::TForm01(const QString& clss, const QString& accNo, TFDM* dm, QWidget* parent)
+    : TEntryScreen(dm, parent), m_clss(clss == QLatin1String("20") ? clss : QStringLiteral("10"))
 {
     setObjectName(QStringLiteral("Form01"));
     pri_mon = amountBox(this, "pri_mon", QStringLiteral("예산액"));
@@ -39,6 +43,9 @@ TForm01::TForm01(const QString& accNo, TFDM* dm, QWidget* parent) : TEntryScreen
                   QStringLiteral("적요"));
     BitBtnCalc = addButton("BitBtnCalc", QStringLiteral("산출내역등록"));
     finishLayout();
+    lblVersion = new QLabel(this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    m_bottom->addWidget(lblVersion);
 
     setWindowTitle(QStringLiteral("예산 입력"));
     clss_nm->setText(QStringLiteral("예산"));
@@ -53,6 +60,43 @@ TForm01::TForm01(const QString& accNo, TFDM* dm, QWidget* parent) : TEntryScreen
 
     gSave_ok = false;
     openDocument(accNo);
+    showVersion();
+    connect(dtDate, &QDateEdit::dateChanged, this, [this] {
+        showVersion();
+        applyRights();
+    });
+}
+
+int TForm01::version() const
+{
+    const QString year = in_date_text().left(4);
+    if (m_doc.isStored()) {
+        const QString stored = m_dm->lookup(BudgetSql::headerVersion(scope(), m_doc.number()));
+        return stored.isEmpty() ? 0 : stored.toInt();
+    }
+    return BudgetVersions::forNewDocument(*m_dm, scope(), year);
+}
+
+QString TForm01::lockedReason() const
+{
+    const QList<BudgetVersions::Version> versions =
+        BudgetVersions::list(*m_dm, scope(), in_date_text().left(4));
+    QList<BudgetVersions::StateRow> states;
+    for (const BudgetVersions::Version& v : versions)
+        states.append({v.number, v.name, v.confirmed});
+    return BudgetVersions::refusalFor(states, version());
+}
+
+void TForm01::showVersion()
+{
+    // "세출 · 1차 추경 (편성중)": which budget the lines join.
+    QString text = m_clss == QLatin1String("20") ? QStringLiteral("세출") : QStringLiteral("세입");
+    const int number = version();
+    for (const BudgetVersions::Version& v :
+         BudgetVersions::list(*m_dm, scope(), in_date_text().left(4)))
+        if (v.number == number)
+            text += QStringLiteral(" · ") + BudgetVersions::displayName(v);
+    lblVersion->setText(text);
 }
 
 NumberSpec TForm01::documentSpec(const QString& date) const
@@ -77,7 +121,9 @@ SqlStatement TForm01::totalStatement(const QString& accNo) const
 
 SqlStatement TForm01::headerInsert(const QString& accNo, const QString& date) const
 {
-    return BudgetSql::insertHeader(scope(), m_doc.item(), accNo, date, todayText());
+    // Read inside the save's unit of work: the version open as the document is written.
+    const int ver = BudgetVersions::forNewDocument(*m_dm, scope(), date.left(4));
+    return BudgetSql::insertHeader(scope(), m_doc.item(), accNo, date, todayText(), ver);
 }
 
 namespace {
@@ -164,7 +210,7 @@ void TForm01::pickAccount()
 {
     if (!edtAcc_nm->isEnabled())
         return;
-    const QString picked = SelectChldCd(QStringLiteral("10"), edtAcc_nm->text(), m_dm);
+    const QString picked = SelectChldCd(m_clss, edtAcc_nm->text(), m_dm);
     if (picked.isEmpty())
         return;
     m_doc.setItem(GetToken(1, u'|', picked));

@@ -1,5 +1,6 @@
-// Budget entry (예산 입력): a document of one revenue item (목) in t_budg_mst and its lines
-// in t_budg_dtl, each with a budget and a settled amount.
+// Budget entry (예산 입력): a document of one revenue or expenditure item (목) in t_budg_mst
+// and its lines in t_budg_dtl, each with a budget and a settled amount. A document belongs to
+// the budget version open when it was entered and is read-only once that is confirmed.
 #pragma once
 
 #include "entry/EntryScreen.h"
@@ -8,7 +9,12 @@ class TForm01 : public TEntryScreen
 {
     Q_OBJECT
 public:
-    TForm01(const QString& accNo, TFDM* dm, QWidget* parent = nullptr);
+    // clss: "10" revenue items, "20" expenditure items.
+    TForm01(const QString& clss, const QString& accNo, TFDM* dm, QWidget* parent = nullptr);
+
+    // The version the shown document belongs to (a new one: the version it would join; -1
+    // when none is open).
+    int version() const;
 
     QString gAcc_no; // the result: "CNL", "DEL" or the document number
 
@@ -36,8 +42,12 @@ protected:
     void lineDeleted(bool last) override;
     void closing() override;
     QWidget* upTarget(QWidget* from) const override;
+    QString lockedReason() const override;
 
 private:
+    void showVersion();
+    QString m_clss;
+    QLabel* lblVersion;
     QLineEdit* pri_mon;
     QLineEdit* in_mon;
     QPushButton* BitBtnCalc;

@@ -354,9 +354,11 @@ void TForm02::fundsRefresh()
                                     : QVariant(m_doc.editedLine().toLongLong());
         bool ok = false;
         QSqlQuery q =
-            m_dm->runQuery(ResolutionSql::itemFunds(scope(), m_doc.item(), except), &ok);
+            m_dm->runQuery(ResolutionSql::itemFunds(scope(), m_dm->dialect(), m_doc.item(), except),
+                           &ok);
         if (ok && q.next()) {
-            m_funds = NumStrToInt64(q.value(0).toString());
+            // The adopted budget where the item has one; else the income received on it.
+            m_funds = NumStrToInt64(q.value(q.value(2).isNull() ? 0 : 2).toString());
             m_spent = NumStrToInt64(q.value(1).toString());
             m_fundsKnown = true;
         }

@@ -175,7 +175,7 @@ void TestAudit::everyWriteBuilderIsFollowed_data()
     QTest::newRow("print mark") << ResolutionStatements::markPrinted(login, "20", "202603150001")
                                 << "t_acc_mst" << Action::Update << "prn_yn";
     QTest::newRow("budget header")
-        << BudgetSql::insertHeader(s, "010101", "202603150001", "20260315", "20260315")
+        << BudgetSql::insertHeader(s, "010101", "202603150001", "20260315", "20260315", 0)
         << "t_budg_mst" << Action::Insert << "in_date";
     QTest::newRow("budget line") << BudgetSql::insertLine(s, "202603150001", "01", bline, "x")
                                  << "t_budg_dtl" << Action::Insert << "pri_mon";

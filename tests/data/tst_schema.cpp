@@ -268,7 +268,7 @@ QMap<QString, Found> parseSqlServer(const QStringList& statements)
     static const QRegularExpression createIndex(u"^CREATE INDEX (\\w+) ON (\\w+) \\((.*)\\)$"_s);
     static const QRegularExpression constraint(
         u"^CONSTRAINT (\\w+) (UNIQUE|PRIMARY KEY) \\((.*)\\)$"_s);
-    static const QRegularExpression column(u"^(\\w+) (.*?)( NOT NULL)?$"_s);
+    static const QRegularExpression column(u"^(\\w+) (.*?)(?: DEFAULT \\S+)?( NOT NULL)?$"_s);
     static const QRegularExpression nvarchar(u"^NVARCHAR\\((\\d+)\\)$"_s);
     static const QRegularExpression numeric(u"^NUMERIC\\((\\d+),(\\d+)\\)$"_s);
     for (const QString& sql : statements) {

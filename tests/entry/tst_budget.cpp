@@ -41,7 +41,7 @@ class TestBudget : public QObject
     TFDM* dm() { return &mod->dm; }
     std::unique_ptr<TForm01> open01(const QString& accNo = QString())
     {
-        auto s = std::make_unique<TForm01>(accNo, dm());
+        auto s = std::make_unique<TForm01>(QStringLiteral("10"), accNo, dm());
         if (!ui::open(s.get()))
             qWarning("screen not active");
         return s;
@@ -478,7 +478,7 @@ void TestBudget::listRepositionsAfterEntry()
     const QString day = mod->login.gAcc_year + QStringLiteral("0105");
     for (int i = 1; i <= 3; ++i)
         document({{i, i}}, day + QStringLiteral("000%1").arg(i));
-    entryHooks().form01 = [&](const QString& accNo, TFDM*) -> QString {
+    entryHooks().form01 = [&](const QString&, const QString& accNo, TFDM*) -> QString {
         if (result == u"DEL") {
             db->exec(QStringLiteral("delete from t_budg_dtl where acc_no = ?"), {accNo});
             return result;

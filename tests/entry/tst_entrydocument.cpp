@@ -46,7 +46,7 @@ class TestEntryDocument : public QObject
         std::unique_ptr<TEntryScreen> s;
         if (kind == u"budget") {
             pickers->chld = QStringLiteral("010101|후원금수입|111|");
-            s = std::make_unique<TForm01>(accNo, dm());
+            s = std::make_unique<TForm01>(QStringLiteral("10"), accNo, dm());
         } else {
             pickers->chld = QStringLiteral("020101|급여|211|");
             s = std::make_unique<TForm02>(kind, accNo, dm());
@@ -330,7 +330,7 @@ void TestEntryDocument::calcBudgetUpdateIsCheckedAndShown()
     // The entry screen's result after a changed 예산액 is the document, so the list refreshes.
     QVERIFY(budgetLine(*db, no, QStringLiteral("01"), QStringLiteral("첫째"), 100, 10));
     entryHooks().budgCalc = [&](const QString&, const QString&, TFDM*) { return true; };
-    TForm01 s(no, dm());
+    TForm01 s(QStringLiteral("10"), no, dm());
     QVERIFY(ui::open(&s));
     click(&s, "BitBtnCalc");
     s.close();

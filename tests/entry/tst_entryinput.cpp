@@ -134,7 +134,7 @@ void TestEntryInput::amountBoxes()
     QFETCH(QString, said);
     std::unique_ptr<TEntryScreen> s;
     if (screen == u"budget")
-        s = std::make_unique<TForm01>(QString(), dm());
+        s = std::make_unique<TForm01>(QStringLiteral("10"), QString(), dm());
     else
         s = std::make_unique<TForm02>(screen, QString(), dm());
     QVERIFY(ui::open(s.get()));
@@ -163,7 +163,7 @@ void TestEntryInput::amountsPastTheColumnNeverReachTheServer()
     std::unique_ptr<TEntryScreen> s;
     if (screen == u"budget") {
         pickers->chld = "010101|후원금수입|111|";
-        s = std::make_unique<TForm01>(QString(), dm());
+        s = std::make_unique<TForm01>(QStringLiteral("10"), QString(), dm());
     } else {
         s = std::make_unique<TForm02>(screen, QString(), dm());
     }

@@ -161,7 +161,7 @@ QMap<QString, Screen> screens(ScriptedUi& script, const TestDb& db)
             ui::type(ui::edit(s, "edtComp"), QStringLiteral("대한문구"));
         },
         clickSave};
-    m["budget"] = {[](TFDM* dm) { return std::make_unique<TForm01>(QString(), dm); },
+    m["budget"] = {[](TFDM* dm) { return std::make_unique<TForm01>(QStringLiteral("10"), QString(), dm); },
                    [](QWidget* s, int) {
                        setDate(s, kDay);
                        enterLine(s, QStringLiteral("적요"), QStringLiteral("1000"));
@@ -627,7 +627,7 @@ void TestHostile::pickerSearches()
 
     std::unique_ptr<QWidget> s;
     if (screen == u"budget")
-        s = std::make_unique<TForm01>(QString(), &mod->dm);
+        s = std::make_unique<TForm01>(QStringLiteral("10"), QString(), &mod->dm);
     else if (screen == u"resolution")
         s = std::make_unique<TForm02>(QStringLiteral("20"), QString(), &mod->dm);
     else if (screen == u"account ledger")

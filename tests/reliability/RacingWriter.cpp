@@ -139,7 +139,7 @@ private:
             const QString doc = someDocument(
                 budget ? QStringLiteral("t_budg_mst") : QStringLiteral("t_acc_mst"), &clss);
             if (budget)
-                once = std::make_unique<TForm01>(doc, &m_dm);
+                once = std::make_unique<TForm01>(QStringLiteral("10"), doc, &m_dm);
             else
                 once = std::make_unique<TForm02>(clss, doc, &m_dm);
             screen = once.get();
@@ -150,7 +150,7 @@ private:
             if (own-- <= 0) {
                 own = int(m_rng.bounded(1, 5));
                 if (budget) {
-                    m_own01 = std::make_unique<TForm01>(QString(), &m_dm);
+                    m_own01 = std::make_unique<TForm01>(QStringLiteral("10"), QString(), &m_dm);
                     screen = m_own01.get();
                 } else {
                     const QString clss =

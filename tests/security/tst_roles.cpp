@@ -373,8 +373,8 @@ void TestRoles::viewOnlyRoleIsOfferedNoWrite()
         delete screen;
         return QStringLiteral("CNL");
     };
-    entryHooks().form01 = [&](const QString& accNo, TFDM* dm) {
-        return checkEntry(new TForm01(accNo, dm), "budget entry");
+    entryHooks().form01 = [&](const QString& clss, const QString& accNo, TFDM* dm) {
+        return checkEntry(new TForm01(clss, accNo, dm), "budget entry");
     };
     entryHooks().form02 = [&](const QString& clss, const QString& accNo, TFDM* dm) {
         return checkEntry(new TForm02(clss, accNo, dm), "resolution entry");
@@ -445,7 +445,9 @@ void TestRoles::organisationsSeeAndChangeOnlyTheirRows()
     const QStringList otherRows = rowsOf(otherOrg);
     QVERIFY(otherRows.size() > 10);
     signInAs(id);
-    entryHooks().form01 = [](const QString&, TFDM*) { return QStringLiteral("CNL"); };
+    entryHooks().form01 = [](const QString&, const QString&, TFDM*) {
+        return QStringLiteral("CNL");
+    };
     entryHooks().form02 = [](const QString&, const QString&, TFDM*) {
         return QStringLiteral("CNL");
     };

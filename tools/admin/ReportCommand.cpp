@@ -289,7 +289,7 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     Plan plan;
     const QString name = o.report;
     if (name == QLatin1String("budget-list")) {
-        plan = {BudgetSql::list(scope, dm.dialect(), f, t, QString()), ListColumns::budgetList(),
+        plan = {BudgetSql::list(scope, dm.dialect(), QStringLiteral("10"), f, t, QString()), ListColumns::budgetList(),
                 year + QStringLiteral("년도 예산액"), QStringLiteral("기간: ") + period};
     } else if (name == QLatin1String("income-list") || name == QLatin1String("expense-list")) {
         const QString clss =

@@ -86,16 +86,24 @@ SqlStatement total(const LoginScope& scope, const QString& accNo)
 }
 
 SqlStatement insertHeader(const LoginScope& scope, const QString& chldCd, const QString& accNo,
-                          const QString& date, const QString& today)
+                          const QString& date, const QString& today, int version)
 {
-    SqlStatement st = scope.statement(
-        QStringLiteral(" insert into t_budg_mst \n"
-                       " (gb_comp_no, busi_cd, chld_cd, acc_no, in_date, emp_no, reg_date) \n"
-                       " values(:comp, :busi, :chld_cd, :acc_no, :date, '', :today) \n"));
+    SqlStatement st = scope.statement(QStringLiteral(
+        " insert into t_budg_mst \n"
+        " (gb_comp_no, busi_cd, chld_cd, acc_no, in_date, emp_no, reg_date, ver_no) \n"
+        " values(:comp, :busi, :chld_cd, :acc_no, :date, '', :today, :ver_no) \n"));
     return st.bind(QStringLiteral(":chld_cd"), chldCd)
         .bind(QStringLiteral(":acc_no"), accNo)
         .bind(QStringLiteral(":date"), date)
-        .bind(QStringLiteral(":today"), today);
+        .bind(QStringLiteral(":today"), today)
+        .bind(QStringLiteral(":ver_no"), version);
+}
+
+SqlStatement headerVersion(const LoginScope& scope, const QString& accNo)
+{
+    SqlStatement st = scope.statement(
+        QStringLiteral(" select ver_no from t_budg_mst where acc_no = :acc_no ") + scope.clause());
+    return st.bind(QStringLiteral(":acc_no"), accNo);
 }
 
 SqlStatement insertLine(const LoginScope& scope, const QString& accNo, const QString& seq,
@@ -155,8 +163,8 @@ SqlStatement lineCount(const LoginScope& scope, const QString& accNo)
     return st.bind(QStringLiteral(":acc_no"), accNo);
 }
 
-SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QString& from,
-                  const QString& to, const QString& summary)
+SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QString& clss,
+                  const QString& from, const QString& to, const QString& summary)
 {
     const bool filtered = !summary.trimmed().isEmpty();
     QString sql = QStringLiteral(" select A.my_id, \n"
@@ -166,15 +174,26 @@ SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QStr
                                  "        C.gov_cd, B.chld_cd, A.acc_no, A.seq_no, A.summary, \n"
                                  "        A.in_mon, A.pri_mon, B.in_date, ") +
                   dialect.substr(QStringLiteral("A.acc_no"), 9, 4) +
-                  QStringLiteral(" as ord_no \n from t_budg_dtl A \n") + kLevels +
-                  QStringLiteral(" where 1=1 ");
+                  QStringLiteral(" as ord_no, \n"
+                                 "        case when V.state_cd = 'O' then ") +
+                  dialect.concat({QStringLiteral("V.ver_nm"), QStringLiteral("' (편성중)'")}) +
+                  QStringLiteral(" else coalesce(V.ver_nm, '') end as ver_nm \n"
+                                 " from t_budg_dtl A \n") +
+                  kLevels +
+                  QStringLiteral(" left join t_budg_ver V on(V.gb_comp_no = B.gb_comp_no \n"
+                                 " and V.busi_cd = B.busi_cd and V.ver_no = B.ver_no \n"
+                                 " and V.budg_year = ") +
+                  dialect.substr(QStringLiteral("B.in_date"), 1, 4) +
+                  QStringLiteral(") \n where coalesce(C.clss_cd, '10') = :clss ");
     if (filtered)
         sql += QStringLiteral(" and ") +
                LikeMatch(QStringLiteral("A.summary"), QStringLiteral(":summary")) + u' ';
     sql += QStringLiteral("\n and B.in_date between :from and :to \n") +
            scope.clause(QStringLiteral("A")) + QStringLiteral(" \n order by A.acc_no, A.seq_no \n");
     SqlStatement st = scope.statement(sql);
-    st.bind(QStringLiteral(":from"), from).bind(QStringLiteral(":to"), to);
+    st.bind(QStringLiteral(":from"), from)
+        .bind(QStringLiteral(":to"), to)
+        .bind(QStringLiteral(":clss"), clss == QLatin1String("20") ? clss : QStringLiteral("10"));
     if (filtered)
         st.bind(QStringLiteral(":summary"), LikeContains(summary));
     return st;

@@ -19,8 +19,11 @@ SqlStatement lines(const LoginScope& scope, const QString& accNo);
 // Sum of the settled amounts.
 SqlStatement total(const LoginScope& scope, const QString& accNo);
 
+// version: the budget version the document joins (BudgetVersions::forNewDocument).
 SqlStatement insertHeader(const LoginScope& scope, const QString& chldCd, const QString& accNo,
-                          const QString& date, const QString& today);
+                          const QString& date, const QString& today, int version);
+// ver_no of a stored document.
+SqlStatement headerVersion(const LoginScope& scope, const QString& accNo);
 struct Line
 {
     QString summary;
@@ -36,8 +39,10 @@ SqlStatement deleteHeader(const LoginScope& scope, const QString& accNo);
 SqlStatement lockHeader(const LoginScope& scope, const SqlDialect& dialect, const QString& accNo);
 SqlStatement lineCount(const LoginScope& scope, const QString& accNo);
 
-SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QString& from,
-                  const QString& to, const QString& summary);
+// clss: "10" documents of revenue items (and of items since deleted), "20" of expenditure
+// items. ver_nm: the document's budget version, "(편성중)" while it is open.
+SqlStatement list(const LoginScope& scope, const SqlDialect& dialect, const QString& clss,
+                  const QString& from, const QString& to, const QString& summary);
 
 // ---- calculation details of one line
 // The line's 과목코드, 목, 적요 and 예산액.

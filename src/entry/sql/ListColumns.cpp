@@ -24,7 +24,8 @@ GridColumns budgetList()
             GridColumn::text(QStringLiteral("gov_cd"), QStringLiteral("과목코드"), 61),
             GridColumn::text(QStringLiteral("summary"), QStringLiteral("적요"), 210),
             GridColumn::amount(QStringLiteral("pri_mon"), QStringLiteral("예산액"), 100),
-            GridColumn::amount(QStringLiteral("in_mon"), QStringLiteral("결산액"), 100)};
+            GridColumn::amount(QStringLiteral("in_mon"), QStringLiteral("결산액"), 100),
+            GridColumn::text(QStringLiteral("ver_nm"), QStringLiteral("차수"), 110)};
 }
 
 GridColumns resolutionList(const QString& clss)

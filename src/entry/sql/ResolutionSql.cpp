@@ -1,6 +1,7 @@
 #include "entry/sql/ResolutionSql.h"
 
 #include "data/SqlDialect.h"
+#include "statements/sql/BudgetYearSql.h"
 
 namespace ResolutionSql {
 
@@ -169,13 +170,17 @@ SqlStatement lockHeader(const LoginScope& scope, const SqlDialect& dialect, cons
     return st.bind(QStringLiteral(":acc_no"), accNo).bind(QStringLiteral(":clss"), clss);
 }
 
-SqlStatement itemFunds(const LoginScope& scope, const QString& chldCd, const QVariant& exceptMyId)
+SqlStatement itemFunds(const LoginScope& scope, const SqlDialect& dialect, const QString& chldCd,
+                       const QVariant& exceptMyId)
 {
     // Counted as the expenditure statement counts them: income resolutions are the item's
-    // funds, expense resolutions what was spent, by the header's date within the year.
+    // funds, expense resolutions what was spent, by the header's date within the year. An
+    // item with an adopted budget (or a transfer) has that as its budget instead.
     QString sql = QStringLiteral(
         " select sum(case when A.clss_cd = '10' then coalesce(A.in_mon, 0) else 0 end) as funds, \n"
-        "        sum(case when A.clss_cd = '10' then 0 else coalesce(A.in_mon, 0) end) as spent \n"
+        "        sum(case when A.clss_cd = '10' then 0 else coalesce(A.in_mon, 0) end) as spent, \n"
+        "        (select F.budg_mon from ") + BudgetYearSql::inForce(scope, dialect) +
+        QStringLiteral(" F where F.chld_cd = :chld_cd) as budget \n"
         " from t_acc_dtl A \n"
         " join t_acc_mst B on(B.acc_no = A.acc_no and B.busi_cd = A.busi_cd \n"
         " and B.gb_comp_no = A.gb_comp_no) \n"
@@ -188,6 +193,7 @@ SqlStatement itemFunds(const LoginScope& scope, const QString& chldCd, const QVa
     st.bind(QStringLiteral(":chld_cd"), chldCd)
         .bind(QStringLiteral(":year_start"), scope.year + QStringLiteral("0101"))
         .bind(QStringLiteral(":year_end"), scope.year + QStringLiteral("1231"));
+    BudgetYearSql::bindYear(st, scope.year, scope.year + QStringLiteral("1231"));
     if (exceptMyId.isValid() && !exceptMyId.isNull())
         st.bind(QStringLiteral(":except_id"), exceptMyId);
     return st;

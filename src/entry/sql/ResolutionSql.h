@@ -44,9 +44,10 @@ SqlStatement deleteHeader(const LoginScope& scope, const QString& clss, const QS
 SqlStatement lockHeader(const LoginScope& scope, const SqlDialect& dialect, const QString& clss,
                         const QString& accNo);
 
-// Funds (income resolutions) and spending (expense resolutions) of a level-4 item in the
-// fiscal year, without the line `exceptMyId` (the one being edited; none when invalid).
-SqlStatement itemFunds(const LoginScope& scope, const QString& chldCd,
+// Funds (income resolutions), spending (expense resolutions) and the budget in force at the
+// year's end (NULL for an item without an adopted budget) of a level-4 item in the fiscal
+// year, without the line `exceptMyId` (the one being edited; none when invalid).
+SqlStatement itemFunds(const LoginScope& scope, const SqlDialect& dialect, const QString& chldCd,
                        const QVariant& exceptMyId = QVariant());
 
 // The list: lines of one class whose header date lies in the period.
