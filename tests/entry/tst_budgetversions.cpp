@@ -1,5 +1,6 @@
 #include "EntryFixture.h"
 
+#include "admin/BudgetVersionScreen.h"
 #include "data/AuditTrail.h"
 #include "data/BudgetVersions.h"
 #include "data/Schema.h"
@@ -13,7 +14,9 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace entry;
@@ -41,6 +44,7 @@ private slots:
     void cleanup();
 
     void lifecycle();
+    void versionScreenDrivesTheYear();
     void legacyDocumentsBecomeTheAdoptedBudget();
     void secondWorkstationIsTold();
     void confirmedVersionRefusesWrites_data();
@@ -155,6 +159,44 @@ void TestBudgetVersions::lifecycle()
     QVERIFY(!BudgetVersions::open(mod->dm, s, QStringLiteral("2027"), QString(),
                                   QStringLiteral("20261201"), &number, &error));
     QVERIFY(!BudgetVersions::confirm(mod->dm, s, kYear, 1, QStringLiteral("20260630"), &error));
+}
+
+void TestBudgetVersions::versionScreenDrivesTheYear()
+{
+    TFBudgetVersion screen(&mod->dm);
+    screen.findChild<QSpinBox*>(QStringLiteral("edtYear"))->setValue(2026);
+    auto* grid = screen.findChild<QTableWidget*>(QStringLiteral("DBGrid1"));
+    const auto cell = [&](int r, int c) { return grid->item(r, c) ? grid->item(r, c)->text() : QString(); };
+
+    // 편성: name and date asked; the typed date in any common form.
+    script->inputs = {QStringLiteral("본예산"), QStringLiteral("2025-12-01")};
+    click(&screen, "btnOpenVersion");
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(cell(0, 2), QStringLiteral("편성중"));
+    QCOMPARE(cell(0, 3), QStringLiteral("2025-12-01"));
+    // 확정: the decision date, then the irreversible question.
+    script->inputs = {QStringLiteral("20251220")};
+    script->answers = {true};
+    click(&screen, "btnConfirm");
+    QCOMPARE(cell(0, 2), QStringLiteral("확정"));
+    QCOMPARE(cell(0, 4), QStringLiteral("2025-12-20"));
+    // The next is proposed as 1차 추경; a date after the year is refused with the reason.
+    script->inputs = {QStringLiteral("1차 추경"), QStringLiteral("2027-01-05")};
+    click(&screen, "btnOpenVersion");
+    QCOMPARE(grid->rowCount(), 1);
+    QVERIFY2(script->lastInfo().contains(u"편성일"), qPrintable(script->lastInfo()));
+    // 확정 취소 with a reason.
+    script->inputs = {QStringLiteral("의결 내용 정정")};
+    click(&screen, "btnReopen");
+    QCOMPARE(cell(0, 2), QStringLiteral("편성중"));
+    QCOMPARE(cell(0, 9), QStringLiteral("의결 내용 정정"));
+
+    // An operator sees the versions and may change none.
+    mod->login.gAdmin_cd = QStringLiteral("20");
+    TFBudgetVersion other(&mod->dm);
+    QVERIFY(!button(&other, "btnOpenVersion")->isEnabled());
+    QVERIFY(!button(&other, "btnConfirm")->isEnabled());
+    QVERIFY(!button(&other, "btnReopen")->isEnabled());
 }
 
 void TestBudgetVersions::legacyDocumentsBecomeTheAdoptedBudget()
