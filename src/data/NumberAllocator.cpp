@@ -183,9 +183,10 @@ bool NumberAllocator::execPlain(const SqlStatement& st)
     return false;
 }
 
-NumberAllocator::Result NumberAllocator::insert(
-    const NumberSpec& numbering, const std::function<SqlStatement(const QString&)>& statementFor,
-    const QString& first)
+NumberAllocator::Result
+NumberAllocator::insert(const NumberSpec& numbering,
+                        const std::function<SqlStatement(const QString&)>& statementFor,
+                        const QString& first)
 {
     return allocate(
         numbering, [&](const QString& number) { return execPlain(statementFor(number)); }, first);

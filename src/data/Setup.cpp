@@ -288,8 +288,7 @@ bool insertOrganisation(QSqlDatabase& db, Organisation* org, QString* error)
                 return SqlStatement(
                     QStringLiteral("insert into t_my_office (gb_comp_no, comp_nm, acc_year, "
                                    "busi_cd, use_yn, reg_date) values (?, ?, ?, ?, ?, ?)"),
-                    {compNo, org->compNm, org->accYear, org->busiCd, QStringLiteral("Y"),
-                     today()});
+                    {compNo, org->compNm, org->accYear, org->busiCd, QStringLiteral("Y"), today()});
             });
         if (!key.ok) {
             if (error)

@@ -314,8 +314,9 @@ private slots:
         QTest::newRow("settings from nonsense")
             << QStringList{u"write-settings"_s, u"nonsense"_s} << 2 << u"Provider"_s;
         // audit reads its arguments as every other command does.
-        const QStringList trail = {u"audit"_s,  db,           u"--org"_s, u"000001"_s,
-                                   u"--from"_s, u"2026-01-01"_s, u"--to"_s,  u"2026-12-31"_s};
+        const QStringList trail = {
+            u"audit"_s,      db,        u"--org"_s,     u"000001"_s, u"--from"_s,
+            u"2026-01-01"_s, u"--to"_s, u"2026-12-31"_s};
         QTest::newRow("audit option twice")
             << trail + QStringList{u"--org"_s, u"000002"_s} << 2 << u"두 번 주었습니다: --org"_s;
         QTest::newRow("audit option twice, second as name=value")
@@ -331,19 +332,18 @@ private slots:
         QTest::newRow("audit without org")
             << QStringList{u"audit"_s, db, u"--from"_s, u"2026-01-01"_s, u"--to"_s, u"2026-01-02"_s}
             << 2 << u"--org 옵션이 필요합니다"_s;
-        QTest::newRow("audit without end")
-            << trail.mid(0, 6) << 2 << u"--to 옵션이 필요합니다"_s;
+        QTest::newRow("audit without end") << trail.mid(0, 6) << 2 << u"--to 옵션이 필요합니다"_s;
         QTest::newRow("audit impossible date")
-            << QStringList{u"audit"_s, db, u"--org"_s, u"000001"_s, u"--from"_s, u"2026-02-30"_s,
-                           u"--to"_s, u"2026-03-01"_s}
+            << QStringList{u"audit"_s,      db,        u"--org"_s,     u"000001"_s, u"--from"_s,
+                           u"2026-02-30"_s, u"--to"_s, u"2026-03-01"_s}
             << 2 << u"--from 날짜를"_s;
         QTest::newRow("audit reversed period")
-            << QStringList{u"audit"_s, db, u"--org"_s, u"000001"_s, u"--from"_s, u"2026-03-02"_s,
-                           u"--to"_s, u"2026-03-01"_s}
+            << QStringList{u"audit"_s,      db,        u"--org"_s,     u"000001"_s, u"--from"_s,
+                           u"2026-03-02"_s, u"--to"_s, u"2026-03-01"_s}
             << 2 << u"시작이 끝보다 늦습니다"_s;
         QTest::newRow("audit unknown provider")
-            << QStringList{u"audit"_s, u"Provider=Oracle;Password="_s + kSecret} + trail.mid(2)
-            << 2 << u"Provider"_s;
+            << QStringList{u"audit"_s, u"Provider=Oracle;Password="_s + kSecret} + trail.mid(2) << 2
+            << u"Provider"_s;
         QTest::newRow("settings without dir value")
             << QStringList{u"write-settings"_s, db, u"--dir"_s} << 2 << u"값이 없습니다"_s;
     }
@@ -378,9 +378,8 @@ private slots:
         const AdminRun r = AdminRun::of(args);
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.isEmpty());
-        for (const QString& command :
-             {u"init-db"_s, u"add-org"_s, u"demo"_s, u"write-settings"_s, u"--admin-password"_s,
-              u"audit"_s})
+        for (const QString& command : {u"init-db"_s, u"add-org"_s, u"demo"_s, u"write-settings"_s,
+                                       u"--admin-password"_s, u"audit"_s})
             QVERIFY2(r.out.contains(command), qPrintable(command));
     }
 
@@ -391,7 +390,7 @@ private slots:
         const QString file = m_tmp.filePath(u"audit-stdin.db"_s);
         QCOMPARE(AdminRun::of({u"demo"_s, file}).code, 0);
         const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-        const QStringList args{u"audit"_s, u"-"_s,    u"--org"_s, u"000001"_s,
+        const QStringList args{u"audit"_s,  u"-"_s,          u"--org"_s, u"000001"_s,
                                u"--from"_s, u"2000-01-01"_s, u"--to"_s,  today};
         QProcess p;
         p.start(QStringLiteral(NURISEM_ADMIN_EXE), args);

@@ -153,17 +153,16 @@ private slots:
     // after the first fail with "UNIQUE constraint failed".
     void addOrgKeysAfterOtherShapes_data()
     {
-        QTest::addColumn<QString>("generated"); // the key given to generate, if any
-        QTest::addColumn<QStringList>("stored"); // keys stored beforehand
+        QTest::addColumn<QString>("generated");    // the key given to generate, if any
+        QTest::addColumn<QStringList>("stored");   // keys stored beforehand
         QTest::addColumn<QStringList>("expected"); // the keys of three add-orgs
 
         const QStringList next{u"000001"_s, u"000002"_s, u"000003"_s};
         QTest::newRow("after generate --org 99") << u"99"_s << QStringList{} << next;
         QTest::newRow("after generate --org 7") << u"7"_s << QStringList{} << next;
         QTest::newRow("after generate --org AB12") << u"AB12"_s << QStringList{} << next;
-        QTest::newRow("beside six digits")
-            << u"99"_s << QStringList{u"000041"_s, u"00042"_s}
-            << QStringList{u"000042"_s, u"000043"_s, u"000044"_s};
+        QTest::newRow("beside six digits") << u"99"_s << QStringList{u"000041"_s, u"00042"_s}
+                                           << QStringList{u"000042"_s, u"000043"_s, u"000044"_s};
         // More keys of another shape than the allocator reads at once sort before the
         // digits: its first try clashes, and it moves on inside the same transaction.
         QStringList crowded{u"000001"_s};
@@ -184,9 +183,9 @@ private slots:
             QVERIFY(db.exec(u"insert into t_my_office(gb_comp_no, comp_nm) values(?, ?)"_s,
                             {key, u"기관 "_s + key}));
         if (!generated.isEmpty()) {
-            const AdminRun g = AdminRun::of({u"generate"_s, db.connectionText(), u"--org"_s,
-                                             generated, u"--lines"_s, u"20"_s, u"--years"_s,
-                                             u"1"_s});
+            const AdminRun g =
+                AdminRun::of({u"generate"_s, db.connectionText(), u"--org"_s, generated,
+                              u"--lines"_s, u"20"_s, u"--years"_s, u"1"_s});
             QVERIFY2(g.code == 0, qPrintable(g.err));
         }
         const int before = db.count(u"t_my_office"_s);

@@ -41,7 +41,8 @@ int AdminCommands::audit(const QString& connection, const AuditOptions& o)
         const QString& text = i == 0 ? o.from : o.to;
         const QString option = i == 0 ? QStringLiteral("--from") : QStringLiteral("--to");
         if (text.isEmpty())
-            return badUsage(QStringLiteral("audit: ") + option + QStringLiteral(" 옵션이 필요합니다."));
+            return badUsage(QStringLiteral("audit: ") + option +
+                            QStringLiteral(" 옵션이 필요합니다."));
         period[i] = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
         if (!period[i].isValid())
             return badUsage(QStringLiteral("audit: ") + option +
@@ -90,8 +91,8 @@ int AdminCommands::audit(const QString& connection, const AuditOptions& o)
                 fields << CsvTextField(q.value(QString::fromLatin1(column)).toString());
             const QString table = q.value(QStringLiteral("table_nm")).toString();
             fields << CsvTextField(AuditQuery::tableCaption(table))
-                   << CsvTextField(AuditQuery::rowText(
-                          table, q.value(QStringLiteral("row_key")).toString()))
+                   << CsvTextField(
+                          AuditQuery::rowText(table, q.value(QStringLiteral("row_key")).toString()))
                    << CsvTextField(AuditQuery::changeText(
                           table, q.value(QStringLiteral("old_values")).toString(),
                           q.value(QStringLiteral("new_values")).toString()));
@@ -144,6 +145,6 @@ int AdminCommands::audit(const QString& connection, const AuditOptions& o)
     if (!written)
         return failed(QStringLiteral("파일을 쓰지 못했습니다: ") + path + u'\n' + error);
     m_err << name << QStringLiteral(": 변경 이력 ") << rows << QStringLiteral("건을 ") << path
-        << QStringLiteral("에 썼습니다.") << Qt::endl;
+          << QStringLiteral("에 썼습니다.") << Qt::endl;
     return Ok;
 }
