@@ -40,9 +40,40 @@ QString NumberAllocator::exhaustedMessage(const NumberSpec& numbering)
         .arg(what, numbering.format(numbering.last()));
 }
 
+NumberAllocator::NumberAllocator(TFDM& dm, UnitOfWork* work)
+    : m_dm(&dm), m_work(work), m_dialect(dm.dialect())
+{
+}
+
+QSqlQuery NumberAllocator::read(const SqlStatement& st, bool* ok)
+{
+    if (m_work)
+        return m_work->query(st, ok);
+    if (m_dm)
+        return m_dm->runQuery(st, ok);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    *ok = q.prepare(st.sql);
+    if (*ok) {
+        TFDM::bindValues(q, st);
+        *ok = q.exec();
+    }
+    m_plainError = *ok ? QSqlError() : q.lastError();
+    return q;
+}
+
+QString NumberAllocator::readError() const
+{
+    if (m_work)
+        return m_work->lastError();
+    if (m_dm)
+        return m_dm->lastError();
+    return m_dialect.explain(m_plainError);
+}
+
 std::optional<qint64> NumberAllocator::greatest(const NumberSpec& numbering)
 {
-    const SqlDialect& d = m_dm.dialect();
+    const SqlDialect& d = m_dialect;
     // Longest first, then greatest text: "100" comes before "99". Only numbers of this
     // numbering's shape count, so a hand-typed code of another shape cannot stop the sequence.
     QString sql = QStringLiteral("select ") + d.top(20) + numbering.column + QStringLiteral(" from ") +
@@ -60,9 +91,9 @@ std::optional<qint64> NumberAllocator::greatest(const NumberSpec& numbering)
     st.sql = sql;
 
     bool ok = false;
-    QSqlQuery q = m_work ? m_work->query(st, &ok) : m_dm.runQuery(st, &ok);
+    QSqlQuery q = read(st, &ok);
     if (!ok) {
-        m_error = m_work ? m_work->lastError() : m_dm.lastError();
+        m_error = readError();
         return std::nullopt;
     }
     qint64 best = numbering.first - 1;
@@ -100,22 +131,65 @@ std::optional<bool> NumberAllocator::taken(const NumberSpec& numbering, const QS
     }
     st.sql = sql;
     bool ok = false;
-    const QString n = m_work ? m_work->lookup(st, &ok) : m_dm.lookup(st, &ok);
+    QSqlQuery q = read(st, &ok);
     if (!ok) {
-        m_error = m_work ? m_work->lastError() : m_dm.lastError();
+        m_error = readError();
         return std::nullopt;
     }
-    return n.toLongLong() > 0;
+    return q.next() && q.value(0).toLongLong() > 0;
 }
 
 bool NumberAllocator::lastWriteClashed() const
 {
-    return m_work ? m_work->lastWasKeyClash() : m_dm.lastErrorWasKeyClash();
+    if (m_work)
+        return m_work->lastWasKeyClash();
+    if (m_dm)
+        return m_dm->lastErrorWasKeyClash();
+    return m_dialect.isUniqueViolation(m_plainError);
 }
 
 QString NumberAllocator::lastWriteError() const
 {
-    return m_work ? m_work->lastError() : m_dm.lastError();
+    if (m_work)
+        return m_work->lastError();
+    if (m_dm)
+        return m_dm->lastError();
+    return m_dialect.explain(m_plainError);
+}
+
+bool NumberAllocator::execPlain(const SqlStatement& st)
+{
+    QSqlQuery q(m_db);
+    const auto run = [&q](const QString& sql) { return sql.isEmpty() || q.exec(sql); };
+    // A refused row must not take the caller's transaction with it (PostgreSQL would refuse
+    // every later statement of it).
+    static const QString savepoint = QStringLiteral("nurisem_number");
+    if (!run(m_dialect.savepoint(savepoint))) {
+        m_plainError = q.lastError();
+        return false;
+    }
+    bool ok = q.prepare(st.sql);
+    if (ok) {
+        TFDM::bindValues(q, st);
+        ok = q.exec();
+    }
+    if (ok && run(m_dialect.releaseSavepoint(savepoint))) {
+        m_plainError = QSqlError();
+        return true;
+    }
+    m_plainError = q.lastError();
+    QSqlQuery undo(m_db);
+    undo.exec(m_dialect.rollbackToSavepoint(savepoint));
+    return false;
+}
+
+NumberAllocator::Result
+NumberAllocator::insert(const NumberSpec& numbering,
+                        const std::function<SqlStatement(const QString&)>& statementFor,
+                        const QString& first)
+{
+    return allocate(
+        numbering, [&](const QString& number) { return execPlain(statementFor(number)); }, first);
 }
 
 NumberAllocator::Result NumberAllocator::allocate(const NumberSpec& numbering,

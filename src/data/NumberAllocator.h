@@ -10,7 +10,12 @@
 //   });
 #pragma once
 
+#include "data/SqlDialect.h"
+#include "data/SqlStatement.h"
+
 #include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -43,7 +48,11 @@ class NumberAllocator
 {
 public:
     // Reads through `work` when given (its own rows count), else through the data module.
-    explicit NumberAllocator(TFDM& dm, UnitOfWork* work = nullptr) : m_dm(dm), m_work(work) {}
+    explicit NumberAllocator(TFDM& dm, UnitOfWork* work = nullptr);
+    // On a plain connection inside a transaction the caller has begun: setting up a database
+    // (its first organisation) before any data module can sign in to it. Writes go through
+    // insert().
+    NumberAllocator(QSqlDatabase db, const SqlDialect& dialect) : m_db(db), m_dialect(dialect) {}
 
     // The next number after the greatest stored one; nothing (and error()) when the read
     // fails or the numbers of that width are used up.
@@ -63,6 +72,12 @@ public:
     // row; the data module's (or the unit of work's) last error tells a clash.
     Result allocate(const NumberSpec& numbering, const std::function<bool(const QString&)>& write,
                     const QString& first = QString());
+    // allocate() on the plain connection: runs the statement `statementFor` gives for a
+    // number, each try under a savepoint, so that a clash leaves the caller's transaction
+    // usable on every backend.
+    Result insert(const NumberSpec& numbering,
+                  const std::function<SqlStatement(const QString&)>& statementFor,
+                  const QString& first = QString());
 
     QString error() const { return m_error; }
     static QString exhaustedMessage(const NumberSpec& numbering);
@@ -71,8 +86,15 @@ private:
     std::optional<qint64> greatest(const NumberSpec& numbering);
     bool lastWriteClashed() const;
     QString lastWriteError() const;
+    // A read through the unit of work, the data module or the plain connection.
+    QSqlQuery read(const SqlStatement& st, bool* ok);
+    QString readError() const;
+    bool execPlain(const SqlStatement& st);
 
-    TFDM& m_dm;
-    UnitOfWork* m_work;
+    TFDM* m_dm = nullptr;
+    UnitOfWork* m_work = nullptr;
+    QSqlDatabase m_db; // the plain connection, when there is no data module
+    SqlDialect m_dialect;
+    QSqlError m_plainError; // of the plain connection's last failed statement
     QString m_error;
 };

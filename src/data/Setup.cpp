@@ -3,6 +3,7 @@
 #include "data/Money.h"
 
 #include "common/CommonUtil.h"
+#include "data/NumberAllocator.h"
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
@@ -223,21 +224,36 @@ bool createSqliteDatabase(const QString& file, Organisation* org, QString* error
     return ok;
 }
 
+namespace {
+
+// Organisation keys are numbered as every other number: six digits after the greatest of
+// that shape. A key of another shape (generate --org 99) neither stops nor misleads it.
+NumberSpec organisationKeys()
+{
+    return {QStringLiteral("t_my_office"), QStringLiteral("gb_comp_no"), {}, QString(), 6, 1,
+            QStringLiteral("기관 키")};
+}
+
+SqlDialect dialectOf(const QSqlDatabase& db)
+{
+    const QString driver = db.driverName();
+    return SqlDialect(driver == QLatin1String("QSQLITE") ? Backend::SQLite
+                      : driver == QLatin1String("QPSQL") ? Backend::PostgreSQL
+                                                         : Backend::SqlServer);
+}
+
+} // namespace
+
 bool nextOrganisationKey(QSqlDatabase& db, QString* key, QString* error)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select max(gb_comp_no) from t_my_office")) || !q.next()) {
+    NumberAllocator numbers(db, dialectOf(db));
+    const auto next = numbers.propose(organisationKeys());
+    if (!next) {
         if (error)
-            *error = QStringLiteral("t_my_office: ") + q.lastError().text();
+            *error = QStringLiteral("t_my_office: ") + numbers.error();
         return false;
     }
-    const QString next = IncZeroPad(6, 1, q.value(0).toString());
-    if (next.size() > 6) {
-        if (error)
-            *error = QStringLiteral("더 이상 기관 키를 만들 수 없습니다 (999999까지 사용).");
-        return false;
-    }
-    *key = next;
+    *key = *next;
     return true;
 }
 
@@ -264,15 +280,32 @@ bool insertOrganisation(QSqlDatabase& db, Organisation* org, QString* error)
         org->accYear = QString::number(QDate::currentDate().year());
     if (org->busiNm.isEmpty())
         org->busiNm = QStringLiteral("일반사업");
-    if (org->compNo.isEmpty() && !nextOrganisationKey(db, &org->compNo, error))
+    if (org->compNo.isEmpty()) {
+        // Another program may add an organisation meanwhile: a clash moves on to the next key.
+        NumberAllocator numbers(db, dialectOf(db));
+        const NumberAllocator::Result key =
+            numbers.insert(organisationKeys(), [org](const QString& compNo) {
+                return SqlStatement(
+                    QStringLiteral("insert into t_my_office (gb_comp_no, comp_nm, acc_year, "
+                                   "busi_cd, use_yn, reg_date) values (?, ?, ?, ?, ?, ?)"),
+                    {compNo, org->compNm, org->accYear, org->busiCd, QStringLiteral("Y"), today()});
+            });
+        if (!key.ok) {
+            if (error)
+                *error = QStringLiteral("t_my_office: ") + key.error;
+            return false;
+        }
+        org->compNo = key.number;
+    } else if (!insert(db, QStringLiteral("t_my_office"),
+                       {QStringLiteral("gb_comp_no"), QStringLiteral("comp_nm"),
+                        QStringLiteral("acc_year"), QStringLiteral("busi_cd"),
+                        QStringLiteral("use_yn"), QStringLiteral("reg_date")},
+                       {org->compNo, org->compNm, org->accYear, org->busiCd, QStringLiteral("Y"),
+                        today()},
+                       error)) {
         return false;
+    }
     return insert(
-               db, QStringLiteral("t_my_office"),
-               {QStringLiteral("gb_comp_no"), QStringLiteral("comp_nm"), QStringLiteral("acc_year"),
-                QStringLiteral("busi_cd"), QStringLiteral("use_yn"), QStringLiteral("reg_date")},
-               {org->compNo, org->compNm, org->accYear, org->busiCd, QStringLiteral("Y"), today()},
-               error) &&
-           insert(
                db, QStringLiteral("t_busi_code"),
                {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"), QStringLiteral("busi_nm"),
                 QStringLiteral("sort_no"), QStringLiteral("use_yn"), QStringLiteral("reg_date")},

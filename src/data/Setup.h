@@ -35,7 +35,8 @@ bool testConnection(const QString& connectionText, QString* error);
 // A new SQLite file with the schema and one organisation; nothing is left on failure
 // (neither the file nor the folders made for it).
 bool createSqliteDatabase(const QString& file, Organisation* org, QString* error);
-// The key after the greatest stored one; false with the server's text when the read fails.
+// The key after the greatest stored one of six digits (keys of another shape do not count),
+// as the number allocator proposes it; false with the server's text when the read fails.
 bool nextOrganisationKey(QSqlDatabase& db, QString* key, QString* error);
 // In one transaction of its own, its commit checked; the key it used in org->compNo.
 // The administrator's password is stored trimmed (as sign-in compares it).

@@ -3,7 +3,9 @@
 #include "codes/CodeListScreen.h"
 #include "common/CommonUtil.h"
 #include "common/DataGrid.h"
+#include "data/Money.h"
 #include "data/TFDM.h"
+#include "entry/sql/ListColumns.h"
 #include "export/GridExcelExportWidgets.h"
 #include "ui/BoxWidth.h"
 
@@ -136,6 +138,7 @@ void TListScreen::form_clear()
 {
     edtSumm->clear();
     DBGrid1->clearRows();
+    m_total = 0;
     t_cnt->setText(QStringLiteral("0  건"));
     m01->setText(QStringLiteral("0]"));
     dressForClass();
@@ -150,10 +153,11 @@ void TListScreen::Query_refresh()
     else
         DBGrid1->clearRows();
     t_cnt->setText(QString::number(DBGrid1->rowCount()) + QStringLiteral("   건"));
-    // Whole won, added exactly.
+    // Whole won, added exactly, each amount read as the command line reads it.
     qint64 sum = 0;
     for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        sum += NumStrToInt64(DBGrid1->value(r, QStringLiteral("in_mon")).toString());
+        sum += Money::fromValue(DBGrid1->value(r, QStringLiteral("in_mon")));
+    m_total = sum;
     m01->setText(FormatAmount(sum) + u']');
 }
 
@@ -212,7 +216,9 @@ void TListScreen::BitBtnExcelClick()
     disconnect(watch);
     if (readFailed)
         return;
-    DBGridToExcel2(title, subtitle, *DBGrid1);
+    // The count and [합계] of the bottom panel follow the rows.
+    DBGridToExcel2(title, subtitle, *DBGrid1,
+                   {ListColumns::totalsLine(DBGrid1->rowCount(), m_total)});
 }
 
 void TListScreen::BitBtnCloseClick()

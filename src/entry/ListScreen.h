@@ -64,6 +64,7 @@ protected:
     QFrame* Panel2;
     QLabel* t_cnt;
     QLabel* m01;
+    qint64 m_total = 0; // [합계] of the last search
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

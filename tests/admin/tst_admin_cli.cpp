@@ -313,6 +313,37 @@ private slots:
             << QStringList{u"demo"_s, untouched(), u"--force"_s} << 1 << u"폴더"_s;
         QTest::newRow("settings from nonsense")
             << QStringList{u"write-settings"_s, u"nonsense"_s} << 2 << u"Provider"_s;
+        // audit reads its arguments as every other command does.
+        const QStringList trail = {
+            u"audit"_s,      db,        u"--org"_s,     u"000001"_s, u"--from"_s,
+            u"2026-01-01"_s, u"--to"_s, u"2026-12-31"_s};
+        QTest::newRow("audit option twice")
+            << trail + QStringList{u"--org"_s, u"000002"_s} << 2 << u"두 번 주었습니다: --org"_s;
+        QTest::newRow("audit option twice, second as name=value")
+            << trail + QStringList{u"--to=2026-06-30"_s} << 2 << u"두 번 주었습니다: --to"_s;
+        QTest::newRow("audit unknown option")
+            << trail + QStringList{u"--busi"_s, u"10"_s} << 2 << u"알 수 없는 옵션입니다: --busi"_s;
+        QTest::newRow("audit option without value")
+            << trail + QStringList{u"--out"_s} << 2 << u"값이 없습니다: --out"_s;
+        QTest::newRow("audit connection missing")
+            << QStringList{u"audit"_s} + trail.mid(2) << 2 << u"모자랍니다"_s;
+        QTest::newRow("audit two connections")
+            << trail + QStringList{db} << 2 << u"너무 많습니다"_s;
+        QTest::newRow("audit without org")
+            << QStringList{u"audit"_s, db, u"--from"_s, u"2026-01-01"_s, u"--to"_s, u"2026-01-02"_s}
+            << 2 << u"--org 옵션이 필요합니다"_s;
+        QTest::newRow("audit without end") << trail.mid(0, 6) << 2 << u"--to 옵션이 필요합니다"_s;
+        QTest::newRow("audit impossible date")
+            << QStringList{u"audit"_s,      db,        u"--org"_s,     u"000001"_s, u"--from"_s,
+                           u"2026-02-30"_s, u"--to"_s, u"2026-03-01"_s}
+            << 2 << u"--from 날짜를"_s;
+        QTest::newRow("audit reversed period")
+            << QStringList{u"audit"_s,      db,        u"--org"_s,     u"000001"_s, u"--from"_s,
+                           u"2026-03-02"_s, u"--to"_s, u"2026-03-01"_s}
+            << 2 << u"시작이 끝보다 늦습니다"_s;
+        QTest::newRow("audit unknown provider")
+            << QStringList{u"audit"_s, u"Provider=Oracle;Password="_s + kSecret} + trail.mid(2) << 2
+            << u"Provider"_s;
         QTest::newRow("settings without dir value")
             << QStringList{u"write-settings"_s, db, u"--dir"_s} << 2 << u"값이 없습니다"_s;
     }
@@ -336,6 +367,9 @@ private slots:
         QTest::newRow("--help") << QStringList{u"--help"_s};
         QTest::newRow("-h") << QStringList{u"-h"_s};
         QTest::newRow("after a command") << QStringList{u"add-org"_s, u"--help"_s};
+        QTest::newRow("after audit") << QStringList{u"audit"_s, u"--help"_s};
+        QTest::newRow("after audit's options")
+            << QStringList{u"audit"_s, u"-"_s, u"--org"_s, u"000001"_s, u"-h"_s};
     }
 
     void helpNamesEveryCommand()
@@ -344,9 +378,39 @@ private slots:
         const AdminRun r = AdminRun::of(args);
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.isEmpty());
-        for (const QString& command :
-             {u"init-db"_s, u"add-org"_s, u"demo"_s, u"write-settings"_s, u"--admin-password"_s})
+        for (const QString& command : {u"init-db"_s, u"add-org"_s, u"demo"_s, u"write-settings"_s,
+                                       u"--admin-password"_s, u"audit"_s})
             QVERIFY2(r.out.contains(command), qPrintable(command));
+    }
+
+    // audit takes "-" for a connection text on standard input, as every command does, so
+    // that a server's password never stands in the process list.
+    void auditReadsTheConnectionFromStandardInput()
+    {
+        const QString file = m_tmp.filePath(u"audit-stdin.db"_s);
+        QCOMPARE(AdminRun::of({u"demo"_s, file}).code, 0);
+        const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+        const QStringList args{u"audit"_s,  u"-"_s,          u"--org"_s, u"000001"_s,
+                               u"--from"_s, u"2000-01-01"_s, u"--to"_s,  today};
+        QProcess p;
+        p.start(QStringLiteral(NURISEM_ADMIN_EXE), args);
+        QVERIFY(p.waitForStarted());
+        p.write((ConnectionText::sqlite(file) + u'\n').toUtf8());
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString shown = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(shown.startsWith(u"일시,사용자ID,성명,"_s), qPrintable(shown.left(200)));
+
+        // Nothing on standard input: refused as a bad command line, nothing opened.
+        p.start(QStringLiteral(NURISEM_ADMIN_EXE), args);
+        QVERIFY(p.waitForStarted());
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(p.readAllStandardOutput().isEmpty());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(u"연결 문자열을 표준 입력에서 읽지 못했습니다"_s), qPrintable(err));
     }
 
     // main() hands over the arguments and the exit code, and prints Korean as UTF-8.

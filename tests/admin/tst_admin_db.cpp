@@ -148,6 +148,60 @@ private slots:
             u"000002"_s);
     }
 
+    // Organisation keys come from the number allocator: six digits after the greatest of
+    // that shape. A key of another shape (generate accepts "99") once made every add-org
+    // after the first fail with "UNIQUE constraint failed".
+    void addOrgKeysAfterOtherShapes_data()
+    {
+        QTest::addColumn<QString>("generated");    // the key given to generate, if any
+        QTest::addColumn<QStringList>("stored");   // keys stored beforehand
+        QTest::addColumn<QStringList>("expected"); // the keys of three add-orgs
+
+        const QStringList next{u"000001"_s, u"000002"_s, u"000003"_s};
+        QTest::newRow("after generate --org 99") << u"99"_s << QStringList{} << next;
+        QTest::newRow("after generate --org 7") << u"7"_s << QStringList{} << next;
+        QTest::newRow("after generate --org AB12") << u"AB12"_s << QStringList{} << next;
+        QTest::newRow("beside six digits") << u"99"_s << QStringList{u"000041"_s, u"00042"_s}
+                                           << QStringList{u"000042"_s, u"000043"_s, u"000044"_s};
+        // More keys of another shape than the allocator reads at once sort before the
+        // digits: its first try clashes, and it moves on inside the same transaction.
+        QStringList crowded{u"000001"_s};
+        for (int i = 0; i < 25; ++i)
+            crowded << u"Z%1"_s.arg(i, 5, 10, QLatin1Char('0'));
+        QTest::newRow("crowded by letters")
+            << QString() << crowded << QStringList{u"000002"_s, u"000003"_s, u"000004"_s};
+    }
+
+    void addOrgKeysAfterOtherShapes()
+    {
+        QFETCH(QString, generated);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, expected);
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        for (const QString& key : stored)
+            QVERIFY(db.exec(u"insert into t_my_office(gb_comp_no, comp_nm) values(?, ?)"_s,
+                            {key, u"기관 "_s + key}));
+        if (!generated.isEmpty()) {
+            const AdminRun g =
+                AdminRun::of({u"generate"_s, db.connectionText(), u"--org"_s, generated,
+                              u"--lines"_s, u"20"_s, u"--years"_s, u"1"_s});
+            QVERIFY2(g.code == 0, qPrintable(g.err));
+        }
+        const int before = db.count(u"t_my_office"_s);
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const AdminRun r = AdminRun::of(
+                {u"add-org"_s, db.connectionText(), u"--name"_s, u"새기관%1"_s.arg(i),
+                 u"--admin-id"_s, u"newadmin%1"_s.arg(i), u"--admin-password"_s, u"pw1"_s});
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            QVERIFY2(r.out.contains(u"기관 키: "_s + expected.at(i)), qPrintable(r.out));
+            QCOMPARE(db.scalar(u"select gb_comp_no from t_employee where emp_id = ?"_s,
+                               {u"newadmin%1"_s.arg(i)}),
+                     expected.at(i));
+        }
+        QCOMPARE(db.count(u"t_my_office"_s), before + int(expected.size()));
+    }
+
     void addOrgRefusesIdTakenInAnotherOrganisation()
     {
         TestDb db;

@@ -4,6 +4,9 @@
 #include "AdminRun.h"
 #include "TestDb.h"
 
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
@@ -45,9 +48,18 @@ private slots:
     void sameSeedSameData();
     void organisationHangsTogether();
     void joinsAnOrganisationMadeByAddOrg();
+    void everyValueHasItsShape_data();
+    void everyValueHasItsShape();
+    void everyYearIsBelievable();
     void refusals_data();
     void refusals();
     void refusesAnOrganisationWithData();
+    void cleanupTestCase() { m_generated.reset(); }
+
+private:
+    // One generated organisation for the checks that only read it.
+    const TestDb& generated();
+    std::unique_ptr<TestDb> m_generated;
 };
 
 void TestAdminGenerate::initTestCase()
@@ -144,6 +156,131 @@ void TestAdminGenerate::organisationHangsTogether()
     QCOMPARE(db.scalar("select min(substr(in_date, 1, 4)) from t_acc_mst"),
              QString::number(year - 2));
     QCOMPARE(db.scalar("select max(substr(in_date, 1, 4)) from t_acc_mst"), QString::number(year));
+}
+
+const TestDb& TestAdminGenerate::generated()
+{
+    if (!m_generated) {
+        m_generated = std::make_unique<TestDb>();
+        const AdminRun r = generate(
+            *m_generated, {"--org", "000009", "--lines", "6000", "--years", "2", "--seed", "5"});
+        if (r.code != 0)
+            qWarning("generate: %s", qPrintable(r.err));
+    }
+    return *m_generated;
+}
+
+void TestAdminGenerate::everyValueHasItsShape_data()
+{
+    // A statement giving every stored value of one kind, and the shape each must have.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("shape");
+    const QString day = "(19|20)[0-9]{2}(0[1-9]|1[0-2])[0-3][0-9]";
+    const QString reg = "(19|20)[0-9]{2}-(0[1-9]|1[0-2])-[0-3][0-9]";
+    const QString org = " where gb_comp_no = '000009'";
+    for (const char* column : {"in_date", "appr_date", "cash_date"})
+        QTest::addRow("t_acc_mst.%s", column)
+            << QString("select %1 from t_acc_mst").arg(column) + org << day;
+    QTest::newRow("t_budg_mst.in_date")
+        << "select in_date from t_budg_mst" + org << "(19|20)[0-9]{2}0102";
+    // A document number is its date and a four-digit number from 0001.
+    for (const char* table : {"t_acc_mst", "t_budg_mst"})
+        QTest::addRow("%s.acc_no", table)
+            << QString("select acc_no || '|' || in_date from %1").arg(table) + org
+            << "(?<d>[0-9]{8})(?!0000)[0-9]{4}\\|\\k<d>";
+    for (const char* table : {"t_acc_dtl", "t_budg_dtl"})
+        QTest::addRow("%s.seq_no", table)
+            << QString("select seq_no from %1").arg(table) + org << "(?!00)[0-9]{2}";
+    for (const char* table : {"t_acc_mst", "t_acc_dtl", "t_budg_mst", "t_budg_dtl", "t_budg_code",
+                              "t_acc_code", "t_busi_code"})
+        QTest::addRow("%s.reg_date", table)
+            << QString("select reg_date from %1").arg(table) + org << reg;
+    // A line is registered on its document's date.
+    QTest::newRow("t_acc_mst.reg_date is in_date")
+        << "select replace(reg_date, '-', '') || '|' || in_date from t_acc_mst" + org
+        << "([0-9]{8})\\|\\1";
+    QTest::newRow("t_acc_dtl.in_mon")
+        << "select cast(in_mon as varchar(20)) from t_acc_dtl" + org << "[1-9][0-9]{0,11}";
+    QTest::newRow("t_budg_dtl.pri_mon")
+        << "select cast(pri_mon as varchar(20)) from t_budg_dtl" + org << "[1-9][0-9]{0,11}";
+    QTest::newRow("t_budg_dtl.in_mon")
+        << "select cast(in_mon as varchar(20)) from t_budg_dtl" + org << "[0-9]{1,12}";
+    // Partners on expense lines only.
+    QTest::newRow("t_acc_dtl.comp_no")
+        << "select clss_cd || '|' || coalesce(comp_no, '') from t_acc_dtl" + org
+        << "10\\||20\\|[0-9]{6}";
+    QTest::newRow("t_company.comp_no") << "select comp_no from t_company" + org << "[0-9]{6}";
+    // 관 two digits, 항 three, 목 five: each under its parent's.
+    QTest::newRow("t_budg_code.gov_cd")
+        << "select c.lvl_cd || '|' || c.gov_cd || '|' || coalesce(p.gov_cd, '') from "
+           "t_budg_code c left join t_budg_code p on p.gb_comp_no = c.gb_comp_no and "
+           "p.busi_cd = c.busi_cd and p.clss_cd = c.clss_cd and p.chld_cd = c.prts_cd "
+           "where c.gb_comp_no = '000009'"
+        << "2\\|[0-9]{2}\\||3\\|(?<h>[0-9]{2})[0-9]\\|\\k<h>|4\\|(?<m>[0-9]{3})[0-9]{2}\\|\\k<m>";
+}
+
+void TestAdminGenerate::everyValueHasItsShape()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, shape);
+    const TestDb& db = generated();
+    QVERIFY(db.ok());
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(shape));
+    QVERIFY2(whole.isValid(), qPrintable(whole.errorString()));
+    const int firstYear = QDate::currentDate().year() - 1;
+    QSqlQuery q(db.db());
+    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    int values = 0;
+    while (q.next()) {
+        const QString v = q.value(0).toString();
+        ++values;
+        QVERIFY2(whole.match(v).hasMatch(), qPrintable(v));
+        // A date is a day of the calendar, within the generated years.
+        const QString date = v.left(10).remove(u'-');
+        if (shape.startsWith("(19|20)")) {
+            const QDate d = QDate::fromString(date.left(8), "yyyyMMdd");
+            QVERIFY2(d.isValid(), qPrintable(v));
+            QVERIFY2(d.year() >= firstYear && d.year() <= firstYear + 1, qPrintable(v));
+        }
+    }
+    QVERIFY(values > 0);
+}
+
+// As a centre's books are: in each business and year, income and expense of the same order,
+// and a budget line for every revenue item, the items budget documents name.
+void TestAdminGenerate::everyYearIsBelievable()
+{
+    const TestDb& db = generated();
+    QVERIFY(db.ok());
+    QSqlQuery q(db.db());
+    QVERIFY2(q.exec("select busi_cd, substr(acc_no, 1, 4), "
+                    "sum(case when clss_cd = '10' then in_mon else 0 end), "
+                    "sum(case when clss_cd = '20' then in_mon else 0 end) "
+                    "from t_acc_dtl where gb_comp_no = '000009' "
+                    "group by busi_cd, substr(acc_no, 1, 4)"),
+             qPrintable(q.lastError().text()));
+    int years = 0;
+    while (q.next()) {
+        ++years;
+        const double income = q.value(2).toDouble(), expense = q.value(3).toDouble();
+        const QString what = q.value(0).toString() + ' ' + q.value(1).toString() + ": " +
+                             QString::number(income, 'f', 0) + " / " +
+                             QString::number(expense, 'f', 0);
+        QVERIFY2(expense > 0 && income / expense > 0.5 && income / expense < 2.0, qPrintable(what));
+    }
+    QCOMPARE(years, 3 * 2);
+
+    // Every revenue item of every business, every year: a budget line with an amount.
+    const QString items = db.scalar("select count(*) from t_budg_code where gb_comp_no = "
+                                    "'000009' and clss_cd = '10' and lvl_cd = '4'");
+    QVERIFY(items.toInt() >= 3 * 8);
+    QCOMPARE(db.scalar("select count(distinct c.busi_cd || c.chld_cd || substr(m.in_date, 1, 4)) "
+                       "from t_budg_code c join t_budg_mst m on m.gb_comp_no = c.gb_comp_no and "
+                       "m.busi_cd = c.busi_cd and m.chld_cd = c.chld_cd join t_budg_dtl d on "
+                       "d.gb_comp_no = m.gb_comp_no and d.busi_cd = m.busi_cd and d.acc_no = "
+                       "m.acc_no where c.gb_comp_no = '000009' and c.clss_cd = '10' and "
+                       "c.lvl_cd = '4' and d.pri_mon > 0"),
+             QString::number(items.toInt() * 2));
 }
 
 void TestAdminGenerate::joinsAnOrganisationMadeByAddOrg()

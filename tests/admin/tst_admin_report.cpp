@@ -20,6 +20,7 @@
 #include "statements/YearStatements.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -401,6 +402,17 @@ void TestAdminReport::reportIsTheScreensExport()
     QCOMPARE(sheetRows(got.sheet(0), 1), sheetRows(expected.sheet(0), 1));
     QCOMPARE(got.sheet(0).rowCount(), expected.sheet(0).rowCount());
     QVERIFY(got.sheet(0).rowCount() >= 3 + rows);
+    // The lines under the rows: a list's are the count and [합계] of its bottom panel.
+    QStringList trailer;
+    for (int r = 3 + rows + 1; r <= expected.sheet(0).rowCount(); ++r)
+        trailer << expected.sheet(0).text(r, 1);
+    if (list) {
+        const QString count = s->findChild<QLabel*>("t_cnt")->text().simplified();
+        const QString total = s->findChild<QLabel*>("m01")->text();
+        QCOMPARE(count, QString::number(rows) + " 건");
+        QVERIFY2(total != "0]", qPrintable(total));
+        QCOMPARE(trailer, QStringList{count + "  [합계 " + total});
+    }
 
     // .csv: a byte-order mark, then the column titles and the same cells.
     const QString csv = m_out.filePath(name + ".csv");
@@ -421,8 +433,9 @@ void TestAdminReport::reportIsTheScreensExport()
     const QByteArray pdfBytes = pdfFile.readAll();
     QVERIFY(pdfBytes.startsWith("%PDF-"));
     DataGridRows gridRows(*grid->gridModel());
-    const LaidReport printed = LayOutReport(GridReportDocument(
-        expected.sheet(0).text(1, 1), expected.sheet(0).text(2, 1), grid->columns(), gridRows));
+    const LaidReport printed =
+        LayOutReport(GridReportDocument(expected.sheet(0).text(1, 1), expected.sheet(0).text(2, 1),
+                                        grid->columns(), gridRows, QDate::currentDate(), trailer));
     QVERIFY(printed.pageCount() > 0);
     QCOMPARE(pdfPages(pdfBytes), printed.pageCount());
 }

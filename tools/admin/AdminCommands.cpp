@@ -303,7 +303,8 @@ int AdminCommands::run(const QStringList& args)
         if (command != QLatin1String("demo") && a.positional.value(0) == QLatin1String("-")) {
             QString text;
             if (!SecretInput::readStdinLine(QStringLiteral("연결 문자열: "), &text, &error)) {
-                code = badUsage(error);
+                code = badUsage(QStringLiteral("연결 문자열을 표준 입력에서 읽지 못했습니다 (") +
+                                error + u')');
                 return false;
             }
             a.positional[0] = text;
@@ -311,8 +312,18 @@ int AdminCommands::run(const QStringList& args)
         return true;
     };
 
-    if (command == QLatin1String("audit"))
-        return AuditCommand::run(args.mid(1), m_out, m_err);
+    if (command == QLatin1String("audit")) {
+        if (!parse({QStringLiteral("org"), QStringLiteral("from"), QStringLiteral("to"),
+                    QStringLiteral("out")},
+                   {}, 1))
+            return code;
+        AuditOptions o;
+        o.org = a.values.value(QStringLiteral("org"));
+        o.from = a.values.value(QStringLiteral("from"));
+        o.to = a.values.value(QStringLiteral("to"));
+        o.out = a.values.value(QStringLiteral("out"));
+        return audit(a.positional.at(0), o);
+    }
     if (command == QLatin1String("init-db")) {
         if (!parse({}, {}, 1))
             return code;

@@ -5,6 +5,7 @@
 
 #include "data/Setup.h"
 
+#include "AuditCommand.h"
 #include "GenerateCommand.h"
 #include "ReportCommand.h"
 
@@ -38,6 +39,7 @@ public:
     int writeSettings(const QString& connection, const QString& dir);
     int generate(const QString& connection, const GenerateOptions& options);
     int report(const QString& connection, const ReportOptions& options);
+    int audit(const QString& connection, const AuditOptions& options);
 
     static QString usage();
     // The report names with what each holds, for the help.

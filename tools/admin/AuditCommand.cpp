@@ -1,4 +1,5 @@
 #include "AuditCommand.h"
+#include "AdminCommands.h"
 
 #include "common/CsvText.h"
 #include "common/WholeFile.h"
@@ -16,28 +17,6 @@
 
 namespace AuditCommand {
 
-namespace {
-
-enum Code
-{
-    Ok = 0,
-    Failed = 1,
-    BadUsage = 2,
-    NotFound = 3
-};
-
-QString csvField(const QString& text)
-{
-    return CsvTextField(text);
-}
-
-bool isDate(const QString& text)
-{
-    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
-}
-
-} // namespace
-
 QString usage()
 {
     return QStringLiteral("  audit CONNECTION --org KEY --from yyyy-MM-dd --to yyyy-MM-dd "
@@ -47,76 +26,57 @@ QString usage()
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    QString connection;
-    QHash<QString, QString> values;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString a = args.at(i);
-        if (a.startsWith(QStringLiteral("--"))) {
-            const QString name = a.mid(2).section(u'=', 0, 0);
-            if (!QStringList{QStringLiteral("org"), QStringLiteral("from"), QStringLiteral("to"),
-                             QStringLiteral("out")}
-                     .contains(name)) {
-                err << QStringLiteral("audit: 알 수 없는 옵션입니다: ") << a << Qt::endl;
-                return BadUsage;
-            }
-            if (a.contains(u'='))
-                values.insert(name, a.section(u'=', 1));
-            else if (i + 1 < args.size())
-                values.insert(name, args.at(++i));
-            else {
-                err << QStringLiteral("audit: ") << a << QStringLiteral(" 옵션에 값이 없습니다.")
-                    << Qt::endl;
-                return BadUsage;
-            }
-        } else if (connection.isEmpty()) {
-            connection = a;
-        } else {
-            err << QStringLiteral("audit: 인자가 너무 많습니다.") << Qt::endl;
-            return BadUsage;
-        }
+    AdminCommands commands(out, err);
+    return commands.run(QStringList{QStringLiteral("audit")} + args);
+}
+
+} // namespace AuditCommand
+
+int AdminCommands::audit(const QString& connection, const AuditOptions& o)
+{
+    if (o.org.isEmpty())
+        return badUsage(QStringLiteral("audit: --org 옵션이 필요합니다."));
+    QDate period[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString& text = i == 0 ? o.from : o.to;
+        const QString option = i == 0 ? QStringLiteral("--from") : QStringLiteral("--to");
+        if (text.isEmpty())
+            return badUsage(QStringLiteral("audit: ") + option +
+                            QStringLiteral(" 옵션이 필요합니다."));
+        period[i] = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (!period[i].isValid())
+            return badUsage(QStringLiteral("audit: ") + option +
+                            QStringLiteral(" 날짜를 yyyy-MM-dd로 주십시오: ") + text);
     }
-    if (connection.isEmpty() || !values.contains(QStringLiteral("org"))) {
-        err << QStringLiteral("audit: 연결 문자열과 --org가 필요합니다.\n") << usage();
+    if (period[0] > period[1])
+        return badUsage(QStringLiteral("audit: 기간의 시작이 끝보다 늦습니다: ") + o.from + u'~' +
+                        o.to);
+    if (!checkConnection(connection))
         return BadUsage;
-    }
-    for (const QString& d : {QStringLiteral("from"), QStringLiteral("to")})
-        if (!isDate(values.value(d))) {
-            err << QStringLiteral("audit: --") << d
-                << QStringLiteral(" 날짜를 yyyy-MM-dd로 주세요.") << Qt::endl;
-            return BadUsage;
-        }
 
     LoginContext login;
-    login.gComp_no = values.value(QStringLiteral("org"));
+    login.gComp_no = o.org;
     TFDM dm(login);
-    if (!dm.openReadOnly(connection)) {
-        err << QStringLiteral("데이터베이스에 연결하지 못했습니다: ") << dm.lastError() << Qt::endl;
-        return Failed;
-    }
+    if (!dm.openReadOnly(connection))
+        return failed(QStringLiteral("데이터베이스에 연결하지 못했습니다: ") + dm.lastError());
     bool ok = false;
     const QString name = dm.lookup(
         SqlStatement(QStringLiteral("select comp_nm from t_my_office where gb_comp_no = ?"),
                      {login.gComp_no}),
         &ok);
-    if (!ok) {
-        err << dm.lastError() << Qt::endl;
-        return Failed;
-    }
-    if (name.isEmpty()) {
-        err << QStringLiteral("그런 기관이 없습니다: ") << login.gComp_no << Qt::endl;
-        return NotFound;
-    }
+    if (!ok)
+        return failed(dm.lastError());
+    if (name.isEmpty())
+        return notFound(QStringLiteral("그런 기관이 없습니다: ") + login.gComp_no);
 
     AuditQuery::Filter filter;
-    filter.from = values.value(QStringLiteral("from"));
-    filter.to = values.value(QStringLiteral("to"));
+    filter.from = o.from;
+    filter.to = o.to;
     QSqlQuery q = dm.runQuery(AuditQuery::list(LoginScope::of(login), filter), &ok);
-    if (!ok) {
-        err << dm.lastError() << Qt::endl;
-        return Failed;
-    }
+    if (!ok)
+        return failed(dm.lastError());
 
-    const QString path = values.value(QStringLiteral("out"));
+    const QString path = o.out;
     int rows = 0;
     // The CSV lines through `put`; false as soon as one cannot be written.
     const auto writeLines = [&](const std::function<bool(const QString&)>& put) {
@@ -128,12 +88,12 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             QStringList fields;
             for (const char* column : {"audit_time", "emp_id", "emp_nm", "busi_cd", "table_nm",
                                        "row_key", "action_nm", "old_values", "new_values"})
-                fields << csvField(q.value(QString::fromLatin1(column)).toString());
+                fields << CsvTextField(q.value(QString::fromLatin1(column)).toString());
             const QString table = q.value(QStringLiteral("table_nm")).toString();
-            fields << csvField(AuditQuery::tableCaption(table))
-                   << csvField(AuditQuery::rowText(
-                          table, q.value(QStringLiteral("row_key")).toString()))
-                   << csvField(AuditQuery::changeText(
+            fields << CsvTextField(AuditQuery::tableCaption(table))
+                   << CsvTextField(
+                          AuditQuery::rowText(table, q.value(QStringLiteral("row_key")).toString()))
+                   << CsvTextField(AuditQuery::changeText(
                           table, q.value(QStringLiteral("old_values")).toString(),
                           q.value(QStringLiteral("new_values")).toString()));
             if (!put(fields.join(u',') + u'\n'))
@@ -146,17 +106,14 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     if (path.isEmpty()) {
         // A refused write (a full disk behind a redirection) is a failure, never a cut file
         // and exit 0.
-        const bool ok = writeLines([&out](const QString& line) {
-            out << line;
-            return out.status() == QTextStream::Ok;
+        const bool ok = writeLines([this](const QString& line) {
+            m_out << line;
+            return m_out.status() == QTextStream::Ok;
         });
-        out.flush();
-        if (!ok || out.status() != QTextStream::Ok || std::fflush(stdout) != 0 ||
-            std::ferror(stdout)) {
-            err << QStringLiteral("표준 출력에 쓰지 못했습니다: ") << FileErrorText(errno)
-                << Qt::endl;
-            return Failed;
-        }
+        m_out.flush();
+        if (!ok || m_out.status() != QTextStream::Ok || std::fflush(stdout) != 0 ||
+            std::ferror(stdout))
+            return failed(QStringLiteral("표준 출력에 쓰지 못했습니다: ") + FileErrorText(errno));
         return Ok;
     }
     const bool written = WriteFileWhole(
@@ -185,13 +142,9 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
                    flush();
         },
         &error);
-    if (!written) {
-        err << QStringLiteral("파일을 쓰지 못했습니다: ") << path << '\n' << error << Qt::endl;
-        return Failed;
-    }
-    err << name << QStringLiteral(": 변경 이력 ") << rows << QStringLiteral("건을 ") << path
-        << QStringLiteral("에 썼습니다.") << Qt::endl;
+    if (!written)
+        return failed(QStringLiteral("파일을 쓰지 못했습니다: ") + path + u'\n' + error);
+    m_err << name << QStringLiteral(": 변경 이력 ") << rows << QStringLiteral("건을 ") << path
+          << QStringLiteral("에 썼습니다.") << Qt::endl;
     return Ok;
 }
-
-} // namespace AuditCommand

@@ -3,14 +3,24 @@
 //   audit CONNECTION --org KEY --from yyyy-MM-dd --to yyyy-MM-dd [--out FILE]
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 class QTextStream;
 
+// The options as the command line gives them.
+struct AuditOptions
+{
+    QString org;
+    QString from; // yyyy-MM-dd
+    QString to;
+    QString out; // empty: standard output
+};
+
 namespace AuditCommand {
 
-// args: what follows "audit". The exit code of AdminCommands (0 done, 1 failed, 2 bad
-// usage, 3 no such organisation).
+// args: what follows "audit", read as `nurisem-admin audit ARGS` reads them (the one
+// argument parser of every command). The exit code of AdminCommands.
 int run(const QStringList& args, QTextStream& out, QTextStream& err);
 QString usage();
 

@@ -6,6 +6,7 @@
 #include "data/ConnectionText.h"
 #include "data/LoginContext.h"
 #include "data/LoginScope.h"
+#include "data/Money.h"
 #include "data/Schema.h"
 #include "data/TFDM.h"
 #include "entry/sql/BudgetSql.h"
@@ -384,6 +385,17 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
                 total += LedgerSql::money(q.value(QStringLiteral("in_mon"))) -
                          LedgerSql::money(q.value(QStringLiteral("out_mon")));
         plan.trailer = {LedgerSql::ledgerTotalLine(total)};
+    }
+    // The lists' count and [합계] as their screens add them up: the rows' in_mon.
+    if (name == QLatin1String("budget-list") || name == QLatin1String("income-list") ||
+        name == QLatin1String("expense-list")) {
+        QSqlQuery q = dm.streamQuery(plan.statement, &ok);
+        if (!ok)
+            return failed(QStringLiteral("합계를 읽지 못했습니다: ") + dm.lastError());
+        qint64 lines = 0, total = 0;
+        for (; q.next(); ++lines)
+            total += Money::fromValue(q.value(QStringLiteral("in_mon")));
+        plan.trailer = {ListColumns::totalsLine(lines, total)};
     }
     const QString subtitle = plan.subtitle + QStringLiteral(", 출력일: ") +
                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));

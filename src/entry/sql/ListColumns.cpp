@@ -1,5 +1,7 @@
 #include "entry/sql/ListColumns.h"
 
+#include "common/CommonUtil.h"
+
 namespace ListColumns {
 
 namespace {
@@ -53,6 +55,11 @@ GridColumns resolutionList(const QString& clss)
         if (c.field == QLatin1String("acc_cd") || c.field == QLatin1String("acc_nm"))
             c.hidden = income;
     return columns;
+}
+
+QString totalsLine(qint64 count, qint64 total)
+{
+    return QStringLiteral("%1 건  [합계 %2]").arg(count).arg(FormatAmount(total));
 }
 
 } // namespace ListColumns
