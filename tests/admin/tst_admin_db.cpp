@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -27,6 +28,29 @@ private slots:
     {
         if (!TestDb::skipReason().isEmpty())
             QSKIP(qPrintable(TestDb::skipReason()));
+    }
+
+    // A database an older version made gains the new tables and columns once; its rows keep
+    // their values, and a second run has nothing to do.
+    void upgradeDbAddsWhatANewerVersionNeeds()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        for (const QString& ddl : {u"drop table t_budg_ver"_s, u"drop table t_budg_trans"_s,
+                                   u"alter table t_budg_mst drop column ver_no"_s}) {
+            QSqlQuery q(db.db());
+            QVERIFY2(q.exec(ddl), qPrintable(q.lastError().text()));
+        }
+        QVERIFY(db.exec(u"insert into t_budg_mst(gb_comp_no, busi_cd, chld_cd, acc_no, in_date) "
+                        "values('000001', '10', '00003', '202601020001', '20260102')"_s));
+        const AdminRun first = AdminRun::of({u"upgrade-db"_s, db.connectionText()});
+        QCOMPARE(first.code, 0);
+        QVERIFY2(first.out.contains(u"더했습니다"_s), qPrintable(first.out + first.err));
+        QCOMPARE(db.scalar(u"select ver_no from t_budg_mst"_s), u"0"_s);
+        QCOMPARE(db.count(u"t_budg_ver"_s), 0);
+        const AdminRun second = AdminRun::of({u"upgrade-db"_s, db.connectionText()});
+        QCOMPARE(second.code, 0);
+        QVERIFY2(second.out.contains(u"이미 새 판"_s), qPrintable(second.out + second.err));
     }
 
     void initDbCreatesTablesOnceThenRefuses()

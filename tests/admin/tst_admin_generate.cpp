@@ -134,22 +134,27 @@ void TestAdminGenerate::organisationHangsTogether()
         QCOMPARE(db.count(table, "gb_comp_no = '000009' and (length(acc_no) <> 12 or "
                                  "length(in_date) <> 8 or substr(acc_no, 1, 8) <> in_date)"),
                  0);
-    QCOMPARE(db.count("t_budg_mst", "gb_comp_no = '000009' and substr(in_date, 5, 4) <> '0102'"),
+    // 본예산 documents on 2 January, the 1차 추경's on 10 June.
+    QCOMPARE(db.count("t_budg_mst", "gb_comp_no = '000009' and not ((substr(in_date, 5, 4) = "
+                                    "'0102' and ver_no = 0) or (substr(in_date, 5, 4) = '0610' "
+                                    "and ver_no = 1))"),
              0);
+    // Each year and business: a confirmed 본예산 and 1차 추경.
+    QCOMPARE(db.count("t_budg_ver", "gb_comp_no = '000009' and state_cd = 'C'"), 3 * 3 * 2);
     // Resolutions name level-4 expenditure items of their own business.
     QCOMPARE(db.count("t_acc_mst m",
                       "m.gb_comp_no = '000009' and not exists (select 1 from t_budg_code c where "
                       "c.gb_comp_no = m.gb_comp_no and c.busi_cd = m.busi_cd and c.chld_cd = "
                       "m.chld_cd and c.clss_cd = '20' and c.lvl_cd = '4')"),
              0);
-    // Budget documents of revenue items, every year and business.
+    // Budget documents of revenue and expenditure items, every year and business.
     QCOMPARE(db.scalar("select count(distinct busi_cd || substr(in_date, 1, 4)) from t_budg_mst "
                        "where gb_comp_no = '000009'"),
              QStringLiteral("9"));
     QCOMPARE(db.count("t_budg_mst m",
                       "m.gb_comp_no = '000009' and not exists (select 1 from t_budg_code c where "
                       "c.gb_comp_no = m.gb_comp_no and c.busi_cd = m.busi_cd and c.chld_cd = "
-                      "m.chld_cd and c.clss_cd = '10' and c.lvl_cd = '4')"),
+                      "m.chld_cd and c.clss_cd in ('10', '20') and c.lvl_cd = '4')"),
              0);
     // Lines of every year, the last being the current one.
     const int year = QDate::currentDate().year();
@@ -182,7 +187,7 @@ void TestAdminGenerate::everyValueHasItsShape_data()
         QTest::addRow("t_acc_mst.%s", column)
             << QString("select %1 from t_acc_mst").arg(column) + org << day;
     QTest::newRow("t_budg_mst.in_date")
-        << "select in_date from t_budg_mst" + org << "(19|20)[0-9]{2}0102";
+        << "select in_date from t_budg_mst" + org << "(19|20)[0-9]{2}(0102|0610)";
     // A document number is its date and a four-digit number from 0001.
     for (const char* table : {"t_acc_mst", "t_budg_mst"})
         QTest::addRow("%s.acc_no", table)
@@ -202,7 +207,7 @@ void TestAdminGenerate::everyValueHasItsShape_data()
     QTest::newRow("t_acc_dtl.in_mon")
         << "select cast(in_mon as varchar(20)) from t_acc_dtl" + org << "[1-9][0-9]{0,11}";
     QTest::newRow("t_budg_dtl.pri_mon")
-        << "select cast(pri_mon as varchar(20)) from t_budg_dtl" + org << "[1-9][0-9]{0,11}";
+        << "select cast(pri_mon as varchar(20)) from t_budg_dtl" + org << "-?[1-9][0-9]{0,11}";
     QTest::newRow("t_budg_dtl.in_mon")
         << "select cast(in_mon as varchar(20)) from t_budg_dtl" + org << "[0-9]{1,12}";
     // Partners on expense lines only.
@@ -281,6 +286,15 @@ void TestAdminGenerate::everyYearIsBelievable()
                        "m.acc_no where c.gb_comp_no = '000009' and c.clss_cd = '10' and "
                        "c.lvl_cd = '4' and d.pri_mon > 0"),
              QString::number(items.toInt() * 2));
+    // Every expenditure item spent on in a year has a 본예산 line that year.
+    QCOMPARE(db.count("t_acc_mst a",
+                      "a.gb_comp_no = '000009' and a.clss_cd = '20' and not exists (select 1 "
+                      "from t_budg_mst m join t_budg_dtl d on d.gb_comp_no = m.gb_comp_no and "
+                      "d.busi_cd = m.busi_cd and d.acc_no = m.acc_no where m.gb_comp_no = "
+                      "a.gb_comp_no and m.busi_cd = a.busi_cd and m.chld_cd = a.chld_cd and "
+                      "m.ver_no = 0 and substr(m.in_date, 1, 4) = substr(a.in_date, 1, 4) and "
+                      "d.pri_mon > 0)"),
+             0);
 }
 
 void TestAdminGenerate::joinsAnOrganisationMadeByAddOrg()

@@ -175,6 +175,9 @@ QString AdminCommands::usage()
         "  init-db CONNECTION\n"
         "      빈 데이터베이스에 테이블을 만듭니다. SQLite 파일은 새로 만들고, PostgreSQL\n"
         "      데이터베이스는 미리 있어야 합니다. 테이블이 이미 있으면 거절합니다.\n"
+        "  upgrade-db CONNECTION\n"
+        "      이전 판이 만든 데이터베이스에 새 판의 테이블과 열을 한 번에 더합니다(프로그램도\n"
+        "      시작할 때 합니다). 있는 자료는 바꾸지 않습니다.\n"
         "  add-org CONNECTION --name 기관명 --admin-id ID [--password-fd N]\n"
         "          [--year YYYY] [--business-code CD] [--business-name 사업명]\n"
         "          [--admin-name 이름]\n"
@@ -329,6 +332,11 @@ int AdminCommands::run(const QStringList& args)
             return code;
         return initDb(a.positional.at(0));
     }
+    if (command == QLatin1String("upgrade-db")) {
+        if (!parse({}, {}, 1))
+            return code;
+        return upgradeDb(a.positional.at(0));
+    }
     if (command == QLatin1String("add-org")) {
         if (!parse({QStringLiteral("name"), QStringLiteral("admin-id"),
                     QStringLiteral("admin-password"), QStringLiteral("password-fd"),
@@ -422,6 +430,33 @@ int AdminCommands::initDb(const QString& connection)
     if (!Schema::create(c.db(), ct.backend(), &error))
         return failed(QStringLiteral("테이블을 만들지 못했습니다: ") + error);
     m_out << QStringLiteral("테이블을 만들었습니다: ") << describe(ct) << '\n';
+    m_out.flush();
+    return Ok;
+}
+
+int AdminCommands::upgradeDb(const QString& connection)
+{
+    if (!checkConnection(connection))
+        return BadUsage;
+    const ConnectionText ct = ConnectionText::parse(connection);
+    ScopedConnection c;
+    QString error;
+    if (!c.open(connection, &error))
+        return failed(QStringLiteral("데이터베이스에 연결하지 못했습니다 (") + describe(ct) +
+                      QStringLiteral("): ") + error);
+    QString unreadable;
+    if (!Schema::exists(c.db(), &unreadable))
+        return failed(unreadable.isEmpty()
+                          ? QStringLiteral("테이블이 없는 데이터베이스입니다 (") + describe(ct) +
+                                QStringLiteral("). 먼저 init-db로 만드십시오.")
+                          : QStringLiteral("데이터베이스를 읽을 수 없습니다 (") + describe(ct) +
+                                QStringLiteral("): ") + unreadable);
+    bool changed = false;
+    if (!Schema::upgrade(c.db(), ct.backend(), &error, &changed))
+        return failed(QStringLiteral("데이터베이스를 새 판에 맞추지 못했습니다: ") + error);
+    m_out << (changed ? QStringLiteral("새 판의 테이블과 열을 더했습니다: ")
+                      : QStringLiteral("이미 새 판입니다: "))
+          << describe(ct) << '\n';
     m_out.flush();
     return Ok;
 }

@@ -33,6 +33,7 @@ public:
     int run(const QStringList& args);
 
     int initDb(const QString& connection);
+    int upgradeDb(const QString& connection);
     int addOrg(const QString& connection, Setup::Organisation org);
     int demo(const QString& path, bool force);
     // An empty dir means SettingsDir(), where the program looks.

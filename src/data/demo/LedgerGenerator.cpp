@@ -196,7 +196,10 @@ public:
                          "acc_nm", "sort_no", "use_yn", "reg_date"})),
           m_budgMst(db, QStringLiteral("t_budg_mst"),
                     columns({"gb_comp_no", "busi_cd", "chld_cd", "acc_no", "in_date", "emp_no",
-                             "reg_date"})),
+                             "reg_date", "ver_no"})),
+          m_ver(db, QStringLiteral("t_budg_ver"),
+                columns({"gb_comp_no", "busi_cd", "budg_year", "ver_no", "ver_nm", "open_date",
+                         "decide_date", "state_cd"})),
           m_budgDtl(db, QStringLiteral("t_budg_dtl"),
                     columns({"gb_comp_no", "busi_cd", "acc_no", "seq_no", "summary", "pri_mon",
                              "in_mon", "reg_date"})),
@@ -360,39 +363,96 @@ private:
         return true;
     }
 
-    // One budget document per revenue item, business and year, dated 2 January.
+    // A year's budget as a centre adopts it: a 본예산 (decided the December before) with one
+    // document per revenue item and per expenditure item, dated 2 January, and a 1차 추경
+    // (decided in June) that raises two items and lowers one. The amounts are of the order
+    // the year's resolutions reach, so that execution and remainders read like a centre's.
     bool budgets()
     {
-        const Tree& t = revenueTree();
-        const int items = itemCount(t);
+        const Tree& revenue = revenueTree();
+        const Tree& expenditure = expenditureTree();
+        const int revenueItems = itemCount(revenue);
+        const int expenseItems = itemCount(expenditure);
+        const int slices = m_v.businesses * m_v.years;
         for (int b = 0; b < m_v.businesses; ++b) {
             const QString bc = LedgerVolume::business(b);
             for (int y = 0; y < m_v.years; ++y) {
                 const int year = m_v.firstYear + y;
+                const int slice = b * m_v.years + y;
+                const qint64 lines = m_v.lines / slices + (slice < m_v.lines % slices ? 1 : 0);
+                // As resolutions() draws them: a fifth income of 400 × (1..50000) won, the
+                // rest expense of 100 × (1..50000) won; item 1 takes a quarter of the lines.
+                const qint64 income = lines / 5 * 400 * 25000;
+                const qint64 expense = lines * 4 / 5 * 100 * 25000;
+                const auto share = [&](int item) {
+                    const double part = (item == 0 ? 0.25 : 0.0) + 0.75 / expenseItems;
+                    return qint64(double(expense) * part);
+                };
+                if (!addVersions(bc, year))
+                    return false;
                 // Not "%10102": arg() would read "%10" as its placeholder.
                 const QString date = QString::number(year) + QStringLiteral("0102");
-                for (int i = 0; i < items; ++i) {
-                    const QString accNo =
-                        date + QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
-                    if (!m_budgMst.add({m_v.org, bc, prefix(b) + itemCode(t, i), accNo, date,
-                                        QStringLiteral("gen"), regDate(year)},
-                                       m_error))
+                int no = 0;
+                for (int i = 0; i < revenueItems; ++i)
+                    if (!budgetDocument(bc, year, date, ++no, prefix(b) + itemCode(revenue, i),
+                                        income / revenueItems, 0))
                         return false;
-                    const int lines = 1 + m_rnd.below(3);
-                    for (int s = 0; s < lines; ++s) {
-                        const qint64 budget = qint64(10 + m_rnd.below(500)) * 100000;
-                        // Settled within ±10% of the budget.
-                        const qint64 settled = budget / 100 * (90 + m_rnd.below(21));
-                        if (!m_budgDtl.add({m_v.org, bc, accNo, two(s + 1),
-                                            QStringLiteral("%1년 예산 %2").arg(year).arg(s + 1),
-                                            budget, settled, regDate(year)},
-                                           m_error))
-                            return false;
-                    }
-                }
+                for (int i = 0; i < expenseItems; ++i)
+                    if (!budgetDocument(bc, year, date, ++no, prefix(b) + itemCode(expenditure, i),
+                                        share(i), 0))
+                        return false;
+                // 1차 추경: +5% on two items, −5% on one.
+                const QString june = QString::number(year) + QStringLiteral("0610");
+                const int a = m_rnd.below(expenseItems), c = m_rnd.below(revenueItems);
+                const int d = (a + 1 + m_rnd.below(expenseItems - 1)) % expenseItems;
+                if (!budgetDocument(bc, year, june, 1, prefix(b) + itemCode(revenue, c),
+                                    income / revenueItems / 20, 1) ||
+                    !budgetDocument(bc, year, june, 2, prefix(b) + itemCode(expenditure, a),
+                                    share(a) / 20, 1) ||
+                    !budgetDocument(bc, year, june, 3, prefix(b) + itemCode(expenditure, d),
+                                    -share(d) / 20, 1))
+                    return false;
             }
         }
-        return m_budgMst.flush(m_error) && m_budgDtl.flush(m_error);
+        return m_budgMst.flush(m_error) && m_budgDtl.flush(m_error) && m_ver.flush(m_error);
+    }
+
+    bool addVersions(const QString& bc, int year)
+    {
+        const QString y = QString::number(year), before = QString::number(year - 1);
+        return m_ver.add({m_v.org, bc, y, 0, QStringLiteral("본예산"), before + QStringLiteral("1201"),
+                          before + QStringLiteral("1220"), QStringLiteral("C")},
+                         m_error) &&
+               m_ver.add({m_v.org, bc, y, 1, QStringLiteral("1차 추경"), y + QStringLiteral("0601"),
+                          y + QStringLiteral("0625"), QStringLiteral("C")},
+                         m_error);
+    }
+
+    // A document of one item: `amount` split over one to three lines (in a 추경, one line of
+    // the change); the settled amount within ±10% of a 본예산 line.
+    bool budgetDocument(const QString& bc, int year, const QString& date, int number,
+                        const QString& chld, qint64 amount, int version)
+    {
+        const QString accNo = date + QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+        if (!m_budgMst.add({m_v.org, bc, chld, accNo, date, QStringLiteral("gen"), regDate(year),
+                            version},
+                           m_error))
+            return false;
+        const int lines = version == 0 ? 1 + m_rnd.below(3) : 1;
+        qint64 left = amount;
+        for (int s = 0; s < lines; ++s) {
+            // Whole thousands of won, the last line taking what is left.
+            const qint64 budget = s + 1 == lines ? left : amount / lines / 1000 * 1000;
+            left -= budget;
+            const qint64 settled = version == 0 ? budget / 100 * (90 + m_rnd.below(21)) : 0;
+            const QString summary = version == 0 ? QStringLiteral("%1년 예산 %2").arg(year).arg(s + 1)
+                                                 : QStringLiteral("%1년 1차 추경").arg(year);
+            if (!m_budgDtl.add({m_v.org, bc, accNo, two(s + 1), summary, budget, settled,
+                                regDate(year)},
+                               m_error))
+                return false;
+        }
+        return true;
     }
 
     bool resolutions(const std::function<void(int)>& progress)
@@ -460,7 +520,7 @@ private:
     QString* m_error;
     Random m_rnd;
     int m_firstPartner = 1;
-    BatchInsert m_budg, m_acc, m_budgMst, m_budgDtl, m_mst, m_dtl;
+    BatchInsert m_budg, m_acc, m_budgMst, m_ver, m_budgDtl, m_mst, m_dtl;
 };
 
 } // namespace
