@@ -247,7 +247,9 @@ bool prepare(const QString& connectionText, const QString& name, const LedgerVol
     }
     QSqlQuery versions(db);
     ok = ok && versions.exec(QStringLiteral("select count(*) from t_budg_ver")) && versions.next();
-    if (ok && versions.value(0).toInt() == 0) {
+    const bool versioned = ok && versions.value(0).toInt() > 0;
+    versions.finish(); // SQLite drops no table under a statement still reading
+    if (ok && !versioned) {
         say(QStringLiteral("adding %1 budget lines in three versions ...").arg(lines));
         ok = addVersions(db, volume, lines, &error);
         say(QStringLiteral("  %1 s").arg(t.elapsed() / 1000.0, 0, 'f', 1));
@@ -255,7 +257,6 @@ bool prepare(const QString& connectionText, const QString& name, const LedgerVol
         if (ok)
             QSqlQuery(db).exec(QStringLiteral("analyze"));
     }
-    versions.finish();
     if (!ok)
         say(QStringLiteral("cannot fill the database: ") + error);
     db.close();
@@ -295,6 +296,8 @@ void run(const QString& backendName, const QString& connectionText, const QStrin
     for (const VersionReportSql::Choice& c : VersionReportSql::choices(dm, scope, year, &ok)) {
         const SqlStatement st =
             VersionReportSql::statement(scope, dm.dialect(), year, c.number, c.asOf);
+        if (qEnvironmentVariableIsSet("NURISEM_BENCH_SQL")) // to run it by hand
+            say(inlined(st));
         QList<double> prog, cli;
         int rows = 0;
         programMs(dm, st, &rows); // warm the cache and the connection
