@@ -150,8 +150,9 @@ bool addVersions(QSqlDatabase& db, const LedgerVolume& v, int lines, QString* er
         return false;
     }
     db.transaction();
-    bool ok = exec(db, QStringLiteral("create temporary table bench_items (k integer, chld_cd "
-                                      "varchar(20))"),
+    bool ok = exec(db,
+                   QStringLiteral("create temporary table bench_items (k integer, chld_cd "
+                                  "varchar(20))"),
                    {}, error);
     for (int k = 0; ok && k < items.size(); ++k)
         ok = exec(db, QStringLiteral("insert into bench_items (k, chld_cd) values (:k, :c)"),
@@ -176,50 +177,51 @@ bool addVersions(QSqlDatabase& db, const LedgerVolume& v, int lines, QString* er
                         error);
     // Document h (1…H) is of version h % 3, dated in its version's month; five lines each.
     const int documents = (lines + 4) / 5;
-    const QVariantMap binds{{QStringLiteral(":org"), v.org},
-                            {QStringLiteral(":busi"), busi},
-                            {QStringLiteral(":year"), year},
-                            {QStringLiteral(":n"), int(items.size())},
-                            {QStringLiteral(":docs"), documents},
-                            {QStringLiteral(":lines"), lines}};
-    ok = ok && exec(db, QStringLiteral(
-                            "insert into t_budg_mst (gb_comp_no, busi_cd, chld_cd, acc_no, "
-                            "in_date, emp_no, reg_date, ver_no) \n"
-                            "with recursive s(h) as (select 1 union all select h + 1 from s "
-                            "where h < :docs) \n"
-                            "select cast(:org as varchar(6)), cast(:busi as varchar(3)), I.chld_cd, "
-                            "'V' || cast(1000000 + s.h as varchar(10)), \n"
-                            "cast(:year as varchar(4)) || case s.h % 3 when 0 then '01' when 1 "
-                            "then '06' else '10' end || substr(cast(101 + s.h % 28 as "
-                            "varchar(3)), 2, 2), \n"
-                            "'gen', '', s.h % 3 \n"
-                            "from s join bench_items I on I.k = s.h % :n"),
+    const QVariantMap binds{
+        {QStringLiteral(":org"), v.org},      {QStringLiteral(":busi"), busi},
+        {QStringLiteral(":year"), year},      {QStringLiteral(":n"), int(items.size())},
+        {QStringLiteral(":docs"), documents}, {QStringLiteral(":lines"), lines}};
+    ok = ok && exec(db,
+                    QStringLiteral(
+                        "insert into t_budg_mst (gb_comp_no, busi_cd, chld_cd, acc_no, "
+                        "in_date, emp_no, reg_date, ver_no) \n"
+                        "with recursive s(h) as (select 1 union all select h + 1 from s "
+                        "where h < :docs) \n"
+                        "select cast(:org as varchar(6)), cast(:busi as varchar(3)), I.chld_cd, "
+                        "'V' || cast(1000000 + s.h as varchar(10)), \n"
+                        "cast(:year as varchar(4)) || case s.h % 3 when 0 then '01' when 1 "
+                        "then '06' else '10' end || substr(cast(101 + s.h % 28 as "
+                        "varchar(3)), 2, 2), \n"
+                        "'gen', '', s.h % 3 \n"
+                        "from s join bench_items I on I.k = s.h % :n"),
                     binds, error);
-    ok = ok && exec(db, QStringLiteral(
-                            "insert into t_budg_dtl (gb_comp_no, busi_cd, acc_no, seq_no, "
-                            "summary, pri_mon, in_mon, reg_date) \n"
-                            "with recursive s(i) as (select 0 union all select i + 1 from s "
-                            "where i + 1 < :lines) \n"
-                            "select cast(:org as varchar(6)), cast(:busi as varchar(3)), "
-                            "'V' || cast(1000000 + s.i / 5 + 1 as varchar(10)), \n"
-                            "'0' || cast(s.i % 5 + 1 as varchar(1)), '산출내역', \n"
-                            "case when (s.i / 5 + 1) % 3 = 0 then (s.i * 37 % 500 + 1) * 1000 \n"
-                            "     else (s.i * 37 % 500 - 250) * 1000 end, 0, '' \n"
-                            "from s"),
-                    binds, error);
-    ok = ok && exec(db, QStringLiteral(
-                            "insert into t_budg_trans (gb_comp_no, busi_cd, acc_no, in_date, "
-                            "from_chld_cd, to_chld_cd, trans_mon, reason, emp_no) \n"
-                            "with recursive s(i) as (select 0 union all select i + 1 from s "
-                            "where i < 999) \n"
-                            "select cast(:org as varchar(6)), cast(:busi as varchar(3)), "
-                            "'T' || cast(100000 + s.i as varchar(10)), \n"
-                            "cast(:year as varchar(4)) || substr(cast(101 + s.i % 12 as "
-                            "varchar(3)), 2, 2) || '15', \n"
-                            "F.chld_cd, T.chld_cd, (s.i % 50 + 1) * 10000, '전용', 'gen' \n"
-                            "from s join bench_items F on F.k = s.i % :n \n"
-                            "join bench_items T on T.k = (s.i + 1) % :n"),
-                    binds, error);
+    ok = ok &&
+         exec(db,
+              QStringLiteral("insert into t_budg_dtl (gb_comp_no, busi_cd, acc_no, seq_no, "
+                             "summary, pri_mon, in_mon, reg_date) \n"
+                             "with recursive s(i) as (select 0 union all select i + 1 from s "
+                             "where i + 1 < :lines) \n"
+                             "select cast(:org as varchar(6)), cast(:busi as varchar(3)), "
+                             "'V' || cast(1000000 + s.i / 5 + 1 as varchar(10)), \n"
+                             "'0' || cast(s.i % 5 + 1 as varchar(1)), '산출내역', \n"
+                             "case when (s.i / 5 + 1) % 3 = 0 then (s.i * 37 % 500 + 1) * 1000 \n"
+                             "     else (s.i * 37 % 500 - 250) * 1000 end, 0, '' \n"
+                             "from s"),
+              binds, error);
+    ok =
+        ok && exec(db,
+                   QStringLiteral("insert into t_budg_trans (gb_comp_no, busi_cd, acc_no, in_date, "
+                                  "from_chld_cd, to_chld_cd, trans_mon, reason, emp_no) \n"
+                                  "with recursive s(i) as (select 0 union all select i + 1 from s "
+                                  "where i < 999) \n"
+                                  "select cast(:org as varchar(6)), cast(:busi as varchar(3)), "
+                                  "'T' || cast(100000 + s.i as varchar(10)), \n"
+                                  "cast(:year as varchar(4)) || substr(cast(101 + s.i % 12 as "
+                                  "varchar(3)), 2, 2) || '15', \n"
+                                  "F.chld_cd, T.chld_cd, (s.i % 50 + 1) * 10000, '전용', 'gen' \n"
+                                  "from s join bench_items F on F.k = s.i % :n \n"
+                                  "join bench_items T on T.k = (s.i + 1) % :n"),
+                   binds, error);
     ok = ok && exec(db, QStringLiteral("drop table bench_items"), {}, error);
     if (!ok) {
         db.rollback();
@@ -348,8 +350,8 @@ int main(int argc, char** argv)
         const QString text = ConnectionText::sqlite(sqliteFile);
         if (!prepare(text, QStringLiteral("bench-sqlite"), volume, lines))
             return 1;
-        run(QStringLiteral("SQLite"), text, QStringLiteral("sqlite3"), {sqliteFile}, volume,
-            lines, runs);
+        run(QStringLiteral("SQLite"), text, QStringLiteral("sqlite3"), {sqliteFile}, volume, lines,
+            runs);
     }
 
     const QString host = qEnvironmentVariable("NURISEM_PG_HOST");

@@ -1,11 +1,11 @@
 // The 추경예산서 statement on the version fixture, through the data module: 기정, 추경 and
 // 증감 per 목, 항 and 관 and per section, for each version of a year and for a year never
 // versioned; and the versions the report offers. One table of expected rows for every backend.
+#include "tst_budgetversion.h"
 #include "TestDb.h"
 #include "ledgers/sql/LedgerSql.h"
 #include "report/GridReport.h"
 #include "statements/sql/VersionReportSql.h"
-#include "tst_budgetversion.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -65,10 +65,10 @@ void TestBudgetVersion::choices_data()
     QTest::addColumn<QString>("year");
     QTest::addColumn<QStringList>("expected"); // number|combo text|subtitle label|as of
 
-    QTest::newRow("versioned year") << "2025"
-                                    << QStringList{"0|본예산 (확정)|본예산|20241201",
-                                                   "1|1차 추경 (확정)|1차 추경|20250601",
-                                                   "2|2차 추경 (편성중)|2차 추경|20251001"};
+    QTest::newRow("versioned year")
+        << "2025"
+        << QStringList{"0|본예산 (확정)|본예산|20241201", "1|1차 추경 (확정)|1차 추경|20250601",
+                       "2|2차 추경 (편성중)|2차 추경|20251001"};
     // Never versioned: its documents are one 본예산, taken at 1 January.
     QTest::newRow("never versioned") << "2024" << QStringList{"0|본예산|본예산|20240101"};
 }
@@ -94,26 +94,26 @@ void TestBudgetVersion::rows_data()
     QTest::addColumn<QStringList>("expected");
 
     // 기정 = 본예산 with the March transfer; the July one came after the 추경 was opened.
-    QTest::newRow("1차 추경") << "2025" << 1
-                            << QStringList{
-                                   "세입|2|보조금수입 (관계)|||1300000|1500000|200,000",
-                                   "세입|3|보조금수입 (항계)|국고보조금||1300000|1500000|200,000",
-                                   "세입|4|보조금수입 (목계)|국고보조금|운영보조금|1000000|1200000|200,000",
-                                   "세입|4|보조금수입 (목계)|국고보조금|사업보조금|300000|300000|0",
-                                   "세입|2|후원금수입 (관계)|||0|150000|150,000",
-                                   "세입|3|후원금수입 (항계)|지정후원금||0|150000|150,000",
-                                   "세입|4|후원금수입 (목계)|지정후원금|개인후원금|0|150000|150,000",
-                                   "세입|9|세입합계|||1300000|1650000|350,000",
-                                   "세출|2|사무비 (관계)|||970000|770000|▲200,000",
-                                   "세출|3|사무비 (항계)|인건비||970000|770000|▲200,000",
-                                   "세출|4|사무비 (목계)|인건비|급여|770000|770000|0",
-                                   "세출|4|사무비 (목계)|인건비|제수당|200000|0|▲200,000",
-                                   "세출|2|사업비 (관계)|||330000|480000|150,000",
-                                   "세출|3|사업비 (항계)|운영비||330000|230000|▲100,000",
-                                   "세출|4|사업비 (목계)|운영비|프로그램비|330000|230000|▲100,000",
-                                   "세출|3|사업비 (항계)|행사비||0|250000|250,000",
-                                   "세출|4|사업비 (목계)|행사비|행사운영|0|250000|250,000",
-                                   "세출|9|세출합계|||1300000|1250000|▲50,000"};
+    QTest::newRow("1차 추경")
+        << "2025" << 1
+        << QStringList{"세입|2|보조금수입 (관계)|||1300000|1500000|200,000",
+                       "세입|3|보조금수입 (항계)|국고보조금||1300000|1500000|200,000",
+                       "세입|4|보조금수입 (목계)|국고보조금|운영보조금|1000000|1200000|200,000",
+                       "세입|4|보조금수입 (목계)|국고보조금|사업보조금|300000|300000|0",
+                       "세입|2|후원금수입 (관계)|||0|150000|150,000",
+                       "세입|3|후원금수입 (항계)|지정후원금||0|150000|150,000",
+                       "세입|4|후원금수입 (목계)|지정후원금|개인후원금|0|150000|150,000",
+                       "세입|9|세입합계|||1300000|1650000|350,000",
+                       "세출|2|사무비 (관계)|||970000|770000|▲200,000",
+                       "세출|3|사무비 (항계)|인건비||970000|770000|▲200,000",
+                       "세출|4|사무비 (목계)|인건비|급여|770000|770000|0",
+                       "세출|4|사무비 (목계)|인건비|제수당|200000|0|▲200,000",
+                       "세출|2|사업비 (관계)|||330000|480000|150,000",
+                       "세출|3|사업비 (항계)|운영비||330000|230000|▲100,000",
+                       "세출|4|사업비 (목계)|운영비|프로그램비|330000|230000|▲100,000",
+                       "세출|3|사업비 (항계)|행사비||0|250000|250,000",
+                       "세출|4|사업비 (목계)|행사비|행사운영|0|250000|250,000",
+                       "세출|9|세출합계|||1300000|1250000|▲50,000"};
     // The open 2차 추경 when chosen: 기정 holds the 1차 추경 and both transfers.
     QTest::newRow("2차 추경 (편성중)")
         << "2025" << 2
@@ -136,21 +136,21 @@ void TestBudgetVersion::rows_data()
                        "세출|4|사업비 (목계)|행사비|행사운영|250000|250000|0",
                        "세출|9|세출합계|||1250000|1250000|0"};
     // The adopted 본예산: no 추경 line, no transfer (both came after it was opened).
-    QTest::newRow("본예산") << "2025" << 0
-                         << QStringList{
-                                "세입|2|보조금수입 (관계)|||0|1300000|1,300,000",
-                                "세입|3|보조금수입 (항계)|국고보조금||0|1300000|1,300,000",
-                                "세입|4|보조금수입 (목계)|국고보조금|운영보조금|0|1000000|1,000,000",
-                                "세입|4|보조금수입 (목계)|국고보조금|사업보조금|0|300000|300,000",
-                                "세입|9|세입합계|||0|1300000|1,300,000",
-                                "세출|2|사무비 (관계)|||0|1000000|1,000,000",
-                                "세출|3|사무비 (항계)|인건비||0|1000000|1,000,000",
-                                "세출|4|사무비 (목계)|인건비|급여|0|800000|800,000",
-                                "세출|4|사무비 (목계)|인건비|제수당|0|200000|200,000",
-                                "세출|2|사업비 (관계)|||0|300000|300,000",
-                                "세출|3|사업비 (항계)|운영비||0|300000|300,000",
-                                "세출|4|사업비 (목계)|운영비|프로그램비|0|300000|300,000",
-                                "세출|9|세출합계|||0|1300000|1,300,000"};
+    QTest::newRow("본예산")
+        << "2025" << 0
+        << QStringList{"세입|2|보조금수입 (관계)|||0|1300000|1,300,000",
+                       "세입|3|보조금수입 (항계)|국고보조금||0|1300000|1,300,000",
+                       "세입|4|보조금수입 (목계)|국고보조금|운영보조금|0|1000000|1,000,000",
+                       "세입|4|보조금수입 (목계)|국고보조금|사업보조금|0|300000|300,000",
+                       "세입|9|세입합계|||0|1300000|1,300,000",
+                       "세출|2|사무비 (관계)|||0|1000000|1,000,000",
+                       "세출|3|사무비 (항계)|인건비||0|1000000|1,000,000",
+                       "세출|4|사무비 (목계)|인건비|급여|0|800000|800,000",
+                       "세출|4|사무비 (목계)|인건비|제수당|0|200000|200,000",
+                       "세출|2|사업비 (관계)|||0|300000|300,000",
+                       "세출|3|사업비 (항계)|운영비||0|300000|300,000",
+                       "세출|4|사업비 (목계)|운영비|프로그램비|0|300000|300,000",
+                       "세출|9|세출합계|||0|1300000|1,300,000"};
     // Never versioned: every document, none of the year's later transfers.
     QTest::newRow("never versioned")
         << "2024" << 0
@@ -188,10 +188,14 @@ void TestBudgetVersion::rows()
     };
     QStringList got;
     while (q.next())
-        got << QStringList{q.value("clss_nm").toString(),  q.value("row_kd").toString(),
-                           q.value("budg_nm2").toString(), q.value("budg_nm3").toString(),
-                           q.value("budg_nm4").toString(), amount("before_mon"),
-                           amount("after_mon"),            q.value("inc_mon").toString()}
+        got << QStringList{q.value("clss_nm").toString(),
+                           q.value("row_kd").toString(),
+                           q.value("budg_nm2").toString(),
+                           q.value("budg_nm3").toString(),
+                           q.value("budg_nm4").toString(),
+                           amount("before_mon"),
+                           amount("after_mon"),
+                           q.value("inc_mon").toString()}
                    .join(u'|');
     QCOMPARE(got, expected);
 }
@@ -208,7 +212,8 @@ void TestBudgetVersion::columnsFitPortrait()
         const ReportDocument doc = GridReportDocument(VersionReportSql::title(version), QString(),
                                                       VersionReportSql::columns(version), none);
         QVERIFY(!doc.tpl.page.landscape);
-        QCOMPARE(doc.tpl.name, version == 0 ? QStringLiteral("본예산서") : QStringLiteral("추경예산서"));
+        QCOMPARE(doc.tpl.name,
+                 version == 0 ? QStringLiteral("본예산서") : QStringLiteral("추경예산서"));
     }
 }
 

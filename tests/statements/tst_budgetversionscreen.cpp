@@ -242,8 +242,9 @@ void TestBudgetVersionScreen::printIsPortrait()
     QVERIFY(!landscape);
     const QString subtitle = QStringLiteral("년도: 2025, 차수: 1차 추경, 출력일: ") +
                              QDate::currentDate().toString("yyyy-MM-dd");
-    for (const QString& t : {subtitle, QStringLiteral("기정예산액"), QStringLiteral("사무비 (목계)"),
-                             QStringLiteral("▲50,000"), QStringLiteral("세출합계")})
+    for (const QString& t :
+         {subtitle, QStringLiteral("기정예산액"), QStringLiteral("사무비 (목계)"),
+          QStringLiteral("▲50,000"), QStringLiteral("세출합계")})
         QVERIFY2(texts.contains(t), qPrintable(t));
 }
 
@@ -323,8 +324,8 @@ void TestBudgetVersionScreen::commandLineRefusals_data()
                               << "--version(0 이상의 정수)";
     QTest::newRow("no year") << QStringList{"--version", "1"} << 2
                              << "budget-version에는 --year가 필요합니다.";
-    QTest::newRow("version the year lacks") << QStringList{"--year", "2025", "--version", "3"}
-                                            << 3 << "2025년도에 예산 차수 3이(가) 없습니다.";
+    QTest::newRow("version the year lacks") << QStringList{"--year", "2025", "--version", "3"} << 3
+                                            << "2025년도에 예산 차수 3이(가) 없습니다.";
     QTest::newRow("a never versioned year has only 본예산")
         << QStringList{"--year", "2024", "--version", "1"} << 3
         << "2024년도에 예산 차수 1이(가) 없습니다.";
@@ -341,9 +342,9 @@ void TestBudgetVersionScreen::commandLineRefusals()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(out));
     // --version belongs to this report only.
-    const AdminRun other = AdminRun::of(QStringList{"report", m_db->connectionText(), "--org", kOrg,
-                                                    "--busi", kBusi, "revenue", "--year", "2025",
-                                                    "--version", "1", "--out", out});
+    const AdminRun other =
+        AdminRun::of(QStringList{"report", m_db->connectionText(), "--org", kOrg, "--busi", kBusi,
+                                 "revenue", "--year", "2025", "--version", "1", "--out", out});
     QCOMPARE(other.code, 2);
     QVERIFY2(other.err.contains("--version은 budget-version에만 줍니다."), qPrintable(other.err));
 }

@@ -60,7 +60,7 @@ const QList<Kind>& kinds()
         {"revenue", "세입예산서 (--year)", Period::Year, false},
         {"expenditure", "세출예산서 (--year)", Period::Year, false},
         {"settlement", "결산서(총괄표) (--year)", Period::Year, false},
-        {"budget-version", "추경예산서, 차수 0은 본예산서 (--year, --version)", Period::Year, false},
+        {"budget-version", "추경예산서, 0은 본예산서 (--year, --version)", Period::Year, false},
     };
     return k;
 }
@@ -254,7 +254,8 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     const int version = o.version.toInt(&versionOk);
     if (versioned && (!versionOk || version < 0))
         return badUsage(QStringLiteral("report: budget-version에는 --version(0 이상의 정수)이 "
-                                       "필요합니다: ") + o.version);
+                                       "필요합니다: ") +
+                        o.version);
     if (!versioned && !o.version.isEmpty())
         return badUsage(QStringLiteral("report: --version은 budget-version에만 줍니다."));
     if (format == Format::Pdf && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -391,9 +392,8 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
             if (c.number == version)
                 chosen = &c;
         if (!chosen)
-            return notFound(QStringLiteral("%1년도에 예산 차수 %2이(가) 없습니다.")
-                                .arg(year)
-                                .arg(version));
+            return notFound(
+                QStringLiteral("%1년도에 예산 차수 %2이(가) 없습니다.").arg(year).arg(version));
         plan = {VersionReportSql::statement(scope, dm.dialect(), year, version, chosen->asOf),
                 VersionReportSql::columns(version), VersionReportSql::title(version),
                 VersionReportSql::subtitle(year, *chosen)};

@@ -26,14 +26,13 @@ QString items(const LoginScope& scope, const SqlDialect& dialect)
                "        V.before_mon, V.after_mon \n"
                " from ") +
            BudgetYearSql::versionColumns(scope, dialect) +
-           QStringLiteral(
-               " V \n"
-               " left join t_budg_code C on (C.lvl_cd = '4' and C.chld_cd = V.chld_cd \n"
-               " and C.gb_comp_no = :comp and C.busi_cd = :busi) \n"
-               " left join t_budg_code D on (D.lvl_cd = '3' and D.chld_cd = C.prts_cd \n"
-               " and D.busi_cd = C.busi_cd and D.gb_comp_no = C.gb_comp_no) \n"
-               " left join t_budg_code E on (E.lvl_cd = '2' and E.chld_cd = D.prts_cd \n"
-               " and E.busi_cd = D.busi_cd and E.gb_comp_no = D.gb_comp_no) \n");
+           QStringLiteral(" V \n"
+                          " left join t_budg_code C on (C.lvl_cd = '4' and C.chld_cd = V.chld_cd \n"
+                          " and C.gb_comp_no = :comp and C.busi_cd = :busi) \n"
+                          " left join t_budg_code D on (D.lvl_cd = '3' and D.chld_cd = C.prts_cd \n"
+                          " and D.busi_cd = C.busi_cd and D.gb_comp_no = C.gb_comp_no) \n"
+                          " left join t_budg_code E on (E.lvl_cd = '2' and E.chld_cd = D.prts_cd \n"
+                          " and E.busi_cd = D.busi_cd and E.gb_comp_no = D.gb_comp_no) \n");
 }
 
 // 증감 of 추경 against 기정: a decrease is written "▲" and its size, as the statements write
@@ -47,7 +46,8 @@ QString sums(const SqlDialect& dialect)
 {
     return QStringLiteral("        sum(I.before_mon) as before_mon, sum(I.after_mon) as "
                           "after_mon, \n        ") +
-           change(dialect, QStringLiteral("sum(I.before_mon)"), QStringLiteral("sum(I.after_mon)")) +
+           change(dialect, QStringLiteral("sum(I.before_mon)"),
+                  QStringLiteral("sum(I.after_mon)")) +
            QStringLiteral(" as inc_mon \n from I \n");
 }
 
@@ -83,7 +83,8 @@ SqlStatement statement(const LoginScope& scope, const SqlDialect& dialect, const
                               "        '' as gov_cd4, '' as chld_cd4, '' as budg_nm4, \n")
                    .arg(QLatin1String(clss), QString::fromUtf8(section), QLatin1String(kTotalRow),
                         QString::fromUtf8(text)) +
-               sums(dialect) + QStringLiteral(" where I.clss_cd = '%1' \n").arg(QLatin1String(clss));
+               sums(dialect) +
+               QStringLiteral(" where I.clss_cd = '%1' \n").arg(QLatin1String(clss));
     };
     const QString sql =
         QStringLiteral(" with I as ( \n") + items(scope, dialect) +
