@@ -151,13 +151,17 @@ void TestBudgetVersion::rows_data()
                        "세출|3|사업비 (항계)|운영비||0|300000|300,000",
                        "세출|4|사업비 (목계)|운영비|프로그램비|0|300000|300,000",
                        "세출|9|세출합계|||0|1300000|1,300,000"};
-    // Never versioned: every document, none of the year's later transfers.
+    // Never versioned: every document, none of the year's later transfers. A deleted item
+    // keeps its code as its name, first among the revenue items (it has no 관 to sort by).
     QTest::newRow("never versioned")
         << "2024" << 0
-        << QStringList{"세입|2|보조금수입 (관계)|||0|9999|9,999",
+        << QStringList{"세입|2|(관계)|||0|7000|7,000",
+                       "세입|3|(항계)|||0|7000|7,000",
+                       "세입|4|(목계)||R999|0|7000|7,000",
+                       "세입|2|보조금수입 (관계)|||0|9999|9,999",
                        "세입|3|보조금수입 (항계)|국고보조금||0|9999|9,999",
                        "세입|4|보조금수입 (목계)|국고보조금|운영보조금|0|9999|9,999",
-                       "세입|9|세입합계|||0|9999|9,999",
+                       "세입|9|세입합계|||0|16999|16,999",
                        "세출|2|사무비 (관계)|||0|5000|5,000",
                        "세출|3|사무비 (항계)|인건비||0|5000|5,000",
                        "세출|4|사무비 (목계)|인건비|급여|0|5000|5,000",

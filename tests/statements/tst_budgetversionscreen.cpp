@@ -220,7 +220,8 @@ void TestBudgetVersionScreen::versionsFollowTheYear()
     QCOMPARE(comboTexts(version), QStringList{"본예산"});
     click(s.get(), "BitBtnSearch");
     QCOMPARE(shown(s->grid(), "after_mon"),
-             (QStringList{"9,999", "9,999", "9,999", "9,999", "5,000", "5,000", "5,000", "5,000"}));
+             (QStringList{"7,000", "7,000", "7,000", "9,999", "9,999", "9,999", "16,999", "5,000",
+                          "5,000", "5,000", "5,000"}));
     QVERIFY(m_ui->infos.isEmpty());
 }
 
@@ -256,7 +257,7 @@ void TestBudgetVersionScreen::commandLineIsTheScreensExport_data()
     QTest::newRow("1차 추경") << 2025 << 1 << 18;
     QTest::newRow("2차 추경 (편성중)") << 2025 << 2 << 18;
     QTest::newRow("본예산서") << 2025 << 0 << 13;
-    QTest::newRow("never versioned") << 2024 << 0 << 8;
+    QTest::newRow("never versioned") << 2024 << 0 << 11;
 }
 
 void TestBudgetVersionScreen::commandLineIsTheScreensExport()

@@ -61,9 +61,11 @@ QString sectionName()
 SqlStatement statement(const LoginScope& scope, const SqlDialect& dialect, const QString& year,
                        int version, const QString& asOf)
 {
+    // "사무비 (관계)"; under an item missing from the code table (no 관) just "(관계)".
     auto label = [&](const char* text) {
-        return dialect.concat(
-            {QStringLiteral("I.budg_nm2"), QStringLiteral("' (%1)'").arg(QString::fromUtf8(text))});
+        return QStringLiteral("ltrim(%1)")
+            .arg(dialect.concat({QStringLiteral("I.budg_nm2"),
+                                 QStringLiteral("' (%1)'").arg(QString::fromUtf8(text))}));
     };
     // A subtotal: one group of the items, its label in the 관 column, its lower levels ''.
     auto subtotal = [&](const char* kind, const char* text, const QString& levels,
