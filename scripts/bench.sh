@@ -41,6 +41,10 @@ cmake --build "$build" -j "${NURISEM_JOBS:-$(nproc)}" --target bench_ledgers ben
     grid_memory reader_memory nurisem nurisem-admin
 (cd "$build" && "$build/bench/bench_ledgers" --sqlite "$db")
 
+echo; echo "== the 추경예산서 on a million generated budget lines against sqlite3/psql"
+cmake --build "$build" -j "${NURISEM_JOBS:-$(nproc)}" --target bench_budgetversion
+(cd "$build" && "$build/bench/bench_budgetversion" --sqlite "$build/versions-$stamp.db")
+
 echo; echo "== nurisem-admin report cash-book --out x.xlsx against bare libxlsxwriter"
 "$build/bench/bench_report" --sqlite "$db"
 

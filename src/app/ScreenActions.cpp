@@ -17,6 +17,7 @@
 #include "ledgers/GeneralLedger.h"
 #include "ledgers/KeyedLedgers.h"
 #include "payroll/ZorUpdate.h"
+#include "statements/BudgetVersionReport.h"
 #include "statements/InsuranceScreen.h"
 #include "statements/YearStatements.h"
 
@@ -36,6 +37,7 @@ void TFAcc_main::connectScreens()
     open("N3_1", [this] { IsCreateForm<TFBudg_tot01>(QStringLiteral("세입예산서")); });
     open("N3_2", [this] { IsCreateForm<TFBudg_tot02>(QStringLiteral("세출예산서")); });
     open("N3_3", [this] { IsCreateForm<TFBudg_tot03>(QStringLiteral("결산서(총괄표)")); });
+    open("N3_4", [this] { IsCreateForm<TFBudg_ver01>(QStringLiteral("추경예산서")); });
     open("N5_1", [this] {
         IsCreateForm<TFBudg_4insu01>(
             TFBudg_4insu01::menuCaption(InsuranceReport::Kind::Acquisition, m_dm));

@@ -19,6 +19,7 @@
 #include "report/ReportPainter.h"
 #include "statements/sql/StatementColumns.h"
 #include "statements/sql/StatementSql.h"
+#include "statements/sql/VersionReportSql.h"
 
 #include <QDate>
 #include <QDir>
@@ -60,6 +61,7 @@ const QList<Kind>& kinds()
         {"revenue", "세입예산서 (--year)", Period::Year, false},
         {"expenditure", "세출예산서 (--year)", Period::Year, false},
         {"settlement", "결산서(총괄표) (--year)", Period::Year, false},
+        {"budget-version", "추경예산서, 0은 본예산서 (--year, --version)", Period::Year, false},
     };
     return k;
 }
@@ -247,6 +249,16 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     if (!kind->keyed && !o.key.isEmpty())
         return badUsage(QStringLiteral("report: ") + o.report +
                         QStringLiteral("에는 --key를 주지 않습니다."));
+    // The budget version: a whole number, for budget-version only.
+    const bool versioned = o.report == QLatin1String("budget-version");
+    bool versionOk = false;
+    const int version = o.version.toInt(&versionOk);
+    if (versioned && (!versionOk || version < 0))
+        return badUsage(QStringLiteral("report: budget-version에는 --version(0 이상의 정수)이 "
+                                       "필요합니다: ") +
+                        o.version);
+    if (!versioned && !o.version.isEmpty())
+        return badUsage(QStringLiteral("report: --version은 budget-version에만 줍니다."));
     if (format == Format::Pdf && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return failed(QStringLiteral("report: PDF를 쓰려면 그래픽 환경이 필요합니다."));
     if (!checkConnection(connection))
@@ -370,6 +382,22 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     } else if (name == QLatin1String("settlement")) {
         plan = {StatementSql::settlement(scope, dm.dialect(), year), StatementColumns::settlement(),
                 QStringLiteral("결산서(총괄표)"), QStringLiteral("년도: ") + year};
+    } else if (versioned) {
+        // The version as the screen's combo offers it.
+        const QList<VersionReportSql::Choice> choices =
+            VersionReportSql::choices(dm, scope, year, &ok);
+        if (!ok)
+            return failed(QStringLiteral("예산 차수를 읽지 못했습니다: ") + dm.lastError());
+        const VersionReportSql::Choice* chosen = nullptr;
+        for (const VersionReportSql::Choice& c : choices)
+            if (c.number == version)
+                chosen = &c;
+        if (!chosen)
+            return notFound(
+                QStringLiteral("%1년도에 예산 차수 %2이(가) 없습니다.").arg(year).arg(version));
+        plan = {VersionReportSql::statement(scope, dm.dialect(), year, version, chosen->asOf),
+                VersionReportSql::columns(version), VersionReportSql::title(version),
+                VersionReportSql::subtitle(year, *chosen)};
     }
     // The ledgers' [합계] as their screens add it up: income less expense of the line rows.
     if (name == QLatin1String("account-ledger") || name == QLatin1String("partner-ledger") ||

@@ -21,6 +21,7 @@ struct ReportOptions
     QString out;
     // The cash book's fiscal year; default the organisation's, as the screen takes it.
     QString fiscalYear;
+    QString version; // budget-version: the version (0 = 본예산)
 };
 
 namespace ReportCommand {
