@@ -175,8 +175,9 @@ bool TestRoles::fill(const QString& org, const QString& mark)
                           "values(?, '11', ?, 2, 'Y')",
                           {org, mark + "재가사업"});
     const QString docNo = kToday + "0001";
+    // A revenue budget: the 세입예산서 lists revenue items only.
     ok = ok && m_db->exec("insert into t_budg_mst(gb_comp_no, busi_cd, chld_cd, acc_no, in_date, "
-                          "emp_no, reg_date) values(?, ?, '020101', ?, ?, '', '2026-01-01')",
+                          "emp_no, reg_date) values(?, ?, '010101', ?, ?, '', '2026-01-01')",
                           {org, busi, docNo, kToday});
     ok = ok && m_db->exec("insert into t_budg_dtl(gb_comp_no, busi_cd, acc_no, seq_no, summary, "
                           "pri_mon, in_mon, reg_date) values(?, ?, ?, '01', ?, 500000, 0, "
