@@ -136,11 +136,8 @@ AllowanceSheet read(const WorkbookReader& workbook, const QSet<qint64>& listed)
 
     const WorkbookSheet& sheet = workbook.firstSheet();
     QHash<qint64, int> seenAt; // 번호 → first sheet row
-    // A row cleared in the middle of the form ends nothing: the rows below it are read.
-    int last = sheet.rowCount();
-    while (last >= 2 && rowIsEmpty(sheet, last))
-        --last;
-    for (int r = 2; r <= last; ++r) {
+    // A cleared row ends nothing: every row to the last one that holds a cell is read.
+    for (int r = 2; r <= sheet.rowCount(); ++r) {
         if (rowIsEmpty(sheet, r)) {
             result.skippedRows << r;
             continue;

@@ -36,6 +36,8 @@ private slots:
 
     void amountTexts_data();
     void amountTexts();
+    void skippedRowsText_data();
+    void skippedRowsText();
     void monthListing_data();
     void monthListing();
     void listingShowsDecodedNamesOfTheMonth();
@@ -319,6 +321,34 @@ void TestZorUpdate::amountTexts()
         QCOMPARE(parsed, amount);
 }
 
+// Runs of skipped rows, and no endless message for a sheet of many.
+void TestZorUpdate::skippedRowsText_data()
+{
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QList<int>{} << QString();
+    QTest::newRow("runs") << QList<int>{2, 4, 5, 6, 9} << "빈 행은 건너뛰었습니다: 2행, 4~6행, 9행";
+    QList<int> many;
+    QStringList shown;
+    for (int r = 2; r < 2 + 2 * 25; r += 2) {
+        many << r;
+        if (shown.size() < 20)
+            shown << QString("%1행").arg(r);
+    }
+    many << 51 << 52; // joins the last run
+    QTest::newRow("a screenful") << many
+                                 << "빈 행은 건너뛰었습니다: " + shown.join(", ") + ", 외 7행";
+}
+
+void TestZorUpdate::skippedRowsText()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, text);
+    AllowanceSheet sheet;
+    sheet.skippedRows = rows;
+    QCOMPARE(sheet.skippedText(), text);
+}
+
 // ------------------------------------------------------------------ listing
 
 void TestZorUpdate::monthListing_data()
@@ -561,12 +591,11 @@ void TestZorUpdate::blankRowsAreSkippedAndNamed_data()
                                    << "3명의 급여총액과 실지급액을 다시 계산했습니다.\n\n"
                                       "빈 행은 건너뛰었습니다: 4행"
                                    << "10000/112000/30000";
-    // A cell holding only blanks is empty too; blank rows after the last filled one are no
-    // rows of the form and are not named.
-    QTest::newRow("runs of cleared rows, blanks after the last")
+    // A row of blanks is empty too, also below the last employee.
+    QTest::newRow("runs of cleared rows, blanks at the end")
         << QList<Row>{formTitles(), {}, r102, {text("  ")}, {}, r101, {}, {text(" ")}}
         << "2명의 급여총액과 실지급액을 다시 계산했습니다.\n\n"
-           "빈 행은 건너뛰었습니다: 2행, 4~5행"
+           "빈 행은 건너뛰었습니다: 2행, 4~5행, 7~8행"
         << "10000/112000/0";
 }
 
