@@ -424,8 +424,12 @@ void TFZor_update01::BitBtnSaveClick()
     QStringList notes;
     if (!result.withoutLine.isEmpty()) {
         QStringList who;
-        for (const AllowanceInput& in : result.withoutLine.mid(0, kShownNames))
-            who << QStringLiteral("%1(번호 %2)").arg(names.value(in.suppid)).arg(in.suppid);
+        for (const AllowanceInput& in : result.withoutLine.mid(0, kShownNames)) {
+            const QString name = names.value(in.suppid);
+            who << (name.isEmpty()
+                        ? QStringLiteral("번호 %1").arg(in.suppid)
+                        : QStringLiteral("%1(번호 %2)").arg(name, QString::number(in.suppid)));
+        }
         if (result.withoutLine.size() > kShownNames)
             who << QStringLiteral("외 %1명").arg(result.withoutLine.size() - kShownNames);
         notes << QStringLiteral("법정제수당 항목이 없어 바꾸지 않은 직원: ") +

@@ -617,19 +617,19 @@ void TestZorUpdate::blankRowsAreSkippedAndNamed()
 void TestZorUpdate::onlyWrittenEmployeesAreCounted()
 {
     list();
-    QVERIFY(m_pay->employee(105, "Z001", "가나다", "1991-01-01"));
+    // 105: a pay record without a line, and without a name in the payroll database either.
     QVERIFY(m_pay->payRecord("2026", "03", 105, "Z001", 1000000, -1, 0));
-    list(); // 105 listed too, also without a line
+    list();
     const QString before104 = record(104, "paytotmon") + "/" + record(104, "homemon");
     importFile(
         writeSheet("lines.xlsx", {formTitles(),
                                   {number(104), text("박넷"), text(""), number(70000)},
                                   {number(101), text("이하나"), number(300000), number(300000)},
-                                  {number(105), text("가나다"), text(""), text("")},
+                                  {number(105), text(""), text(""), text("")},
                                   {number(103), text("최셋"), number(0), number(30000)}}));
     QCOMPARE(m_ui->lastInfo(),
              QString("저장완료\n2명의 급여총액과 실지급액을 다시 계산했습니다.\n\n"
-                     "법정제수당 항목이 없어 바꾸지 않은 직원: 박넷(번호 104), 가나다(번호 105)"));
+                     "법정제수당 항목이 없어 바꾸지 않은 직원: 박넷(번호 104), 번호 105"));
     QCOMPARE(paymon(104), QString()); // no line was made
     QCOMPARE(record(104, "paytotmon") + "/" + record(104, "homemon"), before104);
     QCOMPARE(paymon(101), QString("300000"));
