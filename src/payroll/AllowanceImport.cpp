@@ -6,20 +6,25 @@
 #include "data/UnitOfWork.h"
 
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <optional>
 
 namespace {
 
-// The first value of a one-row read inside the unit of work.
-bool readAmount(UnitOfWork& work, const SqlStatement& st, qint64* amount)
+// The first value of a one-row read inside the unit of work (null when there is no row).
+// *lost: the read failed on a connection that is gone (it was closed for the next try).
+bool readValue(TFDM& dm, UnitOfWork& work, const SqlStatement& st, QVariant* value, bool* lost)
 {
     bool ok = false;
     QSqlQuery q = work.query(st, &ok);
-    if (!ok)
+    if (!ok) {
+        *lost = dm.payrollDialect().isConnectionLost(q.lastError()) ||
+                (q.driver() && !q.driver()->isOpen());
         return false;
-    *amount = q.next() ? Money::fromValue(q.value(0)) : 0;
+    }
+    *value = q.next() ? q.value(0) : QVariant();
     return true;
 }
 
@@ -47,35 +52,54 @@ AllowanceImportResult ImportAllowances(TFDM& dm, const PayMonth& month,
     // module after its end, and the next import could not begin; rolling back releases it.
     const auto release = qScopeGuard([&work] { work.rollback(); });
     if (!work.isOpen()) {
+        // The account may write (asked above): a unit that cannot begin had no server.
+        result.unreachable = true;
         result.error = work.lastError();
         return result;
     }
+    bool lost = false;
     // Listed while it was open; it may have been closed since.
-    bool ok = false;
-    const QString closeYn = work.lookup(AllowanceSql::closingLocked(month), &ok);
-    if (!ok) {
+    QVariant closeYn;
+    if (!readValue(dm, work, AllowanceSql::closingLocked(month), &closeYn, &lost)) {
+        result.unreachable = lost || work.connectionLost();
         result.error = work.lastError();
         return result;
     }
-    if (closeYn == QLatin1String("Y")) {
+    if (closeYn.toString() == QLatin1String("Y")) {
         result.closed = true;
         return result;
     }
 
     int done = 0;
     for (const AllowanceInput& in : inputs) {
-        qint64 gross = 0;
-        qint64 deductions = 0;
-        const bool written =
-            work.exec(AllowanceSql::updateAllowance(month, in.suppid, in.amount)) &&
-            readAmount(work, AllowanceSql::grossPay(month, in.suppid), &gross) &&
-            readAmount(work, AllowanceSql::deductions(month, in.suppid), &deductions) &&
-            work.exec(AllowanceSql::updateTotals(month, in.suppid, gross, gross - deductions));
+        QVariant lines;
+        QVariant gross;
+        QVariant deductions;
+        bool written =
+            readValue(dm, work, AllowanceSql::allowanceLines(month, in.suppid), &lines, &lost);
+        if (written && Money::fromValue(lines) == 0) {
+            // Nothing to adjust; the record's totals are left as the payroll program made them.
+            result.withoutLine << in;
+        } else if (written) {
+            written =
+                work.exec(AllowanceSql::updateAllowance(month, in.suppid, in.amount)) &&
+                readValue(dm, work, AllowanceSql::grossPay(month, in.suppid), &gross, &lost) &&
+                readValue(dm, work, AllowanceSql::deductions(month, in.suppid), &deductions,
+                          &lost) &&
+                work.exec(AllowanceSql::updateTotals(month, in.suppid, Money::fromValue(gross),
+                                                     Money::fromValue(gross) -
+                                                         Money::fromValue(deductions)));
+            if (written)
+                ++result.changed;
+        }
         if (!written) {
+            result.unreachable = lost || work.connectionLost();
             result.error = QStringLiteral("%1행 (번호 %2): %3")
                                .arg(in.sheetRow)
                                .arg(in.suppid)
                                .arg(work.lastError());
+            result.changed = 0;
+            result.withoutLine.clear();
             return result; // rolled back: nothing of the sheet is stored
         }
         ++done;
@@ -83,10 +107,12 @@ AllowanceImportResult ImportAllowances(TFDM& dm, const PayMonth& month,
             progress(done);
     }
     if (!work.commit()) {
+        result.unreachable = work.connectionLost();
         result.error = work.lastError();
+        result.changed = 0;
+        result.withoutLine.clear();
         return result;
     }
     result.ok = true;
-    result.changed = done;
     return result;
 }

@@ -1,8 +1,8 @@
 #include "payroll/AllowanceSheet.h"
 
+#include "data/Money.h"
 #include "export/GridWorkbook.h"
 #include "export/WorkbookReader.h"
-#include "data/Money.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -46,6 +46,30 @@ QString AllowanceSheet::problemText() const
         lines << QStringLiteral("… 외 %1건").arg(problems.size() - kShownProblems);
     return QStringLiteral("엑셀 자료를 확인하세요. 아무것도 저장하지 않았습니다.\n\n") +
            lines.join(u'\n');
+}
+
+QString AllowanceSheet::skippedText() const
+{
+    // Runs of rows as "7~9행", a screenful of them at most.
+    QStringList runs;
+    int extra = 0;
+    for (int i = 0; i < skippedRows.size();) {
+        int j = i;
+        while (j + 1 < skippedRows.size() && skippedRows.at(j + 1) == skippedRows.at(j) + 1)
+            ++j;
+        if (runs.size() < kShownProblems)
+            runs << (i == j
+                         ? QStringLiteral("%1행").arg(skippedRows.at(i))
+                         : QStringLiteral("%1~%2행").arg(skippedRows.at(i)).arg(skippedRows.at(j)));
+        else
+            extra += j - i + 1;
+        i = j + 1;
+    }
+    if (runs.isEmpty())
+        return QString();
+    if (extra > 0)
+        runs << QStringLiteral("외 %1행").arg(extra);
+    return QStringLiteral("빈 행은 건너뛰었습니다: ") + runs.join(QStringLiteral(", "));
 }
 
 namespace AllowanceForm {
@@ -112,7 +136,12 @@ AllowanceSheet read(const WorkbookReader& workbook, const QSet<qint64>& listed)
 
     const WorkbookSheet& sheet = workbook.firstSheet();
     QHash<qint64, int> seenAt; // 번호 → first sheet row
-    for (int r = 2; r <= sheet.rowCount() && !rowIsEmpty(sheet, r); ++r) {
+    // A cleared row ends nothing: every row to the last one that holds a cell is read.
+    for (int r = 2; r <= sheet.rowCount(); ++r) {
+        if (rowIsEmpty(sheet, r)) {
+            result.skippedRows << r;
+            continue;
+        }
         const WorkbookCell number = sheet.cell(r, colNumber);
         const QString numberText = number.text.trimmed();
         const QString inputText = sheet.text(r, colInput);

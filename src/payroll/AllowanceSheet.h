@@ -27,10 +27,13 @@ struct AllowanceSheet
     bool formatOk = false;
     QList<AllowanceInput> inputs; // in sheet order
     QStringList problems;         // one line per fault, "3행: …"
+    QList<int> skippedRows;       // empty rows (blanks only count as empty), skipped
 
     bool usable() const { return formatOk && problems.isEmpty(); }
     // The faults as one message, at most a screenful of them.
     QString problemText() const;
+    // The skipped rows for the user ("빈 행은 건너뛰었습니다: 4행, 7~9행"); empty when none.
+    QString skippedText() const;
 };
 
 namespace AllowanceForm {
@@ -74,8 +77,8 @@ constexpr qint64 kMaxTextChars = 8 * 1024 * 1024;
 // within the bounds above; `progress` sees the bytes of the sheet read.
 WorkbookReadOptions readOptions(const std::function<void(qint64 done, qint64 total)>& progress);
 
-// Every data row of the first worksheet from row 2 up to the first empty row, matched by
-// 번호 against the employees that were listed.
+// Every data row of the first worksheet from row 2 to its last used row, matched by 번호
+// against the employees that were listed; empty rows are skipped and noted.
 AllowanceSheet read(const WorkbookReader& workbook, const QSet<qint64>& listed);
 
 } // namespace AllowanceForm

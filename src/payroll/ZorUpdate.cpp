@@ -13,10 +13,12 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -46,6 +48,26 @@ QString closedMessage()
 {
     return QStringLiteral("마감된 자료입니다.");
 }
+
+// Said whenever the payroll database cannot be had: at opening, or after the server went
+// away. The driver's own text (English, technical) goes to the log only.
+QString unreachableMessage()
+{
+    return QStringLiteral("급여 데이터베이스에 연결할 수 없습니다.");
+}
+
+void logPayrollFault(const QString& text)
+{
+    if (!text.isEmpty())
+        qWarning("payroll database: %s", qPrintable(text));
+}
+
+QString nothingStoredLine()
+{
+    return QStringLiteral("아무것도 저장하지 않았습니다.");
+}
+
+constexpr int kShownNames = 20;
 
 // Amounts the payroll system left empty still read as 0.
 class AmountDelegate : public QStyledItemDelegate
@@ -203,19 +225,46 @@ void TFZor_update01::FormShow()
     edtYear->setText(m_dm->get_year());
     cb_month->setCurrentIndex(QDate::currentDate().month() - 1);
     resetView();
-    if (payrollReachable())
-        setWindowTitle(caption() + QStringLiteral(" - [") +
-                       m_dm->getUniConnCompany(m_dm->login().gZr_comp_cd) + u']');
     edtFile->setText(IniRead(kIniSection, kIniKey));
+    if (!payrollReachable())
+        return;
+    QString company;
+    {
+        const QSignalBlocker quiet(m_dm);
+        company = m_dm->getUniConnCompany(m_dm->login().gZr_comp_cd);
+    }
+    // No name is also what a read that lost its connection gives.
+    if (company.isEmpty() && !payrollReachable())
+        return;
+    setWindowTitle(caption() + QStringLiteral(" - [") + company + u']');
 }
 
 bool TFZor_update01::payrollReachable()
 {
-    // Opened without a read, so a failure is said here once, in the screen's words.
+    // Opened without a read, so a failure is said here once, in the screen's words. A
+    // connection a read lost was closed by it, so this reconnects rather than trusts it.
     m_reachable = m_dm->openPayrollConnection();
-    if (!m_reachable)
-        ShowInfo(QStringLiteral("급여 데이터베이스에 연결할 수 없습니다.\n") + m_dm->lastError());
+    if (!m_reachable) {
+        logPayrollFault(m_dm->lastError());
+        ShowInfo(unreachableMessage());
+    }
     return m_reachable;
+}
+
+QSqlQuery* TFZor_update01::readPayroll(const SqlStatement& st)
+{
+    QSqlQuery* q = nullptr;
+    {
+        // The data module's own error box would show the driver's text.
+        const QSignalBlocker quiet(m_dm);
+        q = &m_dm->Open_UniQuery(st);
+    }
+    if (q->isActive())
+        return q;
+    const QString serverText = m_dm->lastError();
+    if (payrollReachable()) // else said there
+        ShowError(serverText);
+    return nullptr;
 }
 
 PayMonth TFZor_update01::payMonth() const
@@ -242,12 +291,14 @@ void TFZor_update01::cb_monthChange()
 
 bool TFZor_update01::loadMonth()
 {
-    QSqlQuery q = m_dm->Open_UniQuery(AllowanceSql::records(m_dm->payrollDialect(), payMonth()));
-    if (!q.isActive()) {
-        clearGrid(); // the data module has reported why
+    QSqlQuery* q = readPayroll(AllowanceSql::records(m_dm->payrollDialect(), payMonth()));
+    if (!q) {
+        clearGrid();
         return false;
     }
-    t_cnt->setText(countText(DBGrid1->setRows(std::move(q))));
+    QSqlQuery rows;
+    rows.swap(*q); // the grid takes the rows; the data module's query is left empty
+    t_cnt->setText(countText(DBGrid1->setRows(std::move(rows))));
     return true;
 }
 
@@ -255,12 +306,12 @@ void TFZor_update01::BitBtnSearchClick()
 {
     if (!m_reachable && !payrollReachable())
         return;
-    QSqlQuery& q = m_dm->Open_UniQuery(AllowanceSql::closing(payMonth()));
-    if (!q.isActive()) {
+    QSqlQuery* q = readPayroll(AllowanceSql::closing(payMonth()));
+    if (!q) {
         clearGrid();
         return;
     }
-    if (q.next() && q.value(0).toString() == QLatin1String("Y")) {
+    if (q->next() && q->value(0).toString() == QLatin1String("Y")) {
         clearGrid();
         ShowInfo(closedMessage());
         return;
@@ -325,8 +376,12 @@ void TFZor_update01::BitBtnSaveClick()
         return;
     }
     QSet<qint64> listed;
-    for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        listed.insert(DBGrid1->value(r, QStringLiteral("suppid")).toLongLong());
+    QHash<qint64, QString> names;
+    for (int r = 0; r < DBGrid1->rowCount(); ++r) {
+        const qint64 suppid = DBGrid1->value(r, QStringLiteral("suppid")).toLongLong();
+        listed.insert(suppid);
+        names.insert(suppid, DBGrid1->value(r, QStringLiteral("suppnm")).toString());
+    }
     const AllowanceSheet sheet = AllowanceForm::read(workbook, listed);
     if (!sheet.formatOk) {
         ShowInfo(QStringLiteral("엑셀형식을 확인하세요"));
@@ -339,8 +394,13 @@ void TFZor_update01::BitBtnSaveClick()
 
     const int total = int(sheet.inputs.size()) + 1;
     GaugeShow(0, total, caption());
-    const AllowanceImportResult result = ImportAllowances(
-        *m_dm, payMonth(), sheet.inputs, [total](int done) { GaugeShow(done, total, caption()); });
+    AllowanceImportResult result;
+    {
+        // Its faults are said below, in the screen's words.
+        const QSignalBlocker quiet(m_dm);
+        result = ImportAllowances(*m_dm, payMonth(), sheet.inputs,
+                                  [total](int done) { GaugeShow(done, total, caption()); });
+    }
     GaugeShow(0, 0, QString());
 
     if (result.closed) {
@@ -348,15 +408,40 @@ void TFZor_update01::BitBtnSaveClick()
         ShowInfo(closedMessage());
         return;
     }
+    if (result.unreachable) {
+        m_reachable = false;
+        logPayrollFault(result.error);
+        ShowInfo(unreachableMessage() + u'\n' + nothingStoredLine());
+        return;
+    }
     if (!result.ok) {
-        ShowInfo(QStringLiteral("Error: ") + result.error +
-                 QStringLiteral("\n\n아무것도 저장하지 않았습니다."));
+        ShowInfo(QStringLiteral("Error: ") + result.error + QStringLiteral("\n\n") +
+                 nothingStoredLine());
         return;
     }
     // The grid shows what was stored, not what the sheet said.
     loadMonth();
-    ShowInfo(QStringLiteral("저장완료\n%1명의 급여총액과 실지급액을 다시 계산했습니다.")
-                 .arg(result.changed));
+    QStringList notes;
+    if (!result.withoutLine.isEmpty()) {
+        QStringList who;
+        for (const AllowanceInput& in : result.withoutLine.mid(0, kShownNames)) {
+            const QString name = names.value(in.suppid);
+            who << (name.isEmpty()
+                        ? QStringLiteral("번호 %1").arg(in.suppid)
+                        : QStringLiteral("%1(번호 %2)").arg(name, QString::number(in.suppid)));
+        }
+        if (result.withoutLine.size() > kShownNames)
+            who << QStringLiteral("외 %1명").arg(result.withoutLine.size() - kShownNames);
+        notes << QStringLiteral("법정제수당 항목이 없어 바꾸지 않은 직원: ") +
+                     who.join(QStringLiteral(", "));
+    }
+    if (!sheet.skippedRows.isEmpty())
+        notes << sheet.skippedText();
+    QString text = QStringLiteral("저장완료\n%1명의 급여총액과 실지급액을 다시 계산했습니다.")
+                       .arg(result.changed);
+    if (!notes.isEmpty())
+        text += QStringLiteral("\n\n") + notes.join(u'\n');
+    ShowInfo(text);
 }
 
 void TFZor_update01::BitBtnCloseClick()

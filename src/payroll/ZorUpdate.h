@@ -49,6 +49,9 @@ private:
     bool loadMonth();
     // False, with the message shown, when the payroll database cannot be reached.
     bool payrollReachable();
+    // A read of the payroll database; null, with the fault said once by this screen, when
+    // it failed.
+    QSqlQuery* readPayroll(const SqlStatement& st);
 
     TFDM* m_dm;
     bool m_shown = false;

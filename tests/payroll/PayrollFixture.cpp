@@ -8,6 +8,16 @@
 
 namespace {
 
+// Statements of account administration, sent as they are.
+bool direct(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    qWarning("PayrollFixture: %s\n  %s", qPrintable(q.lastError().text()), qPrintable(sql));
+    return false;
+}
+
 QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, bool* ok)
 {
     QSqlQuery q(db);
@@ -72,6 +82,8 @@ PayrollFixture::~PayrollFixture()
         if (db.isOpen() || db.open()) {
             QSqlQuery q(db);
             q.exec(QStringLiteral("drop database if exists ") + m_settings.database);
+            if (!m_programUser.isEmpty())
+                q.exec(QStringLiteral("drop user if exists '%1'@'%'").arg(m_programUser));
         }
         db.close();
     }
@@ -162,4 +174,40 @@ bool PayrollFixture::killWritingSession() const
             ++killed;
     }
     return killed > 0;
+}
+
+PayrollSettings PayrollFixture::programAccount()
+{
+    // Names and passwords are this fixture's own (letters and digits), not user input.
+    m_programUser = QStringLiteral("zu_") + m_settings.database.mid(3, 12);
+    PayrollSettings program = m_settings;
+    program.user = m_programUser;
+    program.password = QStringLiteral("pw") + m_settings.database.mid(3, 8);
+    const QString account = QStringLiteral("'%1'@'%'").arg(m_programUser);
+    if (!direct(
+            db(),
+            QStringLiteral("create user %1 identified by '%2'").arg(account, program.password)) ||
+        !direct(
+            db(),
+            QStringLiteral("grant all privileges on %1.* to %2").arg(m_settings.database, account)))
+        qWarning("PayrollFixture: the program's account was not made");
+    return program;
+}
+
+bool PayrollFixture::serverGone() const
+{
+    if (!direct(db(), QStringLiteral("alter user '%1'@'%' account lock").arg(m_programUser)))
+        return false;
+    bool ok = false;
+    QSqlQuery list = prepared(
+        db(), QStringLiteral("select id from information_schema.processlist where user = ?"),
+        {m_programUser}, &ok);
+    while (ok && list.next())
+        ok = direct(db(), QStringLiteral("kill connection ") + list.value(0).toString());
+    return ok;
+}
+
+bool PayrollFixture::serverBack() const
+{
+    return direct(db(), QStringLiteral("alter user '%1'@'%' account unlock").arg(m_programUser));
 }

@@ -41,6 +41,14 @@ public:
     // server restart would; false when there was none.
     bool killWritingSession() const;
 
+    // Settings of an account of this database only, for the program; dropped at the end.
+    // Through it the program can be shown a server that goes away and comes back while the
+    // fixture keeps its own session.
+    PayrollSettings programAccount();
+    // The server gone as the program sees it: its sessions ended and no new one let in.
+    bool serverGone() const;
+    bool serverBack() const;
+
 private:
     QSqlDatabase db() const;
 
@@ -48,4 +56,5 @@ private:
     QString m_error;
     QString m_connName;
     PayrollSettings m_settings;
+    QString m_programUser;
 };

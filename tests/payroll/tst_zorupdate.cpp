@@ -36,6 +36,8 @@ private slots:
 
     void amountTexts_data();
     void amountTexts();
+    void skippedRowsText_data();
+    void skippedRowsText();
     void monthListing_data();
     void monthListing();
     void listingShowsDecodedNamesOfTheMonth();
@@ -46,6 +48,10 @@ private slots:
     void importRecomputesGrossAndNet();
     void emptyInputCellMeansZero();
     void rowsInAnotherOrderMatchByNumber();
+    void blankRowsAreSkippedAndNamed_data();
+    void blankRowsAreSkippedAndNamed();
+    void onlyWrittenEmployeesAreCounted();
+    void formAfterImportLoadsBackUnchanged();
     void faultySheetsWriteNothing_data();
     void faultySheetsWriteNothing();
     void oversizedSheetIsRefused();
@@ -58,6 +64,7 @@ private slots:
     void importBeforeListingOrWithoutFile();
     void viewOnlyAccountCannotSave();
     void unreachablePayrollDatabase();
+    void serverGoneAfterOpening();
     void menuItemOpensTheScreen();
 
 private:
@@ -73,6 +80,10 @@ private:
                    const QString& comp = QStringLiteral("Z001")) const;
     // The amounts of the whole payroll database, to show that nothing was written.
     QString snapshot() const;
+    // The payroll program's own input values, which the import leaves alone.
+    QString keptInputs() const;
+    // Exports the listed month as the user's form and reads it back: rows of cells.
+    QList<Row> exportForm();
     QStringList gridColumn(const QString& field) const;
     template <class W> W* child(const char* name) const
     {
@@ -145,10 +156,10 @@ void TestZorUpdate::init()
     QVERIFY(p.employee(103, "Z001", "최셋", "1990-09-10"));
     QVERIFY(p.employee(104, "Z001", "박넷", "1975-12-31"));
     QVERIFY(p.employee(101, "Z002", "남의직원", "1970-01-01"));
-    // 2026-03 of Z001: 101 with an allowance and no input, 102 with an input kept, 103 with
-    // a zero allowance, 104 without an allowance line.
+    // 2026-03 of Z001: 101 with an allowance and no input, 102 with an input of the payroll
+    // program's own kept, 103 with a zero allowance, 104 without an allowance line.
     QVERIFY(p.payRecord("2026", "03", 101, "Z001", 2000000, 300000, 300000));
-    QVERIFY(p.payRecord("2026", "03", 102, "Z001", 1800000, 100000, 150000, 100000));
+    QVERIFY(p.payRecord("2026", "03", 102, "Z001", 1800000, 100000, 150000, 120000));
     QVERIFY(p.payRecord("2026", "03", 103, "Z001", 2200000, 0, 200000));
     QVERIFY(p.payRecord("2026", "03", 104, "Z001", 1500000, -1, 100000));
     // Neighbours the import must not touch: another month, another company.
@@ -232,6 +243,36 @@ QString TestZorUpdate::snapshot() const
                          "paymon) order by compno, smmonth, suppid, acccd) from paymentslv");
 }
 
+QString TestZorUpdate::keptInputs() const
+{
+    return m_pay->scalar("select group_concat(concat_ws(':', compno, smmonth, suppid, acccd, "
+                         "coalesce(tmpvalue, '-')) order by compno, smmonth, suppid, acccd) "
+                         "from paymentslv");
+}
+
+QList<TestZorUpdate::Row> TestZorUpdate::exportForm()
+{
+    m_ui->answers << true;
+    const int before = m_ui->opened.size();
+    click("BitBtnExcel");
+    QList<Row> rows;
+    if (m_ui->opened.size() != before + 1)
+        return rows;
+    WorkbookReader exported;
+    if (!exported.open(m_ui->opened.last()))
+        return rows;
+    const WorkbookSheet& s = exported.firstSheet();
+    for (int r = 1; r <= s.rowCount(); ++r) {
+        Row row;
+        for (int c = 1; c <= s.columnCount(); ++c) {
+            const WorkbookCell cell = s.cell(r, c);
+            row << PlainCell{cell.text, cell.type == WorkbookCell::Type::Number};
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 QStringList TestZorUpdate::gridColumn(const QString& field) const
 {
     DataGrid* grid = child<DataGrid>("DBGrid1");
@@ -280,6 +321,34 @@ void TestZorUpdate::amountTexts()
         QCOMPARE(parsed, amount);
 }
 
+// Runs of skipped rows, and no endless message for a sheet of many.
+void TestZorUpdate::skippedRowsText_data()
+{
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QList<int>{} << QString();
+    QTest::newRow("runs") << QList<int>{2, 4, 5, 6, 9} << "빈 행은 건너뛰었습니다: 2행, 4~6행, 9행";
+    QList<int> many;
+    QStringList shown;
+    for (int r = 2; r < 2 + 2 * 25; r += 2) {
+        many << r;
+        if (shown.size() < 20)
+            shown << QString("%1행").arg(r);
+    }
+    many << 51 << 52; // joins the last run
+    QTest::newRow("a screenful") << many
+                                 << "빈 행은 건너뛰었습니다: " + shown.join(", ") + ", 외 7행";
+}
+
+void TestZorUpdate::skippedRowsText()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, text);
+    AllowanceSheet sheet;
+    sheet.skippedRows = rows;
+    QCOMPARE(sheet.skippedText(), text);
+}
+
 // ------------------------------------------------------------------ listing
 
 void TestZorUpdate::monthListing_data()
@@ -324,9 +393,10 @@ void TestZorUpdate::listingShowsDecodedNamesOfTheMonth()
     QCOMPARE(gridColumn("smmonth"), (QStringList{"03", "03", "03", "03"}));
     QCOMPARE(gridColumn("paytotmon"),
              (QStringList{"1,900,000", "1,500,000", "2,300,000", "2,200,000"}));
-    // Empty amounts (no allowance line, no input kept) read as 0.
+    // Empty amounts (no allowance line) read as 0. 입력 is the allowance in effect (102's
+    // 120,000 kept by the payroll program is not shown).
     QCOMPARE(gridColumn("origmon"), (QStringList{"100,000", "0", "300,000", "0"}));
-    QCOMPARE(gridColumn("inputValue"), (QStringList{"100,000", "0", "0", "0"}));
+    QCOMPARE(gridColumn("inputValue"), (QStringList{"100,000", "0", "300,000", "0"}));
 }
 
 void TestZorUpdate::monthChangeEmptiesTheView()
@@ -400,8 +470,9 @@ void TestZorUpdate::exportWritesTheForm()
     QCOMPARE(s.cell(2, 6).type, WorkbookCell::Type::Number);
     QCOMPARE(s.cell(2, 6).number, 1900000.0);
     QCOMPARE(s.cell(2, 9).number, 100000.0);
-    QCOMPARE(s.cell(4, 9).type, WorkbookCell::Type::Empty); // no input kept
+    QCOMPARE(s.cell(4, 9).number, 300000.0);                // 입력: the allowance in effect
     QCOMPARE(s.cell(3, 7).type, WorkbookCell::Type::Empty); // no allowance line
+    QCOMPARE(s.cell(3, 9).type, WorkbookCell::Type::Empty);
     // Titles bold, amounts as numbers shown with separators.
     const QString dump = dumpXlsx(path);
     QVERIFY2(dump.contains("A1 s \"년도\" font=b11\n"), qPrintable(dump));
@@ -416,28 +487,20 @@ void TestZorUpdate::exportedFormComesBackWithNewTotals()
 {
     // The user's round trip: export, change two 입력 cells, load the workbook back.
     list();
-    m_ui->answers << true;
-    click("BitBtnExcel");
-    QCOMPARE(m_ui->opened.size(), 1);
-    WorkbookReader exported;
-    QVERIFY(exported.open(m_ui->opened.first()));
-    const WorkbookSheet& s = exported.firstSheet();
-    QList<Row> rows;
-    for (int r = 1; r <= s.rowCount(); ++r) {
-        Row row;
-        for (int c = 1; c <= s.columnCount(); ++c) {
-            const WorkbookCell cell = s.cell(r, c);
-            row << PlainCell{cell.text, cell.type == WorkbookCell::Type::Number};
-        }
+    QList<Row> rows = exportForm();
+    QCOMPARE(rows.size(), 5);
+    for (Row& row : rows) {
         // 입력 of 101 and 103; the others keep what the form said (102: 100,000; 104: empty).
         if (row.at(2).text == "101")
             row[8] = number(450000);
         if (row.at(2).text == "103")
             row[8] = text("120,000");
-        rows << row;
     }
     importFile(writeSheet("changed.xlsx", rows));
-    QCOMPARE(m_ui->lastInfo(), QString("저장완료\n4명의 급여총액과 실지급액을 다시 계산했습니다."));
+    // 104 has no allowance line: not counted, and named.
+    QCOMPARE(m_ui->lastInfo(),
+             QString("저장완료\n3명의 급여총액과 실지급액을 다시 계산했습니다.\n\n"
+                     "법정제수당 항목이 없어 바꾸지 않은 직원: 박넷(번호 104)"));
     QCOMPARE(gridColumn("paytotmon"),
              (QStringList{"1,900,000", "1,500,000", "2,450,000", "2,320,000"}));
     QCOMPARE(gridColumn("paymon"), (QStringList{"100,000", "0", "450,000", "120,000"}));
@@ -500,24 +563,106 @@ void TestZorUpdate::emptyInputCellMeansZero()
 
 void TestZorUpdate::rowsInAnotherOrderMatchByNumber()
 {
-    // Sorted by number descending, more rows than before the first empty row counts; a row
-    // after the empty one is not read.
+    // Sorted by number descending, fewer rows than listed.
     list();
     importFile(
         writeSheet("sorted.xlsx", {formTitles(),
-                                   {number(104), text("박넷"), text(""), number(70000)},
                                    {number(103), text("최셋"), number(0), number(30000)},
-                                   {number(101), text("이하나"), number(300000), number(10000)},
-                                   {},
-                                   {number(102), text("김둘"), number(100000), number(999999)}}));
+                                   {number(102), text("김둘"), number(100000), number(999999)},
+                                   {number(101), text("이하나"), number(300000), number(10000)}}));
     QCOMPARE(m_ui->lastInfo(), QString("저장완료\n3명의 급여총액과 실지급액을 다시 계산했습니다."));
     QCOMPARE(paymon(101), QString("10000"));
     QCOMPARE(paymon(103), QString("30000"));
-    QCOMPARE(paymon(102), QString("100000"));
-    // 104 has no allowance line to adjust; its totals are recomputed from its lines.
-    QCOMPARE(paymon(104), QString());
-    QCOMPARE(record(104, "paytotmon"), QString("1500000"));
-    QCOMPARE(record(104, "homemon"), QString("1400000"));
+    QCOMPARE(paymon(102), QString("999999"));
+    QCOMPARE(record(102, "homemon"), QString("2649999"));
+}
+
+// A cleared row ends nothing: every row to the last filled one is read, and the rows skipped
+// are named. Before, the rows below the first empty one were dropped without a word.
+void TestZorUpdate::blankRowsAreSkippedAndNamed_data()
+{
+    QTest::addColumn<QList<Row>>("rows");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("amounts"); // paymon of 101/102/103 afterwards
+    const Row r101{number(101), text("이하나"), number(300000), number(10000)};
+    const Row r102{number(102), text("김둘"), number(100000), number(112000)};
+    const Row r103{number(103), text("최셋"), number(0), number(30000)};
+    QTest::newRow("row 4 cleared") << QList<Row>{formTitles(), r101, r103, {}, r102}
+                                   << "3명의 급여총액과 실지급액을 다시 계산했습니다.\n\n"
+                                      "빈 행은 건너뛰었습니다: 4행"
+                                   << "10000/112000/30000";
+    // A row of blanks is empty too, also below the last employee.
+    QTest::newRow("runs of cleared rows, blanks at the end")
+        << QList<Row>{formTitles(), {}, r102, {text("  ")}, {}, r101, {}, {text(" ")}}
+        << "2명의 급여총액과 실지급액을 다시 계산했습니다.\n\n"
+           "빈 행은 건너뛰었습니다: 2행, 4~5행, 7~8행"
+        << "10000/112000/0";
+}
+
+void TestZorUpdate::blankRowsAreSkippedAndNamed()
+{
+    QFETCH(QList<Row>, rows);
+    QFETCH(QString, note);
+    QFETCH(QString, amounts);
+    list();
+    importFile(writeSheet("blank-rows.xlsx", rows));
+    QCOMPARE(m_ui->lastInfo(), "저장완료\n" + note);
+    QCOMPARE(paymon(101) + "/" + paymon(102) + "/" + paymon(103), amounts);
+    QCOMPARE(record(102, "paytotmon"), QString("1912000"));
+}
+
+// Only employees whose allowance line was written are counted; one without a line is named
+// and keeps its record as it was. An amount already stored is still a line written (the
+// server counts it as changing nothing).
+void TestZorUpdate::onlyWrittenEmployeesAreCounted()
+{
+    list();
+    // 105: a pay record without a line, and without a name in the payroll database either.
+    QVERIFY(m_pay->payRecord("2026", "03", 105, "Z001", 1000000, -1, 0));
+    list();
+    const QString before104 = record(104, "paytotmon") + "/" + record(104, "homemon");
+    importFile(
+        writeSheet("lines.xlsx", {formTitles(),
+                                  {number(104), text("박넷"), text(""), number(70000)},
+                                  {number(101), text("이하나"), number(300000), number(300000)},
+                                  {number(105), text(""), text(""), text("")},
+                                  {number(103), text("최셋"), number(0), number(30000)}}));
+    QCOMPARE(m_ui->lastInfo(),
+             QString("저장완료\n2명의 급여총액과 실지급액을 다시 계산했습니다.\n\n"
+                     "법정제수당 항목이 없어 바꾸지 않은 직원: 박넷(번호 104), 번호 105"));
+    QCOMPARE(paymon(104), QString()); // no line was made
+    QCOMPARE(record(104, "paytotmon") + "/" + record(104, "homemon"), before104);
+    QCOMPARE(paymon(101), QString("300000"));
+    QCOMPARE(paymon(103), QString("30000"));
+    QCOMPARE(record(103, "paytotmon"), QString("2230000"));
+}
+
+// The form's 입력 is the allowance in effect: after an import a fresh form shows the new
+// amounts, and loading it back unchanged changes nothing. Before, 입력 came from the payroll
+// program's own input value, which the import does not write, so the unchanged form put the
+// old amounts back. That value stays the payroll program's: never written.
+void TestZorUpdate::formAfterImportLoadsBackUnchanged()
+{
+    list();
+    const QString kept = keptInputs();
+    importFile(writeSheet("first.xlsx", {formTitles(),
+                                         {number(101), text(""), number(0), number(450000)},
+                                         {number(102), text(""), number(0), number(80000)}}));
+    QVERIFY(m_ui->lastInfo().startsWith("저장완료\n2명"));
+    const QString adjusted = snapshot();
+
+    const QList<Row> form = exportForm();
+    QCOMPARE(form.size(), 5);
+    QStringList inputs; // 번호=입력 in grid order
+    for (const Row& row : form.mid(1))
+        inputs << row.at(2).text + "=" + row.at(8).text;
+    QCOMPARE(inputs, (QStringList{"102=80000", "104=", "101=450000", "103=0"}));
+
+    importFile(writeSheet("unchanged.xlsx", form));
+    QVERIFY(m_ui->lastInfo().startsWith("저장완료\n3명"));
+    QCOMPARE(snapshot(), adjusted);
+    QCOMPARE(keptInputs(), kept);
+    QCOMPARE(gridColumn("inputValue"), (QStringList{"80,000", "0", "450,000", "0"}));
 }
 
 void TestZorUpdate::faultySheetsWriteNothing_data()
@@ -660,8 +805,9 @@ void TestZorUpdate::lostConnectionWritesNothing()
     };
     importFile(path);
     QVERIFY(killed);
-    QVERIFY2(m_ui->lastInfo().startsWith("Error: 4행 (번호 103): "), qPrintable(m_ui->lastInfo()));
-    QVERIFY(m_ui->lastInfo().endsWith("\n\n아무것도 저장하지 않았습니다."));
+    QCOMPARE(m_ui->lastInfo(),
+             QString("급여 데이터베이스에 연결할 수 없습니다.\n아무것도 저장하지 않았습니다."));
+    QVERIFY(m_ui->errors.isEmpty());
     QCOMPARE(snapshot(), before);
     QCOMPARE(child<DataGrid>("DBGrid1")->rowCount(), 4);
 
@@ -739,18 +885,69 @@ void TestZorUpdate::unreachablePayrollDatabase()
     nowhere.port = 1; // nothing listens there
     dm().setPayrollSettings(nowhere);
     openScreen();
-    QCOMPARE(m_ui->infos.size(), 1);
-    QVERIFY2(m_ui->infos.first().startsWith("급여 데이터베이스에 연결할 수 없습니다.\n"),
-             qPrintable(m_ui->infos.first()));
+    QCOMPARE(m_ui->infos, QStringList{"급여 데이터베이스에 연결할 수 없습니다."});
     QCOMPARE(m_screen->windowTitle(), QString("법정제수당 가감"));
     click("BitBtnSearch");
     QCOMPARE(m_ui->infos.size(), 2);
+    QCOMPARE(m_ui->infos.last(), m_ui->infos.first());
     QVERIFY(child<DataGrid>("DBGrid1")->isEmpty());
     // Reachable again: listing works without reopening the screen.
     dm().setPayrollSettings(m_pay->settings());
     list();
     QCOMPARE(m_ui->infos.size(), 2);
     QCOMPARE(child<DataGrid>("DBGrid1")->rowCount(), 4);
+}
+
+// The server goes away after the screen opened and listed: 조회 and 저장 say the same one
+// message as an unreachable server at opening, and nothing else (before, 조회 showed the
+// driver's "Server has gone away" in the program's error box). Back again, 조회 lists.
+void TestZorUpdate::serverGoneAfterOpening()
+{
+    dm().setPayrollSettings(m_pay->programAccount());
+    TFAcc_main window(&dm()); // its error box shows what the data module reports
+    window.autoStart = false;
+    window.show();
+    window.action("N6_1")->trigger();
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
+    QWidget* screen = window.mdiArea()->subWindowList().first()->widget();
+    auto press = [screen](const char* name) {
+        QTest::mouseClick(screen->findChild<QPushButton*>(name), Qt::LeftButton);
+    };
+    auto* grid = screen->findChild<DataGrid*>("DBGrid1");
+    screen->findChild<QComboBox*>("cb_month")->setCurrentIndex(2);
+    press("BitBtnSearch");
+    QCOMPARE(grid->rowCount(), 4);
+    m_ui->files << writeSheet("away.xlsx",
+                              {formTitles(), {number(101), text(""), number(0), number(9)}});
+    press("BitBtnFile");
+    const QString before = snapshot();
+    const QString message = "급여 데이터베이스에 연결할 수 없습니다.";
+
+    QVERIFY(m_pay->serverGone());
+    press("BitBtnSearch");
+    QCOMPARE(m_ui->infos, QStringList{message});
+    QVERIFY2(m_ui->errors.isEmpty(), qPrintable(m_ui->errors.join('\n')));
+    QVERIFY(grid->isEmpty());
+    press("BitBtnSearch");
+    QCOMPARE(m_ui->infos, (QStringList{message, message}));
+
+    QVERIFY(m_pay->serverBack());
+    press("BitBtnSearch");
+    QCOMPARE(grid->rowCount(), 4);
+    QVERIFY(m_pay->serverGone());
+    m_ui->answers << true;
+    press("BitBtnSave");
+    QCOMPARE(m_ui->infos.last(), message + "\n아무것도 저장하지 않았습니다.");
+    QCOMPARE(m_ui->infos.size(), 3);
+    QVERIFY2(m_ui->errors.isEmpty(), qPrintable(m_ui->errors.join('\n')));
+    QCOMPARE(snapshot(), before);
+
+    QVERIFY(m_pay->serverBack());
+    m_ui->answers << true;
+    press("BitBtnSave");
+    QCOMPARE(m_ui->infos.last(),
+             QString("저장완료\n1명의 급여총액과 실지급액을 다시 계산했습니다."));
+    QCOMPARE(paymon(101), QString("9"));
 }
 
 void TestZorUpdate::menuItemOpensTheScreen()

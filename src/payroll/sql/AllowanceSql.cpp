@@ -56,7 +56,7 @@ SqlStatement records(const SqlDialect& dialect, const PayMonth& month)
         QStringLiteral(
             " select A.smyear, A.smmonth, A.suppid, getDecoName(B.suppnm) as suppnm \n"
             "       ,getDecoName(B.perno) as perno \n"
-            "       ,A.paytotmon, C.origmon, C.paymon, C.tmpvalue as inputValue \n"
+            "       ,A.paytotmon, C.origmon, C.paymon, C.paymon as inputValue \n"
             " from paymentmst A \n"
             " left join supporter B on (B.suppid = A.suppid and B.compno = A.compno) \n"
             " left join paymentslv C on (C.acccd = '05' and C.smmonth = A.smmonth \n"
@@ -64,6 +64,13 @@ SqlStatement records(const SqlDialect& dialect, const PayMonth& month)
             " where 1 = 1") +
             month.clause(QStringLiteral("A")) + QStringLiteral("\n order by suppnm") + nulls +
             QStringLiteral(", perno") + nulls);
+}
+
+SqlStatement allowanceLines(const PayMonth& month, qint64 suppid)
+{
+    return scoped(month, QStringLiteral(" select count(*) from paymentslv") + employee(month) +
+                             QStringLiteral(" and acccd = '05' for update"))
+        .bind(QStringLiteral(":suppid"), suppid);
 }
 
 SqlStatement updateAllowance(const PayMonth& month, qint64 suppid, qint64 amount)

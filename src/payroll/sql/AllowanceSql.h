@@ -28,10 +28,16 @@ SqlStatement closing(const PayMonth& month);
 SqlStatement closingLocked(const PayMonth& month);
 
 // The month's pay records with their statutory allowance line (acccd '05'); names and
-// birth data decoded by the payroll database's own getDecoName.
+// birth data decoded by the payroll database's own getDecoName. inputValue, the form's 입력,
+// is the allowance in effect (paymon): a form loaded back unchanged changes nothing. The
+// payroll program's own input value (tmpvalue) is neither shown nor written.
 SqlStatement records(const SqlDialect& dialect, const PayMonth& month);
 
 // ---- one employee's recomputation
+// How many allowance lines the employee has in the month (0 or 1), locked until the import
+// ends. Read before the update: the server counts changed rows, not matched ones, so an
+// update to the same amount and one that matched nothing both report 0.
+SqlStatement allowanceLines(const PayMonth& month, qint64 suppid);
 SqlStatement updateAllowance(const PayMonth& month, qint64 suppid, qint64 amount);
 // The sum of all the employee's pay lines of the month: the new gross pay.
 SqlStatement grossPay(const PayMonth& month, qint64 suppid);
