@@ -1,7 +1,9 @@
 #include "common/CommonUtil.h"
 #include "data/ConnectionText.h"
 
+#include <QFile>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -84,6 +86,9 @@ private slots:
     void roundTrips_data();
     void roundTrips();
     void unknownProvider();
+    void tlsSettingsRoundTrip();
+    void tlsSettingsChecked_data();
+    void tlsSettingsChecked();
 };
 
 void TestConnectionText::sqlServerForms()
@@ -254,6 +259,108 @@ void TestConnectionText::unknownProvider()
     QCOMPARE(ConnectionText::parse("Provider=Oracle;Data Source=x").backend(), Backend::None);
     QCOMPARE(ConnectionText::parse("").backend(), Backend::None);
     QCOMPARE(ConnectionText::parse("garbage without equals").values.size(), 0);
+}
+
+// Written by the dialog or nurisem-admin, stored, read back: the TLS settings come back as
+// given and reach the driver's options in libpq's quoting (the server test connects with them).
+void TestConnectionText::tlsSettingsRoundTrip()
+{
+    const ConnectionText::Tls tls = {"verify-full", "/etc/누리셈/it's \\ \"root\".crt",
+                                     " /home/a b/client.crt", "/home/a b/client.key "};
+    const QString text = ConnectionText::postgreSql("db1", 5432, "nuri", "acc", "pw", tls);
+    bool decoded = false;
+    const ConnectionText ct = ConnectionText::parse(DecodeSettings(EncodeSettings(text), &decoded));
+    QVERIFY(decoded);
+    QCOMPARE(ct.tls().mode, tls.mode);
+    QCOMPARE(ct.tls().rootCert, tls.rootCert);
+    QCOMPARE(ct.tls().cert, tls.cert);
+    QCOMPARE(ct.tls().key, tls.key);
+    QCOMPARE(ct.value("Password"), QString("pw"));
+    // Without settings the text is the one every earlier version wrote.
+    QCOMPARE(ConnectionText::postgreSql("db1", 5432, "nuri", "acc", "pw"),
+             QString("Provider=PostgreSQL;Data Source=db1;Port=5432;Initial Catalog=nuri;"
+                     "User ID=acc;Password=pw"));
+
+    const QString name = "ct-" + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
+        ct.configure(db);
+        QCOMPARE(db.connectOptions(),
+                 QString("connect_timeout=150;sslmode='verify-full';"
+                         "sslrootcert='/etc/누리셈/it\\'s \\\\ \"root\".crt';"
+                         "sslcert=' /home/a b/client.crt';sslkey='/home/a b/client.key '"));
+        // A text without TLS settings leaves libpq's defaults.
+        ConnectionText::parse(ConnectionText::postgreSql("db1", 5432, "nuri", "acc", "pw"))
+            .configure(db);
+        QCOMPARE(db.connectOptions(), QString("connect_timeout=150"));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// What is refused before any connection is tried, with the sentence the user reads.
+void TestConnectionText::tlsSettingsChecked_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem"); // empty: accepted
+
+    static QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = dir.filePath("root.crt");
+    QFile file(root);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString pg = "Provider=PostgreSQL;Data Source=db1;Initial Catalog=nuri;User ID=acc;";
+
+    QTest::newRow("none") << pg << "";
+    QTest::newRow("verify-full with its root") << pg + "sslmode=verify-full;sslrootcert=" + root
+                                               << "";
+    QTest::newRow("every mode libpq knows")
+        << pg + "sslmode=verify-ca;sslrootcert=" + root + ";sslcert=" + root + ";sslkey=" + root
+        << "";
+    QTest::newRow("an empty mode is libpq's default") << pg + "sslmode=" << "";
+    QTest::newRow("mode misspelt") << pg + "sslmode=verify_full"
+                                   << "sslmode 값이 올바르지 않습니다: verify_full (disable, allow, "
+                                      "prefer, require, verify-ca, verify-full 중 하나)";
+    QTest::newRow("mode in capitals") << pg + "SSLMODE=Require"
+                                      << "sslmode 값이 올바르지 않습니다: Require";
+    QTest::newRow("relative root") << pg + "sslmode=verify-full;sslrootcert=certs/root.crt"
+                                   << "루트 인증서(sslrootcert) 파일은 절대 경로로 적어야 합니다: "
+                                      "certs/root.crt";
+    QTest::newRow("missing root") << pg + "sslrootcert=" + dir.filePath("none.crt")
+                                  << "루트 인증서(sslrootcert) 파일이 없습니다: " +
+                                         dir.filePath("none.crt");
+    QTest::newRow("a folder for the root") << pg + "sslrootcert=" + dir.path()
+                                           << "루트 인증서(sslrootcert) 파일이 없습니다: " +
+                                                  dir.path();
+    QTest::newRow("semicolon in a path") << pg + "sslrootcert=\"" + root + ";x\""
+                                         << "루트 인증서(sslrootcert) 파일 이름에 ; 나 제어 문자를 "
+                                            "쓸 수 없습니다";
+    QTest::newRow("certificate without its key") << pg + "sslcert=" + root
+                                                 << "클라이언트 인증서(sslcert)와 그 개인 "
+                                                    "키(sslkey)는 함께 적어야 합니다.";
+    QTest::newRow("key without its certificate") << pg + "sslkey=" + root
+                                                 << "함께 적어야 합니다.";
+    QTest::newRow("missing key") << pg + "sslcert=" + root + ";sslkey=" + dir.filePath("k")
+                                 << "클라이언트 개인 키(sslkey) 파일이 없습니다: " +
+                                        dir.filePath("k");
+    QTest::newRow("on SQLite") << "Provider=SQLite;Data Source=/tmp/x.db;sslmode=require"
+                               << "sslmode, sslrootcert, sslcert, sslkey는 PostgreSQL 연결에만 "
+                                  "쓸 수 있습니다.";
+    QTest::newRow("on SQL Server")
+        << ConnectionText::sqlServer("SERVER-0001", "sa", "pw", "acc_db", false) +
+               ";sslrootcert=" + root
+        << "PostgreSQL 연결에만";
+}
+
+void TestConnectionText::tlsSettingsChecked()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    const QString found = ConnectionText::parse(text).tlsProblem();
+    if (problem.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(problem), qPrintable(found));
 }
 
 QTEST_MAIN(TestConnectionText)
