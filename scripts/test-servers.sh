@@ -87,7 +87,7 @@ make_certificates() {
     key "$cli/client.key"
     signed "$cli/client.key" nurisem_cert \
         'basicConstraints=CA:FALSE\nextendedKeyUsage=clientAuth\n' "$cli/client.crt"
-    rm -f "$ext" "$cli/root.key" "$cli/other-root.key" "$cli"/*.srl
+    rm -f "$ext" "$cli/root.key" "$cli/other-root.key" "$cli"/*.srl "$cli/openssl.log"
     chmod 600 "$srv/server.key" "$cli/client.key"
 }
 

@@ -171,9 +171,9 @@ QString ConnectionText::tlsProblem() const
                 return what + QStringLiteral(" 파일 이름에 ; 나 제어 문자를 쓸 수 없습니다: ") +
                        path;
         // A relative name would be looked up from wherever the program happened to start.
-        if (!QFileInfo(path).isAbsolute())
-            return what + QStringLiteral(" 파일은 절대 경로로 적어야 합니다: ") + path;
         const QFileInfo file(path);
+        if (!file.isAbsolute())
+            return what + QStringLiteral(" 파일은 절대 경로로 적어야 합니다: ") + path;
         if (!file.isFile())
             return what + QStringLiteral(" 파일이 없습니다: ") + path;
         if (!file.isReadable())

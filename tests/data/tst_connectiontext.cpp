@@ -1,8 +1,10 @@
 #include "common/CommonUtil.h"
 #include "data/ConnectionText.h"
+#include "data/SqlDialect.h"
 
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -89,6 +91,8 @@ private slots:
     void tlsSettingsRoundTrip();
     void tlsSettingsChecked_data();
     void tlsSettingsChecked();
+    void tlsRefusalsExplained_data();
+    void tlsRefusalsExplained();
 };
 
 void TestConnectionText::sqlServerForms()
@@ -361,6 +365,68 @@ void TestConnectionText::tlsSettingsChecked()
         QCOMPARE(found, QString());
     else
         QVERIFY2(found.contains(problem), qPrintable(found));
+}
+
+// libpq answers in the user's language where it has a translation: the English texts the
+// server test meets, and the Korean ones of libpq's catalogue, are explained alike.
+void TestConnectionText::tlsRefusalsExplained_data()
+{
+    QTest::addColumn<QString>("libpq");
+    QTest::addColumn<QString>("explanation"); // the start of the sentence put first
+
+    const QString at = "connection to server at \"db1\" (192.168.0.10), port 5432 failed: ";
+    const QString name = "서버 인증서에 적힌 이름이 연결한 서버 이름과 다르므로";
+    const QString authority = "서버 인증서를 확인하지 못해 연결하지 않았습니다";
+    const QString noTls = "서버가 TLS(SSL) 연결을 받지 않습니다";
+    const QString root = "루트 인증서 파일을 찾거나 읽지 못했습니다";
+    QTest::newRow("name, English")
+        << at + "server certificate for \"localhost\" (and 1 other name) does not match host "
+                "name \"db1\""
+        << name;
+    QTest::newRow("name, Korean")
+        << at + "서버 인증서의 이름 \"localhost\"이(가) 호스트 이름 \"db1\"과(와) 일치하지 않음"
+        << name;
+    QTest::newRow("authority") << at + "SSL error: certificate verify failed" << authority;
+    QTest::newRow("authority, Korean") << at + "SSL 오류: certificate verify failed" << authority;
+    QTest::newRow("no TLS, English") << at + "server does not support SSL, but SSL was required"
+                                     << noTls;
+    QTest::newRow("no TLS, Korean")
+        << at + "서버가 SSL 기능을 지원하지 않는데, SSL 기능을 요구했음" << noTls;
+    QTest::newRow("root file, English")
+        << at + "root certificate file \"/root/.postgresql/root.crt\" does not exist\nEither "
+                "provide the file or change sslmode to disable server certificate verification."
+        << root;
+    QTest::newRow("root file, Korean")
+        << at + "루트 인증서 파일 \"/root/.postgresql/root.crt\"이(가) 없습니다." << root;
+    QTest::newRow("client certificate")
+        << at + "FATAL:  connection requires a valid client certificate"
+        << "서버가 클라이언트 인증서를 요구합니다";
+    QTest::newRow("plain connection refused")
+        << at + "FATAL:  pg_hba.conf rejects connection for host \"192.168.0.7\", user "
+                "\"nurisem\", database \"nurisem\", no encryption"
+        << "서버가 암호화하지 않은 연결을 받지 않습니다";
+    QTest::newRow("wrong password: the server's text alone")
+        << at + "FATAL:  password authentication failed for user \"nurisem\"" << "";
+    QTest::newRow("no server: the server's text alone")
+        << at + "Connection refused\n\tIs the server running on that host and accepting TCP/IP "
+                "connections?"
+        << "";
+}
+
+void TestConnectionText::tlsRefusalsExplained()
+{
+    QFETCH(QString, libpq);
+    QFETCH(QString, explanation);
+    const QSqlError error("Unable to connect", libpq, QSqlError::ConnectionError);
+    const QString text = SqlDialect(Backend::PostgreSQL).explain(error);
+    QVERIFY2(text.contains(libpq), qPrintable(text)); // the server's words stay
+    if (explanation.isEmpty())
+        QVERIFY2(text.startsWith("Unable to connect"), qPrintable(text));
+    else
+        QVERIFY2(text.startsWith(explanation), qPrintable(text));
+    // Another backend's error with the same words is not a TLS matter.
+    QVERIFY(!SqlDialect(Backend::SQLite).explain(error).startsWith(explanation) ||
+            explanation.isEmpty());
 }
 
 QTEST_MAIN(TestConnectionText)
