@@ -1,6 +1,6 @@
 // Connection texts: parsing any text never crashes, and every text the settings dialog and
-// nurisem-admin build gives back exactly the fields it was built from, also after a trip
-// through the settings file's encoding.
+// nurisem-admin build (PostgreSQL's TLS settings included) gives back exactly the fields it
+// was built from, also after a trip through the settings file's encoding.
 #include "common/CommonUtil.h"
 #include "data/ConnectionText.h"
 
@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ConnectionText any = ConnectionText::parse(raw);
     (void)any.backend();
     (void)any.odbcConnectionString();
+    (void)any.tlsProblem();
     QSqlDatabase db; // no driver: configure only sets its fields
     any.configure(db);
     expect(db.port() == -1 || (db.port() >= 1 && db.port() <= 65535), "port out of range");
@@ -59,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString password = field(in);
     const QString database = field(in);
     const int port = in.ConsumeIntegralInRange(1, 65535);
+    ConnectionText::Tls tls;
+    if (in.ConsumeBool()) {
+        tls.mode = field(in);
+        tls.rootCert = field(in);
+        tls.cert = field(in);
+        tls.key = field(in);
+    }
     const int form = in.ConsumeIntegralInRange(0, 3);
     QString text;
     switch (form) {
@@ -69,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text = ConnectionText::sqlServer(server, login, password, database, true);
         break;
     case 2:
-        text = ConnectionText::postgreSql(server, port, database, login, password);
+        text = ConnectionText::postgreSql(server, port, database, login, password, tls);
         break;
     default:
         text = ConnectionText::sqlite(database);
@@ -100,6 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         expectField(parsed, "Initial Catalog", database);
         expectField(parsed, "User ID", login.trimmed());
         expectField(parsed, "Password", password);
+        expectField(parsed, "sslmode", tls.mode);
+        expectField(parsed, "sslrootcert", tls.rootCert);
+        expectField(parsed, "sslcert", tls.cert);
+        expectField(parsed, "sslkey", tls.key);
         break;
     default:
         expect(parsed.backend() == Backend::SQLite, "not SQLite");

@@ -15,6 +15,8 @@ packages=(
     postgresql mariadb-server mariadb-client
     # workbooks, password hashes, benchmarks
     libxlsxwriter-dev libzip-dev libfreexl-dev libsodium-dev libbenchmark-dev
+    # certificates for the test server's TLS
+    openssl
     # the command-line client the ledger benchmark compares with
     sqlite3
     # Korean fonts, Qt's own dialogs in Korean, a display for the demo without a desktop,

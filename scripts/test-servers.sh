@@ -7,6 +7,11 @@
 #   test-servers.sh env     print the variables the tests read (eval-able)
 #   test-servers.sh stop    stop both and remove the folder
 #
+# PostgreSQL takes TLS as well as plain connections on its port, with a certificate for
+# "localhost" signed by a test authority made here; $NURISEM_PG_TLS names the folder holding
+# that authority's root.crt, another authority's other-root.crt, and client.crt/client.key
+# for the role nurisem_cert, which signs in over TLS by its certificate alone.
+#
 # The folder is $NURISEM_SERVERS_DIR (default: a per-user folder under /tmp); its file
 # "env" is what scripts/test.sh sources. Nothing here touches the system's own
 # database services or their ports.
@@ -54,6 +59,38 @@ pg_bin() {
     echo "$bin"
 }
 
+# A test authority, a server certificate it signed for "localhost" only (so that 127.0.0.1
+# does not match it), a client certificate for nurisem_cert, and an unrelated authority.
+make_certificates() {
+    local srv=$1 cli=$2 ext
+    mkdir -p "$srv" "$cli"
+    ext=$(mktemp)
+    ossl() { openssl "$@" >>"$cli/openssl.log" 2>&1 || { cat "$cli/openssl.log" >&2; die "openssl $1 failed"; }; }
+    key() { ossl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:prime256v1 -out "$1"; }
+    key "$cli/root.key"
+    ossl req -x509 -new -key "$cli/root.key" -days 7 -subj "/CN=nurisem test authority" -out "$cli/root.crt"
+    key "$cli/other-root.key"
+    ossl req -x509 -new -key "$cli/other-root.key" -days 7 -subj "/CN=nurisem other authority" -out "$cli/other-root.crt"
+    # signed KEY CN EXTENSIONS OUT
+    signed() {
+        printf '%b' "$3" >"$ext"
+        ossl req -new -key "$1" -subj "/CN=$2" -out "$4.csr"
+        ossl x509 -req -in "$4.csr" -CA "$cli/root.crt" -CAkey "$cli/root.key" -CAcreateserial \
+            -days 7 -extfile "$ext" -out "$4"
+        rm -f "$4.csr"
+    }
+    key "$srv/server.key"
+    signed "$srv/server.key" localhost \
+        'basicConstraints=CA:FALSE\nsubjectAltName=DNS:localhost\nextendedKeyUsage=serverAuth\n' \
+        "$srv/server.crt"
+    cp "$cli/root.crt" "$srv/root.crt"
+    key "$cli/client.key"
+    signed "$cli/client.key" nurisem_cert \
+        'basicConstraints=CA:FALSE\nextendedKeyUsage=clientAuth\n' "$cli/client.crt"
+    rm -f "$ext" "$cli/root.key" "$cli/other-root.key" "$cli"/*.srl "$cli/openssl.log"
+    chmod 600 "$srv/server.key" "$cli/client.key"
+}
+
 start_postgres() {
     local bin data sock port
     bin=$(pg_bin)
@@ -61,6 +98,7 @@ start_postgres() {
     sock=$dir/pg/socket
     mkdir -p "$data" "$sock"
     chmod 700 "$data"
+    make_certificates "$dir/pg/tls" "$dir/tls"
     if [ $as_root -eq 1 ]; then
         getent passwd postgres >/dev/null || die "there is no postgres account (is the postgresql package installed?)"
         chown -R postgres: "$dir/pg"
@@ -68,10 +106,21 @@ start_postgres() {
     as_pg "$bin/initdb" -D "$data" -U postgres --auth-local=peer --auth-host=trust \
         --encoding=UTF8 --no-locale >"$dir/pg/initdb.log" 2>&1 ||
         { cat "$dir/pg/initdb.log" >&2; die "initdb failed"; }
-    # Trust only the loopback address; the socket stays in our own folder.
+    # Trust only the loopback address; the socket stays in our own folder. The certificate
+    # role gets in only by showing its certificate.
     cat >"$data/pg_hba.conf" <<EOF
-local all all peer
-host  all all 127.0.0.1/32 trust
+local   all all          peer
+hostssl all nurisem_cert 127.0.0.1/32 cert
+host    all nurisem_cert 127.0.0.1/32 reject
+host    all all          127.0.0.1/32 trust
+EOF
+    # In the configuration file, not on the command line, so that a test may turn TLS off
+    # for a while (ALTER SYSTEM and a reload) to meet a server without it.
+    cat >>"$data/postgresql.conf" <<EOF
+ssl = on
+ssl_cert_file = '$dir/pg/tls/server.crt'
+ssl_key_file = '$dir/pg/tls/server.key'
+ssl_ca_file = '$dir/pg/tls/root.crt'
 EOF
     [ $as_root -eq 1 ] && chown postgres: "$data/pg_hba.conf"
 
@@ -93,6 +142,9 @@ EOF
     "$bin/pg_isready" -q -h 127.0.0.1 -p "$port" -U postgres ||
         { tail -n 20 "$dir/pg/server.log" >&2; die "PostgreSQL does not answer on port $port"; }
     echo "$port" >"$dir/pg/port"
+    "$bin/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres -v ON_ERROR_STOP=1 \
+        -c 'CREATE ROLE nurisem_cert LOGIN SUPERUSER' >/dev/null ||
+        die "could not create the certificate role"
     pg_port=$port
     log "PostgreSQL $(basename "$(dirname "$bin")") on 127.0.0.1:$port"
 }
@@ -202,6 +254,7 @@ start)
 export NURISEM_PG_HOST=127.0.0.1
 export NURISEM_PG_PORT=$pg_port
 export NURISEM_PG_USER=postgres
+export NURISEM_PG_TLS=$dir/tls
 export NURISEM_MARIADB_HOST=127.0.0.1
 export NURISEM_MARIADB_PORT=$maria_port
 export NURISEM_MARIADB_USER=nurisem

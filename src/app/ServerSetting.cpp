@@ -142,6 +142,7 @@ void TFSetMssqlServer::fillFrom(const QString& connectionText)
         break;
     case Backend::PostgreSQL:
         cbProvider->setCurrentIndex(PostgreSQL);
+        m_tls = ct.tls();
         if (!ct.value(QStringLiteral("Port")).isEmpty())
             edtPort->setText(ct.value(QStringLiteral("Port")));
         break;
@@ -272,7 +273,7 @@ QString TFSetMssqlServer::buildConnectionText() const
                                          edtDB->text(), Ch_local->isChecked());
     case PostgreSQL:
         return ConnectionText::postgreSql(edtServerName->text(), edtPort->text().toInt(),
-                                          edtDB->text(), edtLogIn->text(), edtPass->text());
+                                          edtDB->text(), edtLogIn->text(), edtPass->text(), m_tls);
     case SQLite:
         return ConnectionText::sqlite(sqliteFile());
     }

@@ -2,6 +2,8 @@
 // PostgreSQL and a SQLite file (which it can create for a first installation).
 #pragma once
 
+#include "data/ConnectionText.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -65,4 +67,7 @@ private:
     QList<QWidget*> m_fileRows;
     QLabel* m_portLabel;
     QLabel* m_hint;
+    // The TLS settings of the PostgreSQL text shown: the dialog has no boxes for them, and
+    // saving must not quietly turn the server's certificate check off.
+    ConnectionText::Tls m_tls;
 };

@@ -1,6 +1,8 @@
 #include "data/ConnectionText.h"
 
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QStringList>
 
 namespace {
 
@@ -21,6 +23,32 @@ QString odbcValue(const QString& value)
     QString v = value;
     v.replace(QStringLiteral("}"), QStringLiteral("}}"));
     return u'{' + v + u'}';
+}
+
+// A value in libpq's connection-option syntax: in single quotes, quote and backslash escaped.
+QString libpqValue(const QString& value)
+{
+    QString v = value;
+    v.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+    v.replace(QStringLiteral("'"), QStringLiteral("\\'"));
+    return u'\'' + v + u'\'';
+}
+
+const QStringList& sslModes()
+{
+    static const QStringList modes = {
+        QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
+        QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return modes;
+}
+
+// The TLS settings under the names libpq and the connection text give them, in one order.
+QList<QPair<QString, QString>> tlsSettings(const ConnectionText::Tls& tls)
+{
+    return {{QStringLiteral("sslmode"), tls.mode},
+            {QStringLiteral("sslrootcert"), tls.rootCert},
+            {QStringLiteral("sslcert"), tls.cert},
+            {QStringLiteral("sslkey"), tls.key}};
 }
 
 } // namespace
@@ -95,12 +123,63 @@ QString ConnectionText::sqlServer(const QString& server, const QString& login,
 }
 
 QString ConnectionText::postgreSql(const QString& host, int port, const QString& database,
-                                   const QString& user, const QString& password)
+                                   const QString& user, const QString& password, const Tls& tls)
 {
-    return QStringLiteral("Provider=PostgreSQL;Data Source=") + quoted(host.trimmed()) +
-           QStringLiteral(";Port=") + QString::number(port) + QStringLiteral(";Initial Catalog=") +
-           quoted(database) + QStringLiteral(";User ID=") + quoted(user.trimmed()) +
-           QStringLiteral(";Password=") + quoted(password);
+    QString text = QStringLiteral("Provider=PostgreSQL;Data Source=") + quoted(host.trimmed()) +
+                   QStringLiteral(";Port=") + QString::number(port) +
+                   QStringLiteral(";Initial Catalog=") + quoted(database) +
+                   QStringLiteral(";User ID=") + quoted(user.trimmed()) +
+                   QStringLiteral(";Password=") + quoted(password);
+    for (const auto& [key, value] : tlsSettings(tls))
+        if (!value.isEmpty())
+            text += u';' + key + u'=' + quoted(value);
+    return text;
+}
+
+ConnectionText::Tls ConnectionText::tls() const
+{
+    return {value(QStringLiteral("sslmode")), value(QStringLiteral("sslrootcert")),
+            value(QStringLiteral("sslcert")), value(QStringLiteral("sslkey"))};
+}
+
+QString ConnectionText::tlsProblem() const
+{
+    const Tls t = tls();
+    if (t.isEmpty())
+        return QString();
+    if (backend() != Backend::PostgreSQL)
+        return QStringLiteral("sslmode, sslrootcert, sslcert, sslkey는 PostgreSQL 연결에만 쓸 수 "
+                              "있습니다.");
+    if (!t.mode.isEmpty() && !sslModes().contains(t.mode))
+        return QStringLiteral("sslmode 값이 올바르지 않습니다: ") + t.mode +
+               QStringLiteral(" (") + sslModes().join(QStringLiteral(", ")) +
+               QStringLiteral(" 중 하나)");
+    if (t.cert.isEmpty() != t.key.isEmpty())
+        return QStringLiteral("클라이언트 인증서(sslcert)와 그 개인 키(sslkey)는 함께 적어야 "
+                              "합니다.");
+    const QPair<QString, QString> files[] = {
+        {QStringLiteral("루트 인증서(sslrootcert)"), t.rootCert},
+        {QStringLiteral("클라이언트 인증서(sslcert)"), t.cert},
+        {QStringLiteral("클라이언트 개인 키(sslkey)"), t.key}};
+    for (const auto& [what, path] : files) {
+        if (path.isEmpty())
+            continue;
+        // The driver turns every ";" of its options into a blank; a path holding one could
+        // only ever name another file.
+        for (const QChar c : path)
+            if (c == u';' || c.category() == QChar::Other_Control)
+                return what + QStringLiteral(" 파일 이름에 ; 나 제어 문자를 쓸 수 없습니다: ") +
+                       path;
+        // A relative name would be looked up from wherever the program happened to start.
+        const QFileInfo file(path);
+        if (!file.isAbsolute())
+            return what + QStringLiteral(" 파일은 절대 경로로 적어야 합니다: ") + path;
+        if (!file.isFile())
+            return what + QStringLiteral(" 파일이 없습니다: ") + path;
+        if (!file.isReadable())
+            return what + QStringLiteral(" 파일을 읽을 수 없습니다: ") + path;
+    }
+    return QString();
 }
 
 QString ConnectionText::sqlite(const QString& file)
@@ -139,7 +218,11 @@ void ConnectionText::configure(QSqlDatabase& db) const
         db.setDatabaseName(value(QStringLiteral("Initial Catalog")));
         db.setUserName(value(QStringLiteral("User ID")));
         db.setPassword(value(QStringLiteral("Password")));
-        db.setConnectOptions(QStringLiteral("connect_timeout=150"));
+        QStringList options = {QStringLiteral("connect_timeout=150")};
+        for (const auto& [key, value] : tlsSettings(tls()))
+            if (!value.isEmpty())
+                options << key + u'=' + libpqValue(value);
+        db.setConnectOptions(options.join(u';'));
         break;
     }
     case Backend::SqlServer:

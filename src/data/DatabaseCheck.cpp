@@ -23,10 +23,10 @@ QStringList programTables()
 
 namespace {
 
-Result inspect(QSqlDatabase& db)
+Result inspect(QSqlDatabase& db, const SqlDialect& dialect)
 {
     if (!db.open())
-        return {Verdict::Unreachable, db.lastError().text()};
+        return {Verdict::Unreachable, dialect.explain(db.lastError())};
     QStringList present;
     QString error;
     // A file that is not a database at all holds none of the tables; any other failure to
@@ -62,6 +62,8 @@ Result check(const QString& connectionText)
         if (!file.isFile())
             return {Verdict::Foreign, QStringLiteral("파일이 아닙니다: ") + ct.sqliteFile()};
     }
+    if (const QString problem = ct.tlsProblem(); !problem.isEmpty())
+        return {Verdict::Unreachable, problem};
 
     const QString name =
         QStringLiteral("nurisem-check-") + QUuid::createUuid().toString(QUuid::Id128);
@@ -72,7 +74,7 @@ Result check(const QString& connectionText)
         // Read-only, and no journal mode is set: the file stays exactly as it is.
         if (backend == Backend::SQLite)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        result = inspect(db);
+        result = inspect(db, SqlDialect(backend));
         db.close();
     }
     if (backend == Backend::SQLite && result.verdict == Verdict::Unreadable) {

@@ -131,13 +131,18 @@ bool open(const QString& connectionText, const QString& connName, QSqlDatabase* 
             *error = QStringLiteral("알 수 없는 연결 방식입니다.");
         return false;
     }
+    if (const QString problem = ct.tlsProblem(); !problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
     *db = QSqlDatabase::addDatabase(dialect.driver(), connName);
     ct.configure(*db);
     if (mode == OpenMode::ReadOnly && ct.backend() == Backend::SQLite)
         db->setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db->open()) {
         if (error)
-            *error = db->lastError().text();
+            *error = dialect.explain(db->lastError());
         return false;
     }
     return true;

@@ -222,6 +222,40 @@ QString serverText(const QSqlError& error)
     return t;
 }
 
+// What libpq says when a TLS connection cannot be made, in English or in its Korean
+// translation (it follows the user's locale), and what the user can do about it.
+QString explainPostgresTls(const QString& text)
+{
+    const auto has = [&text](const char* fragment) {
+        return text.contains(QLatin1String(fragment), Qt::CaseInsensitive);
+    };
+    const bool certificate = has("certificate") || text.contains(QStringLiteral("인증서"));
+    if (has("does not match host name") ||
+        (certificate && text.contains(QStringLiteral("호스트 이름")) &&
+         text.contains(QStringLiteral("일치하지 않"))))
+        return QStringLiteral("서버 인증서에 적힌 이름이 연결한 서버 이름과 다르므로 연결하지 "
+                              "않았습니다 (sslmode=verify-full). 연결 문자열의 Data Source에 "
+                              "인증서에 적힌 서버 이름을 그대로 적으십시오.");
+    if (has("certificate verify failed"))
+        return QStringLiteral("서버 인증서를 확인하지 못해 연결하지 않았습니다: 루트 "
+                              "인증서(sslrootcert)가 서명한 인증서가 아닙니다. 루트 인증서 "
+                              "파일이 맞는지, 다른 서버에 연결되지 않았는지 확인하십시오.");
+    if (has("server does not support SSL") ||
+        text.contains(QStringLiteral("서버가 SSL 기능을 지원하지 않는데")))
+        return QStringLiteral("서버가 TLS(SSL) 연결을 받지 않습니다. 연결 문자열이 암호화된 "
+                              "연결을 요구합니다(sslmode); 서버의 ssl 설정을 켜십시오.");
+    if (has("root certificate file") || text.contains(QStringLiteral("루트 인증서 파일")))
+        return QStringLiteral("루트 인증서 파일을 찾거나 읽지 못했습니다. 연결 문자열의 "
+                              "sslrootcert에 서버 인증서를 서명한 루트 인증서 파일을 적으십시오.");
+    if (has("requires a valid client certificate"))
+        return QStringLiteral("서버가 클라이언트 인증서를 요구합니다. 연결 문자열의 sslcert와 "
+                              "sslkey에 이 컴퓨터의 인증서와 개인 키 파일을 적으십시오.");
+    if (has("pg_hba.conf") && has("no encryption"))
+        return QStringLiteral("서버가 암호화하지 않은 연결을 받지 않습니다. 연결 문자열의 "
+                              "sslmode를 verify-full로 하십시오.");
+    return QString();
+}
+
 } // namespace
 
 bool SqlDialect::isBusy(const QSqlError& error) const
@@ -267,9 +301,11 @@ QString SqlDialect::explain(const QSqlError& error) const
         default:
             break;
         }
-    } else if (m_backend == Backend::PostgreSQL &&
-               error.nativeErrorCode().trimmed() == QLatin1String("53100")) {
-        why = QStringLiteral("서버의 디스크가 가득 찼습니다.");
+    } else if (m_backend == Backend::PostgreSQL) {
+        if (error.nativeErrorCode().trimmed() == QLatin1String("53100"))
+            why = QStringLiteral("서버의 디스크가 가득 찼습니다.");
+        else if (error.type() == QSqlError::ConnectionError)
+            why = explainPostgresTls(text);
     }
     if (why.isEmpty())
         return text;

@@ -224,6 +224,10 @@ bool TFDM::setConnectionText(const QString& text, Access access)
             QStringLiteral("알 수 없는 연결 방식입니다: ") + ct.value(QStringLiteral("Provider"));
         return false;
     }
+    if (const QString problem = ct.tlsProblem(); !problem.isEmpty()) {
+        m_lastError = problem;
+        return false;
+    }
     m_dialect = SqlDialect(backend);
     if (!QSqlDatabase::isDriverAvailable(m_dialect.driver())) {
         m_lastError = m_dialect.driver() + QStringLiteral(" 드라이버가 없습니다.");
@@ -338,7 +342,7 @@ bool TFDM::openDatabase(QSqlDatabase& db, const QString& name)
         return false;
     }
     if (!db.open()) {
-        m_lastError = errorText(db.lastError());
+        m_lastError = m_dialect.explain(db.lastError());
         return false;
     }
     // Decimals come back exactly (as text where the driver has no exact type), never cut.

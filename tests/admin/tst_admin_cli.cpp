@@ -203,6 +203,14 @@ private slots:
             << ConnectionText::postgreSql(u"db.example"_s, 5433, u"nurisem"_s, u"clerk"_s, kSecret);
         QTest::newRow("sql server") << ConnectionText::sqlServer(u"ACCOUNTS-SERVER"_s, u"sa"_s,
                                                                  kSecret, u"vellum"_s, false);
+        static QTemporaryDir certs;
+        const QString root = certs.filePath(u"root.crt"_s);
+        QFile file(root);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QTest::newRow("postgresql with TLS") << ConnectionText::postgreSql(
+            u"db.example"_s, 5432, u"nurisem"_s, u"clerk"_s, kSecret,
+            {u"verify-full"_s, root, QString(), QString()});
     }
 
     void writeSettingsRoundTrips()
@@ -346,6 +354,15 @@ private slots:
             << u"Provider"_s;
         QTest::newRow("settings without dir value")
             << QStringList{u"write-settings"_s, db, u"--dir"_s} << 2 << u"값이 없습니다"_s;
+        QTest::newRow("settings with a misspelt sslmode")
+            << QStringList{u"write-settings"_s, pg + u";sslmode=verify_full"_s, u"--dir"_s,
+                           untouched()}
+            << 2 << u"sslmode 값이 올바르지 않습니다: verify_full"_s;
+        QTest::newRow("settings with a root certificate this PC lacks")
+            << QStringList{u"write-settings"_s,
+                           pg + u";sslmode=verify-full;sslrootcert=/nonexistent/root.crt"_s,
+                           u"--dir"_s, untouched()}
+            << 2 << u"루트 인증서(sslrootcert) 파일이 없습니다: /nonexistent/root.crt"_s;
     }
 
     void badArgumentsAreRefused()

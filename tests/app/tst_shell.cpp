@@ -902,6 +902,16 @@ void TestShell::serverDialogBuildsTexts()
     QCOMPARE(m_ui->lastInfo(), QString("please input your \"Database\""));
     dialog.edtFile->setText("/var/lib/nurisem/acc.db");
     QCOMPARE(dialog.buildConnectionText(), ConnectionText::sqlite("/var/lib/nurisem/acc.db"));
+
+    // A stored text's TLS settings have no boxes; saving the dialog keeps them.
+    TFSetMssqlServer stored;
+    const ConnectionText::Tls tls = {"verify-full", "/etc/nurisem/root.crt", "", ""};
+    stored.fillFrom(ConnectionText::postgreSql("db1", 5432, "nuri", "acc", "old", tls));
+    stored.edtPass->setText("new");
+    QCOMPARE(stored.buildConnectionText(),
+             ConnectionText::postgreSql("db1", 5432, "nuri", "acc", "new", tls));
+    QCOMPARE(ConnectionText::parse(stored.buildConnectionText()).tls().rootCert,
+             QString("/etc/nurisem/root.crt"));
 }
 
 void TestShell::serverDialogConnect()

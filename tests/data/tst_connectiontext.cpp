@@ -1,7 +1,11 @@
 #include "common/CommonUtil.h"
 #include "data/ConnectionText.h"
+#include "data/SqlDialect.h"
 
+#include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -84,6 +88,11 @@ private slots:
     void roundTrips_data();
     void roundTrips();
     void unknownProvider();
+    void tlsSettingsRoundTrip();
+    void tlsSettingsChecked_data();
+    void tlsSettingsChecked();
+    void tlsRefusalsExplained_data();
+    void tlsRefusalsExplained();
 };
 
 void TestConnectionText::sqlServerForms()
@@ -254,6 +263,170 @@ void TestConnectionText::unknownProvider()
     QCOMPARE(ConnectionText::parse("Provider=Oracle;Data Source=x").backend(), Backend::None);
     QCOMPARE(ConnectionText::parse("").backend(), Backend::None);
     QCOMPARE(ConnectionText::parse("garbage without equals").values.size(), 0);
+}
+
+// Written by the dialog or nurisem-admin, stored, read back: the TLS settings come back as
+// given and reach the driver's options in libpq's quoting (the server test connects with them).
+void TestConnectionText::tlsSettingsRoundTrip()
+{
+    const ConnectionText::Tls tls = {"verify-full", "/etc/누리셈/it's \\ \"root\".crt",
+                                     " /home/a b/client.crt", "/home/a b/client.key "};
+    const QString text = ConnectionText::postgreSql("db1", 5432, "nuri", "acc", "pw", tls);
+    bool decoded = false;
+    const ConnectionText ct = ConnectionText::parse(DecodeSettings(EncodeSettings(text), &decoded));
+    QVERIFY(decoded);
+    QCOMPARE(ct.tls().mode, tls.mode);
+    QCOMPARE(ct.tls().rootCert, tls.rootCert);
+    QCOMPARE(ct.tls().cert, tls.cert);
+    QCOMPARE(ct.tls().key, tls.key);
+    QCOMPARE(ct.value("Password"), QString("pw"));
+    // Without settings the text is the one every earlier version wrote.
+    QCOMPARE(ConnectionText::postgreSql("db1", 5432, "nuri", "acc", "pw"),
+             QString("Provider=PostgreSQL;Data Source=db1;Port=5432;Initial Catalog=nuri;"
+                     "User ID=acc;Password=pw"));
+
+    const QString name = "ct-" + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
+        ct.configure(db);
+        QCOMPARE(db.connectOptions(),
+                 QString("connect_timeout=150;sslmode='verify-full';"
+                         "sslrootcert='/etc/누리셈/it\\'s \\\\ \"root\".crt';"
+                         "sslcert=' /home/a b/client.crt';sslkey='/home/a b/client.key '"));
+        // A text without TLS settings leaves libpq's defaults.
+        ConnectionText::parse(ConnectionText::postgreSql("db1", 5432, "nuri", "acc", "pw"))
+            .configure(db);
+        QCOMPARE(db.connectOptions(), QString("connect_timeout=150"));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// What is refused before any connection is tried, with the sentence the user reads.
+void TestConnectionText::tlsSettingsChecked_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem"); // empty: accepted
+
+    static QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = dir.filePath("root.crt");
+    QFile file(root);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString pg = "Provider=PostgreSQL;Data Source=db1;Initial Catalog=nuri;User ID=acc;";
+
+    QTest::newRow("none") << pg << "";
+    QTest::newRow("verify-full with its root") << pg + "sslmode=verify-full;sslrootcert=" + root
+                                               << "";
+    QTest::newRow("every mode libpq knows")
+        << pg + "sslmode=verify-ca;sslrootcert=" + root + ";sslcert=" + root + ";sslkey=" + root
+        << "";
+    QTest::newRow("an empty mode is libpq's default") << pg + "sslmode=" << "";
+    QTest::newRow("mode misspelt") << pg + "sslmode=verify_full"
+                                   << "sslmode 값이 올바르지 않습니다: verify_full (disable, allow, "
+                                      "prefer, require, verify-ca, verify-full 중 하나)";
+    QTest::newRow("mode in capitals") << pg + "SSLMODE=Require"
+                                      << "sslmode 값이 올바르지 않습니다: Require";
+    QTest::newRow("relative root") << pg + "sslmode=verify-full;sslrootcert=certs/root.crt"
+                                   << "루트 인증서(sslrootcert) 파일은 절대 경로로 적어야 합니다: "
+                                      "certs/root.crt";
+    QTest::newRow("missing root") << pg + "sslrootcert=" + dir.filePath("none.crt")
+                                  << "루트 인증서(sslrootcert) 파일이 없습니다: " +
+                                         dir.filePath("none.crt");
+    QTest::newRow("a folder for the root") << pg + "sslrootcert=" + dir.path()
+                                           << "루트 인증서(sslrootcert) 파일이 없습니다: " +
+                                                  dir.path();
+    QTest::newRow("semicolon in a path") << pg + "sslrootcert=\"" + root + ";x\""
+                                         << "루트 인증서(sslrootcert) 파일 이름에 ; 나 제어 문자를 "
+                                            "쓸 수 없습니다";
+    QTest::newRow("certificate without its key") << pg + "sslcert=" + root
+                                                 << "클라이언트 인증서(sslcert)와 그 개인 "
+                                                    "키(sslkey)는 함께 적어야 합니다.";
+    QTest::newRow("key without its certificate") << pg + "sslkey=" + root
+                                                 << "함께 적어야 합니다.";
+    QTest::newRow("missing key") << pg + "sslcert=" + root + ";sslkey=" + dir.filePath("k")
+                                 << "클라이언트 개인 키(sslkey) 파일이 없습니다: " +
+                                        dir.filePath("k");
+    QTest::newRow("on SQLite") << "Provider=SQLite;Data Source=/tmp/x.db;sslmode=require"
+                               << "sslmode, sslrootcert, sslcert, sslkey는 PostgreSQL 연결에만 "
+                                  "쓸 수 있습니다.";
+    QTest::newRow("on SQL Server")
+        << ConnectionText::sqlServer("SERVER-0001", "sa", "pw", "acc_db", false) +
+               ";sslrootcert=" + root
+        << "PostgreSQL 연결에만";
+}
+
+void TestConnectionText::tlsSettingsChecked()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    const QString found = ConnectionText::parse(text).tlsProblem();
+    if (problem.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(problem), qPrintable(found));
+}
+
+// libpq answers in the user's language where it has a translation: the English texts the
+// server test meets, and the Korean ones of libpq's catalogue, are explained alike.
+void TestConnectionText::tlsRefusalsExplained_data()
+{
+    QTest::addColumn<QString>("libpq");
+    QTest::addColumn<QString>("explanation"); // the start of the sentence put first
+
+    const QString at = "connection to server at \"db1\" (192.168.0.10), port 5432 failed: ";
+    const QString name = "서버 인증서에 적힌 이름이 연결한 서버 이름과 다르므로";
+    const QString authority = "서버 인증서를 확인하지 못해 연결하지 않았습니다";
+    const QString noTls = "서버가 TLS(SSL) 연결을 받지 않습니다";
+    const QString root = "루트 인증서 파일을 찾거나 읽지 못했습니다";
+    QTest::newRow("name, English")
+        << at + "server certificate for \"localhost\" (and 1 other name) does not match host "
+                "name \"db1\""
+        << name;
+    QTest::newRow("name, Korean")
+        << at + "서버 인증서의 이름 \"localhost\"이(가) 호스트 이름 \"db1\"과(와) 일치하지 않음"
+        << name;
+    QTest::newRow("authority") << at + "SSL error: certificate verify failed" << authority;
+    QTest::newRow("authority, Korean") << at + "SSL 오류: certificate verify failed" << authority;
+    QTest::newRow("no TLS, English") << at + "server does not support SSL, but SSL was required"
+                                     << noTls;
+    QTest::newRow("no TLS, Korean")
+        << at + "서버가 SSL 기능을 지원하지 않는데, SSL 기능을 요구했음" << noTls;
+    QTest::newRow("root file, English")
+        << at + "root certificate file \"/root/.postgresql/root.crt\" does not exist\nEither "
+                "provide the file or change sslmode to disable server certificate verification."
+        << root;
+    QTest::newRow("root file, Korean")
+        << at + "루트 인증서 파일 \"/root/.postgresql/root.crt\"이(가) 없습니다." << root;
+    QTest::newRow("client certificate")
+        << at + "FATAL:  connection requires a valid client certificate"
+        << "서버가 클라이언트 인증서를 요구합니다";
+    QTest::newRow("plain connection refused")
+        << at + "FATAL:  pg_hba.conf rejects connection for host \"192.168.0.7\", user "
+                "\"nurisem\", database \"nurisem\", no encryption"
+        << "서버가 암호화하지 않은 연결을 받지 않습니다";
+    QTest::newRow("wrong password: the server's text alone")
+        << at + "FATAL:  password authentication failed for user \"nurisem\"" << "";
+    QTest::newRow("no server: the server's text alone")
+        << at + "Connection refused\n\tIs the server running on that host and accepting TCP/IP "
+                "connections?"
+        << "";
+}
+
+void TestConnectionText::tlsRefusalsExplained()
+{
+    QFETCH(QString, libpq);
+    QFETCH(QString, explanation);
+    const QSqlError error("Unable to connect", libpq, QSqlError::ConnectionError);
+    const QString text = SqlDialect(Backend::PostgreSQL).explain(error);
+    QVERIFY2(text.contains(libpq), qPrintable(text)); // the server's words stay
+    if (explanation.isEmpty())
+        QVERIFY2(text.startsWith("Unable to connect"), qPrintable(text));
+    else
+        QVERIFY2(text.startsWith(explanation), qPrintable(text));
+    // Another backend's error with the same words is not a TLS matter.
+    QVERIFY(!SqlDialect(Backend::SQLite).explain(error).startsWith(explanation) ||
+            explanation.isEmpty());
 }
 
 QTEST_MAIN(TestConnectionText)

@@ -209,6 +209,8 @@ QString AdminCommands::usage()
         "  Provider=SQLite;Data Source=/경로/nurisem.db\n"
         "  Provider=PostgreSQL;Data Source=호스트;Port=5432;Initial Catalog=DB;"
         "User ID=사용자;Password=비밀번호\n"
+        "    TLS: 끝에 ;sslmode=verify-full;sslrootcert=/경로/root.crt (클라이언트 인증서는\n"
+        "    ;sslcert=…;sslkey=…)\n"
         "  Provider=SQLOLEDB.1;Password=…;Persist Security Info=True;User ID=…;"
         "Initial Catalog=DB;Data Source=서버\n"
         "\n"
@@ -263,6 +265,10 @@ bool AdminCommands::checkConnection(const QString& connection)
     }
     if (!missing.isEmpty()) {
         badUsage(QStringLiteral("연결 문자열에 ") + missing + QStringLiteral("가 없습니다."));
+        return false;
+    }
+    if (const QString problem = ct.tlsProblem(); !problem.isEmpty()) {
+        badUsage(problem);
         return false;
     }
     return true;
