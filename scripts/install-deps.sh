@@ -15,6 +15,8 @@ packages=(
     postgresql mariadb-server mariadb-client
     # workbooks, password hashes, benchmarks
     libxlsxwriter-dev libzip-dev libfreexl-dev libsodium-dev libbenchmark-dev
+    # backups: SQLite's online backup and PostgreSQL's COPY through their own libraries
+    libsqlite3-dev libpq-dev
     # the command-line client the ledger benchmark compares with
     sqlite3
     # Korean fonts, Qt's own dialogs in Korean, a display for the demo without a desktop,
