@@ -506,8 +506,10 @@ bool backup(const QString& connection, const QString& file, FileHeader* header, 
                out->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), why);
     };
     auto check = [&](const QString& partial, QString* why) -> bool {
+        // The digests were taken from this very file; read back, it must be whole (every
+        // page), hold its header and every table's rows.
         FileHeader written;
-        if (!checkFile(partial, &written, why))
+        if (!checkFile(partial, &written, why, {}, Depth::Counts))
             return false;
         for (const TableCheck& t : made.tables) {
             bool found = false;
@@ -530,7 +532,8 @@ bool backup(const QString& connection, const QString& file, FileHeader* header, 
     return true;
 }
 
-bool checkFile(const QString& file, FileHeader* header, QString* error, const Progress& progress)
+bool checkFile(const QString& file, FileHeader* header, QString* error, const Progress& progress,
+               Depth depth)
 {
     const QFileInfo info(file);
     if (!info.exists()) {
@@ -636,7 +639,14 @@ bool checkFile(const QString& file, FileHeader* header, QString* error, const Pr
                 return false;
             }
         TableCheck check{t->name, r.at(1).toLongLong(), r.at(2)};
-        if (!digestOf(*in, *t, present, &check, true, &why)) {
+        if (depth == Depth::Counts) {
+            check.targetDigest = check.digest;
+            if (!in->count(t->name, &check.targetRows, &why)) {
+                if (error)
+                    *error = damaged + QStringLiteral(" (") + why + u')';
+                return false;
+            }
+        } else if (!digestOf(*in, *t, present, &check, true, &why)) {
             if (error)
                 *error = damaged + QStringLiteral(" (") + why + u')';
             return false;

@@ -49,10 +49,16 @@ QString describeConnection(const QString& connection);
 bool backup(const QString& connection, const QString& file, FileHeader* header, QString* error,
             const Progress& progress = {});
 
-// Reads and checks a backup file: its header, every table's row count and digest. A file that
-// is not a backup, or a damaged one, is refused with the reason.
+// Reads and checks a backup file: its structure (SQLite's quick check), its header, every
+// table's row count and, with Depth::Digests, every row against the table's digest. A file
+// that is not a backup, or a damaged one, is refused with the reason.
+enum class Depth
+{
+    Counts,
+    Digests
+};
 bool checkFile(const QString& file, FileHeader* header, QString* error,
-               const Progress& progress = {});
+               const Progress& progress = {}, Depth depth = Depth::Digests);
 
 enum class TargetState
 {

@@ -741,7 +741,10 @@ std::unique_ptr<Endpoint> Endpoint::of(const QSqlDatabase& db, QString* error)
         if (s)
             return std::make_unique<SqliteEndpoint>(s, false);
     }
-    if (db.driverName() == QLatin1String("QPSQL") && qstrcmp(handle.typeName(), "PGconn*") == 0) {
+    // libpq's PGconn is a typedef of struct pg_conn: the metatype carries the struct's name.
+    if (db.driverName() == QLatin1String("QPSQL") &&
+        (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
+         qstrcmp(handle.typeName(), "pg_conn*") == 0)) {
         PGconn* c = *static_cast<PGconn* const*>(handle.constData());
         if (c)
             return std::make_unique<PgEndpoint>(c);
