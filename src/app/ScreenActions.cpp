@@ -1,5 +1,6 @@
 // Which screen each menu item opens, and how.
 #include "admin/AuditTrailScreen.h"
+#include "admin/BackupScreen.h"
 #include "admin/MonthClose.h"
 #include "app/MainWindow.h"
 #include "codes/AccCode.h"
@@ -58,6 +59,10 @@ void TFAcc_main::connectScreens()
     open("N8_5", [this] { openYearChange(); });
     open("N8_6", [this] { IsCreateForm<TFMonthClose>(QStringLiteral("월 마감")); });
     open("N8_7", [this] { IsCreateForm<TFAuditTrail>(QStringLiteral("변경 이력 조회")); });
+    open("N8_8", [this] {
+        TFBackup dialog(m_dm, this);
+        dialog.exec();
+    });
     open("N6_1", [this] { IsCreateForm<TFZor_update01>(TFZor_update01::caption()); });
 }
 
