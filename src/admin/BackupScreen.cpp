@@ -81,6 +81,7 @@ TFBackup::TFBackup(TFDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
     grid->addWidget(new QLabel(QStringLiteral("마지막 백업"), this), 1, 0);
     lblLast = new QLabel(this);
     lblLast->setObjectName(QStringLiteral("lblLast"));
+    lblLast->setWordWrap(true); // a long path must not widen the dialog past the screen
     grid->addWidget(lblLast, 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("백업 파일"), this), 2, 0);
     edtFile = new QLineEdit(proposedFile(m_dm->login().gComp_no, QDateTime::currentDateTime()),
