@@ -104,7 +104,7 @@ TFBackup::TFBackup(TFDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
     grid->addLayout(buttons, 3, 0, 1, 3);
     connect(BitBtnFind, &QPushButton::clicked, this, &TFBackup::BitBtnFindClick);
     connect(BitBtnBackup, &QPushButton::clicked, this, &TFBackup::BitBtnBackupClick);
-    connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     // Administrators only, whatever opened the dialog.
     BitBtnBackup->setEnabled(m_dm->login().isAdmin());
     showLast();

@@ -59,10 +59,7 @@ void TFAcc_main::connectScreens()
     open("N8_5", [this] { openYearChange(); });
     open("N8_6", [this] { IsCreateForm<TFMonthClose>(QStringLiteral("월 마감")); });
     open("N8_7", [this] { IsCreateForm<TFAuditTrail>(QStringLiteral("변경 이력 조회")); });
-    open("N8_8", [this] {
-        TFBackup dialog(m_dm, this);
-        dialog.exec();
-    });
+    open("N8_8", [this] { IsCreateForm<TFBackup>(QStringLiteral("백업"), Kind::Separate); });
     open("N6_1", [this] { IsCreateForm<TFZor_update01>(TFZor_update01::caption()); });
 }
 
