@@ -437,6 +437,9 @@ bool backup(const QString& connection, const QString& file, FileHeader* header, 
     int step = 0;
 
     auto write = [&](const QString& partial, QString* why) -> bool {
+        // A journal left beside an earlier hidden file by a crash would be played back
+        // into the new one.
+        removeMadeFile(partial);
         std::unique_ptr<Endpoint> out =
             Endpoint::sqliteFile(partial, Endpoint::FileMode::Create, why);
         if (!out)

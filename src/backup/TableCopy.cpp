@@ -9,6 +9,7 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
