@@ -30,7 +30,8 @@ QString backupFolder()
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(docs.isEmpty() ? QDir::homePath() : docs).filePath(QStringLiteral("nurisem/backup"));
+    return QDir(docs.isEmpty() ? QDir::homePath() : docs)
+        .filePath(QStringLiteral("nurisem/backup"));
 }
 
 } // namespace
@@ -84,8 +85,8 @@ TFBackup::TFBackup(TFDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
     lblLast->setWordWrap(true); // a long path must not widen the dialog past the screen
     grid->addWidget(lblLast, 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("백업 파일"), this), 2, 0);
-    edtFile = new QLineEdit(proposedFile(m_dm->login().gComp_no, QDateTime::currentDateTime()),
-                            this);
+    edtFile =
+        new QLineEdit(proposedFile(m_dm->login().gComp_no, QDateTime::currentDateTime()), this);
     edtFile->setObjectName(QStringLiteral("edtFile"));
     edtFile->setMinimumWidth(420);
     grid->addWidget(edtFile, 2, 1);
@@ -113,17 +114,16 @@ TFBackup::TFBackup(TFDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 void TFBackup::showLast()
 {
     const QDateTime last = LastBackupTime(m_dm->login().gComp_no);
-    lblLast->setText(last.isValid()
-                         ? last.toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-                               QStringLiteral("  ") +
-                               IniRead(kSection, key("file", m_dm->login().gComp_no))
-                         : QStringLiteral("없음"));
+    lblLast->setText(last.isValid() ? last.toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                                          QStringLiteral("  ") +
+                                          IniRead(kSection, key("file", m_dm->login().gComp_no))
+                                    : QStringLiteral("없음"));
 }
 
 void TFBackup::BitBtnFindClick()
 {
-    const QString chosen = uiHooks().saveFileName(
-        QStringLiteral("백업 파일"), edtFile->text(), QStringLiteral("누리셈 백업 (*.nbk)"));
+    const QString chosen = uiHooks().saveFileName(QStringLiteral("백업 파일"), edtFile->text(),
+                                                  QStringLiteral("누리셈 백업 (*.nbk)"));
     if (!chosen.isEmpty())
         edtFile->setText(chosen);
 }
@@ -151,20 +151,18 @@ void TFBackup::BitBtnBackupClick()
     Backup::FileHeader header;
     QString error;
     GaugeShow(0, 100, QStringLiteral("백업을 시작합니다."));
-    const bool ok = Backup::backup(
-        m_dm->connectionText(), file, &header, &error,
-        [](const QString& what, int done, int total) {
-            GaugeShow(total > 0 ? done * 100 / total : 0, 100,
-                      QStringLiteral("백업 중: ") + what);
-        });
+    const bool ok = Backup::backup(m_dm->connectionText(), file, &header, &error,
+                                   [](const QString& what, int done, int total) {
+                                       GaugeShow(total > 0 ? done * 100 / total : 0, 100,
+                                                 QStringLiteral("백업 중: ") + what);
+                                   });
     GaugeShow(0, 0, QString());
     if (!ok) {
         ShowInfo(QStringLiteral("백업하지 못했습니다.\n") + error);
         return;
     }
     const QString compNo = m_dm->login().gComp_no;
-    IniWrite(kSection, key("last", compNo),
-             QDateTime::currentDateTime().toString(Qt::ISODate));
+    IniWrite(kSection, key("last", compNo), QDateTime::currentDateTime().toString(Qt::ISODate));
     IniWrite(kSection, key("file", compNo), QFileInfo(file).absoluteFilePath());
     IniWrite(kSection, QStringLiteral("folder"), QFileInfo(file).absolutePath());
     showLast();

@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSysInfo>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -31,7 +31,8 @@ const char kFormatName[] = "nurisem-backup";
 class Opened
 {
 public:
-    Opened() : m_name(QStringLiteral("nurisem-backup-") + QUuid::createUuid().toString(QUuid::Id128))
+    Opened()
+        : m_name(QStringLiteral("nurisem-backup-") + QUuid::createUuid().toString(QUuid::Id128))
     {
     }
     ~Opened()
@@ -190,8 +191,7 @@ bool writeHeader(Endpoint& file, const FileHeader& header, const QMap<QString, Q
         if (!execBound(h,
                        "insert into nurisem_backup_table (table_nm, row_count, digest, "
                        "column_list) values (?, ?, ?, ?)",
-                       {t.table, QString::number(t.rows), t.digest,
-                        cols.value(t.table).join(u',')},
+                       {t.table, QString::number(t.rows), t.digest, cols.value(t.table).join(u',')},
                        error))
             return false;
     return true;
@@ -291,10 +291,9 @@ bool targetState(Opened& target, const QString& connection, TargetState* state, 
 // empty) into `target`, inside the target's open transaction. Creates the tables the target
 // lacks, and their indexes after their rows. Fills each check's source side when
 // `digestSource`.
-bool copyTables(Endpoint& source, const QMap<QString, QStringList>& sourceColumns,
-                Endpoint& target, const QMap<QString, QStringList>& targetColumns,
-                QList<TableCheck>* checks, bool digestSource, const Progress& progress,
-                int* step, int steps, QString* error)
+bool copyTables(Endpoint& source, const QMap<QString, QStringList>& sourceColumns, Endpoint& target,
+                const QMap<QString, QStringList>& targetColumns, QList<TableCheck>* checks,
+                bool digestSource, const Progress& progress, int* step, int steps, QString* error)
 {
     QStringList indexes;
     for (const SchemaModel::Table& t : SchemaModel::tables()) {
@@ -349,8 +348,8 @@ bool copyTables(Endpoint& source, const QMap<QString, QStringList>& sourceColumn
 }
 
 // Reads every table back from the target and compares it with what was copied.
-bool verifyTarget(Endpoint& target, QList<TableCheck>* checks, const Progress& progress,
-                  int* step, int steps, QString* error)
+bool verifyTarget(Endpoint& target, QList<TableCheck>* checks, const Progress& progress, int* step,
+                  int steps, QString* error)
 {
     for (const SchemaModel::Table& t : SchemaModel::tables()) {
         if (progress)
@@ -429,8 +428,8 @@ bool backup(const QString& connection, const QString& file, FileHeader* header, 
     FileHeader made;
     made.format = kFormatVersion;
     made.madeAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    made.source = describeConnection(connection) + QStringLiteral(" (") + QSysInfo::machineHostName() +
-                  u')';
+    made.source =
+        describeConnection(connection) + QStringLiteral(" (") + QSysInfo::machineHostName() + u')';
     made.program = QStringLiteral(NURISEM_VERSION);
     const int tableCount = int(SchemaModel::tables().size());
     const int steps = 2 * tableCount + 1;
@@ -449,13 +448,12 @@ bool backup(const QString& connection, const QString& file, FileHeader* header, 
             // SQLite's online backup: the pages of one read snapshot, while writers go on.
             if (progress)
                 progress(QStringLiteral("데이터베이스 복사"), step, steps);
-            sqlite3_backup* b = sqlite3_backup_init(static_cast<sqlite3*>(out->sqliteHandle()),
-                                                    "main",
-                                                    static_cast<sqlite3*>(src.sqliteHandle()),
-                                                    "main");
+            sqlite3_backup* b =
+                sqlite3_backup_init(static_cast<sqlite3*>(out->sqliteHandle()), "main",
+                                    static_cast<sqlite3*>(src.sqliteHandle()), "main");
             if (!b) {
-                *why = QString::fromUtf8(
-                    sqlite3_errmsg(static_cast<sqlite3*>(out->sqliteHandle())));
+                *why =
+                    QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(out->sqliteHandle())));
                 return false;
             }
             const int rc = sqlite3_backup_step(b, -1);
@@ -485,15 +483,14 @@ bool backup(const QString& connection, const QString& file, FileHeader* header, 
         // A server: one repeatable-read, read-only transaction is the snapshot.
         QMap<QString, QStringList> sourceColumns;
         if (!out->exec(QStringLiteral("PRAGMA journal_mode=OFF"), why) ||
-            !out->exec(QStringLiteral("PRAGMA synchronous=OFF"), why) ||
-            !src.beginSnapshot(why))
+            !out->exec(QStringLiteral("PRAGMA synchronous=OFF"), why) || !src.beginSnapshot(why))
             return false;
         bool ok = presentColumns(src, &sourceColumns, why) && out->beginWrite(why);
         QMap<QString, QStringList> none; // the file starts without tables
         QList<TableCheck> checks;
         ++step;
-        ok = ok && copyTables(src, sourceColumns, *out, none, &checks, true, progress, &step,
-                              steps, why);
+        ok = ok &&
+             copyTables(src, sourceColumns, *out, none, &checks, true, progress, &step, steps, why);
         src.rollback(); // the snapshot ends; nothing was written there
         if (!ok)
             return false;
@@ -549,8 +546,7 @@ bool checkFile(const QString& file, FileHeader* header, QString* error, const Pr
             *error = QStringLiteral("백업 파일이 아니라 폴더입니다: ") + file;
         return false;
     }
-    const QString foreign =
-        QStringLiteral("누리셈 백업 파일이 아닙니다: ") + file;
+    const QString foreign = QStringLiteral("누리셈 백업 파일이 아닙니다: ") + file;
     const QString damaged = QStringLiteral("백업 파일이 손상되었습니다: ") + file;
     QString why;
     std::unique_ptr<Endpoint> in = Endpoint::sqliteFile(file, Endpoint::FileMode::ReadOnly, &why);
@@ -573,8 +569,7 @@ bool checkFile(const QString& file, FileHeader* header, QString* error, const Pr
         return false;
     }
     rows.clear();
-    if (!queryTexts(in->sqliteHandle(), "select item, value from nurisem_backup", 2, &rows,
-                    &why)) {
+    if (!queryTexts(in->sqliteHandle(), "select item, value from nurisem_backup", 2, &rows, &why)) {
         if (error)
             *error = foreign;
         return false;
@@ -656,14 +651,14 @@ bool checkFile(const QString& file, FileHeader* header, QString* error, const Pr
         }
         if (!check.equal()) {
             if (error)
-                *error = damaged +
-                         QStringLiteral(" (%1 테이블: 기록된 행 %2, 요약값 %3 / 읽은 행 %4, "
-                                        "요약값 %5)")
-                             .arg(t->name)
-                             .arg(check.rows)
-                             .arg(check.digest)
-                             .arg(check.targetRows)
-                             .arg(check.targetDigest);
+                *error =
+                    damaged + QStringLiteral(" (%1 테이블: 기록된 행 %2, 요약값 %3 / 읽은 행 %4, "
+                                             "요약값 %5)")
+                                  .arg(t->name)
+                                  .arg(check.rows)
+                                  .arg(check.digest)
+                                  .arg(check.targetRows)
+                                  .arg(check.targetDigest);
             return false;
         }
         check.targetRows = -1;
@@ -700,8 +695,7 @@ bool loadInto(const QString& connection, bool replace, Endpoint& source,
               bool digestSource, const Progress& progress, QString* error)
 {
     const ConnectionText ct = ConnectionText::parse(connection);
-    const QString madeFile = ct.backend() == Backend::SQLite &&
-                                     !QFileInfo::exists(ct.sqliteFile())
+    const QString madeFile = ct.backend() == Backend::SQLite && !QFileInfo::exists(ct.sqliteFile())
                                  ? QFileInfo(ct.sqliteFile()).absoluteFilePath()
                                  : QString();
     if (!madeFile.isEmpty() && !QFileInfo(madeFile).absoluteDir().exists()) {
@@ -737,8 +731,9 @@ bool loadInto(const QString& connection, bool replace, Endpoint& source,
             }
             const int steps = 2 * int(SchemaModel::tables().size());
             int step = 0;
-            ok = ok && copyTables(source, sourceColumns, *dst, targetColumns, checks,
-                                  digestSource, progress, &step, steps, error) &&
+            ok = ok &&
+                 copyTables(source, sourceColumns, *dst, targetColumns, checks, digestSource,
+                            progress, &step, steps, error) &&
                  verifyTarget(*dst, checks, progress, &step, steps, error) && dst->commit(error);
             if (!ok)
                 dst->rollback();

@@ -62,9 +62,9 @@ bool checkFile(const QString& file, FileHeader* header, QString* error,
 
 enum class TargetState
 {
-    NoTables,  // an empty database: the tables are created
-    Empty,     // the program's tables, without a row
-    HasRows,   // refused unless replaced
+    NoTables, // an empty database: the tables are created
+    Empty,    // the program's tables, without a row
+    HasRows,  // refused unless replaced
 };
 // What the target holds; false with the reason when it cannot be used at all (unreachable,
 // another program's tables).

@@ -45,9 +45,7 @@ struct RowBuffer
     std::vector<const char*> data;
     std::vector<int> size;
     std::vector<QByteArray> scratch;
-    explicit RowBuffer(int n) : data(size_t(n), nullptr), size(size_t(n), 0), scratch(size_t(n))
-    {
-    }
+    explicit RowBuffer(int n) : data(size_t(n), nullptr), size(size_t(n), 0), scratch(size_t(n)) {}
     Row row() const { return {data.data(), size.data(), int(data.size())}; }
 };
 
@@ -234,8 +232,8 @@ public:
                     const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, int(k)));
                     QByteArray text(t, sqlite3_column_bytes(s, int(k)));
                     if (text.contains('e') || text.contains('E'))
-                        text = QByteArray::number(sqlite3_column_double(s, int(k)), 'f',
-                                                  column.scale);
+                        text =
+                            QByteArray::number(sqlite3_column_double(s, int(k)), 'f', column.scale);
                     buffer.scratch[size_t(i)] =
                         canonicalDecimal(text.constData(), int(text.size()));
                     buffer.data[size_t(i)] = buffer.scratch[size_t(i)].constData();
@@ -276,8 +274,7 @@ public:
     bool exec(const QString& sql, QString* error) override
     {
         char* message = nullptr;
-        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) ==
-            SQLITE_OK)
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
             return true;
         if (error)
             *error = message ? QString::fromUtf8(message) : sqliteError(m_db);
@@ -714,7 +711,8 @@ void TableDigest::add(const Row& row)
         m_buffer.append(row.data[i], row.size[i]);
     }
     unsigned char hash[16];
-    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(m_buffer.constData()),
+    crypto_generichash(hash, sizeof hash,
+                       reinterpret_cast<const unsigned char*>(m_buffer.constData()),
                        quint64(m_buffer.size()), nullptr, 0);
     quint64 low = 0, high = 0;
     std::memcpy(&low, hash, 8);

@@ -75,8 +75,8 @@ public:
     virtual bool columns(const QString& table, QStringList* present, QString* error) = 0;
     virtual bool count(const QString& table, qint64* rows, QString* error) = 0;
     // Every row of the table, with NULL for the schema's columns not in `present`.
-    virtual bool read(const SchemaModel::Table& table, const QStringList& present,
-                      RowSink& sink, QString* error) = 0;
+    virtual bool read(const SchemaModel::Table& table, const QStringList& present, RowSink& sink,
+                      QString* error) = 0;
     // Writes rows given in the schema's column order into the columns in `present`.
     virtual std::unique_ptr<RowWriter> writer(const SchemaModel::Table& table,
                                               const QStringList& present, QString* error) = 0;
@@ -103,8 +103,7 @@ public:
         ReadOnly,
         Create
     };
-    static std::unique_ptr<Endpoint> sqliteFile(const QString& path, FileMode mode,
-                                                QString* error);
+    static std::unique_ptr<Endpoint> sqliteFile(const QString& path, FileMode mode, QString* error);
     // The raw sqlite3* of a SQLite endpoint, else null (for the online backup).
     virtual void* sqliteHandle() const { return nullptr; }
 };

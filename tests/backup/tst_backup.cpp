@@ -125,10 +125,16 @@ QMap<QString, QStringList> dump(QSqlDatabase& db)
 const QStringList& hostileTexts()
 {
     static const QStringList texts = {
-        u"O'Brien \"따옴표\""_s,    u"back\\slash \\N \\t"_s, u"tab\there"_s,
-        u"line\nbreak\r\nend"_s,   u"𝄞 𠀋 😀 outside the basic plane"_s,
-        u"한글 가나다 ㄱㄴㄷ"_s,     u"%_-- ;drop table t_acc_dtl"_s, u"   "_s,
-        QString(u""_s),            u" lead and trail "_s,
+        u"O'Brien \"따옴표\""_s,
+        u"back\\slash \\N \\t"_s,
+        u"tab\there"_s,
+        u"line\nbreak\r\nend"_s,
+        u"𝄞 𠀋 😀 outside the basic plane"_s,
+        u"한글 가나다 ㄱㄴㄷ"_s,
+        u"%_-- ;drop table t_acc_dtl"_s,
+        u"   "_s,
+        QString(u""_s),
+        u" lead and trail "_s,
     };
     return texts;
 }
@@ -170,15 +176,14 @@ bool fillHostile(QSqlDatabase& db, bool amountsPast2to53)
                        "in_mon) values (?, ?, ?, ?, ?, ?)"_s,
                        {u"000001"_s, u"10"_s, u"20"_s, u"202601010000"_s, u"02"_s,
                         Q_INT64_C(9007199254740993)});
-    const QList<QString> quantities = {u"1.5"_s, u"0.25"_s, u"9999999999.99"_s, u"-0.01"_s,
-                                       u"3"_s};
+    const QList<QString> quantities = {u"1.5"_s, u"0.25"_s, u"9999999999.99"_s, u"-0.01"_s, u"3"_s};
     for (int i = 0; ok && i < quantities.size(); ++i)
         ok = run(db,
                  u"insert into t_budg_calc (gb_comp_no, busi_cd, acc_no, seq_no, calc_no, "
                  "calc_text, unit_mon, qty, in_mon) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                  {u"000001"_s, u"10"_s, u"202601020001"_s, u"01"_s,
-                  u"%1"_s.arg(i + 1, 3, 10, QLatin1Char('0')), texts.at(i), 120000, quantities.at(i),
-                  i == 4 ? QVariant() : QVariant(999999999999LL)});
+                  u"%1"_s.arg(i + 1, 3, 10, QLatin1Char('0')), texts.at(i), 120000,
+                  quantities.at(i), i == 4 ? QVariant() : QVariant(999999999999LL)});
     // Identities past 2^53: a double would lose them.
     ok = ok &&
          run(db,
@@ -186,8 +191,8 @@ bool fillHostile(QSqlDatabase& db, bool amountsPast2to53)
              "table_nm, row_key, action_cd, old_values, new_values) "
              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
              {Q_INT64_C(9007199254740993), u"000001"_s, u"10"_s, u"2026-01-01 09:00:00"_s,
-              u"admin01"_s, u"t_acc_dtl"_s, texts.at(1), u"U"_s,
-              u"{\"summary\":\"a\\\"b\"}"_s, u"{\"summary\":\"𝄞\"}"_s}) &&
+              u"admin01"_s, u"t_acc_dtl"_s, texts.at(1), u"U"_s, u"{\"summary\":\"a\\\"b\"}"_s,
+              u"{\"summary\":\"𝄞\"}"_s}) &&
          run(db,
              u"insert into t_month_close (gb_comp_no, busi_cd, close_ym, close_yn, "
              "open_reason) values (?, ?, ?, ?, ?)"_s,
@@ -293,8 +298,8 @@ private slots:
                      qPrintable(text));
 
         // A new row of an identity table continues after the restored ones.
-        QVERIFY(run(dst,
-                    u"insert into t_audit_trail (gb_comp_no, table_nm) values ('000001', 'x')"_s));
+        QVERIFY(
+            run(dst, u"insert into t_audit_trail (gb_comp_no, table_nm) values ('000001', 'x')"_s));
         QCOMPARE(scalar(dst, u"select max(my_id) from t_audit_trail"_s),
                  Q_INT64_C(9007199254740994));
     }
@@ -340,20 +345,21 @@ private slots:
             Conn c(ConnectionText::sqlite(file));
             QVERIFY(c.ok());
             // Every header has its three lines, every line its header.
-            QCOMPARE(scalar(c.db(),
-                            u"select count(*) from t_acc_mst m where m.acc_no like 'W%' and "
-                            "(select count(*) from t_acc_dtl d where d.gb_comp_no = m.gb_comp_no and "
-                            "d.busi_cd = m.busi_cd and d.acc_no = m.acc_no) <> 3"_s),
-                     0);
-            QCOMPARE(scalar(c.db(),
-                            u"select count(*) from t_acc_dtl d where d.acc_no like 'W%' and not "
-                            "exists (select 1 from t_acc_mst m where m.gb_comp_no = d.gb_comp_no and "
-                            "m.busi_cd = d.busi_cd and m.acc_no = d.acc_no)"_s),
-                     0);
+            QCOMPARE(
+                scalar(c.db(),
+                       u"select count(*) from t_acc_mst m where m.acc_no like 'W%' and "
+                       "(select count(*) from t_acc_dtl d where d.gb_comp_no = m.gb_comp_no and "
+                       "d.busi_cd = m.busi_cd and d.acc_no = m.acc_no) <> 3"_s),
+                0);
+            QCOMPARE(
+                scalar(c.db(),
+                       u"select count(*) from t_acc_dtl d where d.acc_no like 'W%' and not "
+                       "exists (select 1 from t_acc_mst m where m.gb_comp_no = d.gb_comp_no and "
+                       "m.busi_cd = d.busi_cd and m.acc_no = d.acc_no)"_s),
+                0);
             for (const Backup::TableCheck& t : header.tables)
                 QCOMPARE(scalar(c.db(), u"select count(*) from "_s + t.table), t.rows);
-            documents << scalar(c.db(),
-                                u"select count(*) from t_acc_mst where acc_no like 'W%'"_s);
+            documents << scalar(c.db(), u"select count(*) from t_acc_mst where acc_no like 'W%'"_s);
         }
         QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
         QCOMPARE(writer.exitCode(), 0);
@@ -437,12 +443,14 @@ private slots:
             else if (damage == u"count")
                 QVERIFY(run(c.db(), u"delete from t_acc_dtl where my_id = "
                                     "(select max(my_id) from t_acc_dtl)"_s) &&
-                        run(c.db(), u"update nurisem_backup_table set digest = ? where table_nm "
-                                    "= 't_acc_dtl'"_s,
+                        run(c.db(),
+                            u"update nurisem_backup_table set digest = ? where table_nm "
+                            "= 't_acc_dtl'"_s,
                             {u"0"_s.repeated(32)}));
             else
-                QVERIFY(run(c.db(), u"insert into nurisem_backup_table (table_nm, row_count, "
-                                    "digest) values ('t_budget_next', 0, ?)"_s,
+                QVERIFY(run(c.db(),
+                            u"insert into nurisem_backup_table (table_nm, row_count, "
+                            "digest) values ('t_budget_next', 0, ?)"_s,
                             {u"0"_s.repeated(32)}));
         } else if (damage == u"bytes" || damage == u"truncate") {
             QFile f(file);
@@ -460,8 +468,8 @@ private slots:
                 Conn c(ConnectionText::sqlite(file));
                 QVERIFY(Schema::create(c.db(), Backend::SQLite, &error));
             } else {
-                QVERIFY(QFile::copy(ConnectionText::parse(source.connectionText()).sqliteFile(),
-                                    file));
+                QVERIFY(
+                    QFile::copy(ConnectionText::parse(source.connectionText()).sqliteFile(), file));
             }
         } else {
             QFile f(file);
@@ -636,7 +644,8 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         const QString sqlite = u"Provider=SQLite;Data Source=/nonexistent/x.db"_s;
-        QTest::newRow("backup without --out") << QStringList{u"backup"_s, sqlite} << 2 << u"--out"_s;
+        QTest::newRow("backup without --out")
+            << QStringList{u"backup"_s, sqlite} << 2 << u"--out"_s;
         QTest::newRow("restore without target")
             << QStringList{u"restore"_s, u"x.nbk"_s} << 2 << u"모자랍니다"_s;
         QTest::newRow("migrate to SQL Server")
@@ -644,8 +653,8 @@ private slots:
                            u"Provider=SQLOLEDB.1;Data Source=s;Initial Catalog=d"_s}
             << 2 << u"SQL Server"_s;
         QTest::newRow("unknown provider")
-            << QStringList{u"backup"_s, u"Provider=Oracle;Data Source=x"_s, u"--out"_s, u"x"_s}
-            << 2 << u"Provider"_s;
+            << QStringList{u"backup"_s, u"Provider=Oracle;Data Source=x"_s, u"--out"_s, u"x"_s} << 2
+            << u"Provider"_s;
         QTest::newRow("--replace on migrate")
             << QStringList{u"migrate"_s, sqlite, sqlite, u"--replace"_s} << 2
             << u"알 수 없는 옵션"_s;

@@ -109,8 +109,8 @@ int backupCommand(const QString& connection, const QString& file, QTextStream& o
     return Ok;
 }
 
-int restoreCommand(const QString& file, const QString& connection, bool replace,
-                   QTextStream& out, QTextStream& err)
+int restoreCommand(const QString& file, const QString& connection, bool replace, QTextStream& out,
+                   QTextStream& err)
 {
     QString error;
     Backup::FileHeader header;
@@ -137,8 +137,9 @@ int restoreCommand(const QString& file, const QString& connection, bool replace,
                    .arg(header.program, QStringLiteral(NURISEM_VERSION));
     QList<Backup::TableCheck> tables;
     if (!Backup::restore(file, connection, replace, &tables, &error))
-        return fail(err, QStringLiteral("복원하지 못했습니다. 대상에는 아무것도 쓰지 않았습니다: ") +
-                             error);
+        return fail(err,
+                    QStringLiteral("복원하지 못했습니다. 대상에는 아무것도 쓰지 않았습니다: ") +
+                        error);
     out << QStringLiteral("복원했습니다: ") << file << QStringLiteral(" → ")
         << Backup::describeConnection(connection) << '\n'
         << QStringLiteral("백업 시각(UTC): ") << header.madeAt << QStringLiteral(", 원본: ")
