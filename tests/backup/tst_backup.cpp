@@ -19,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
@@ -402,6 +403,48 @@ private slots:
                  qPrintable(error));
         QSqlDatabase src = source.db();
         QCOMPARE(dump(dst), dump(src));
+    }
+
+    // --replace asks on a terminal (a pseudo-terminal made by script(1)): only the word
+    // asked for replaces the target.
+    void replaceIsConfirmedOnATerminal_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("confirmed") << u"바꿉니다"_s << true;
+        QTest::newRow("anything else") << u"yes"_s << false;
+    }
+    void replaceIsConfirmedOnATerminal()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, replaced);
+        if (QStandardPaths::findExecutable(u"script"_s).isEmpty())
+            QSKIP("script(1) is not installed");
+        TestDb source;
+        QVERIFY(source.ok());
+        QVERIFY(source.addOrganisation(u"000001"_s, u"원본복지관"_s, u"admin001"_s, u"pw1234"_s));
+        const QString file = m_tmp.filePath(u"confirm.nbk"_s);
+        QCOMPARE(AdminRun::of({u"backup"_s, source.connectionText(), u"--out"_s, file}).code, 0);
+        TestDb target;
+        QVERIFY(target.ok());
+        QVERIFY(target.addOrganisation(u"000007"_s, u"다른복지관"_s, u"admin007"_s, u"pw1234"_s));
+
+        QProcess p;
+        p.start(u"script"_s, {u"-qec"_s,
+                              u"'%1' restore '%2' '%3' --replace"_s.arg(
+                                  QStringLiteral(NURISEM_ADMIN_EXE), file, target.connectionText()),
+                              u"/dev/null"_s});
+        QVERIFY(p.waitForStarted());
+        p.write((typed + u'\n').toUtf8());
+        QVERIFY(p.waitForFinished(60000));
+        const QString output = QString::fromUtf8(p.readAll());
+        QVERIFY2(output.contains(u"'바꿉니다'라고 입력하십시오"_s), qPrintable(output));
+        QCOMPARE(p.exitCode(), replaced ? 0 : 1);
+        QSqlDatabase dst = target.db();
+        QCOMPARE(scalar(dst, u"select count(*) from t_my_office where gb_comp_no = '000007'"_s),
+                 replaced ? 0 : 1);
+        QCOMPARE(scalar(dst, u"select count(*) from t_my_office where gb_comp_no = '000001'"_s),
+                 replaced ? 1 : 0);
     }
 
     // A damaged or foreign file is refused with a clear message and nothing is written.
