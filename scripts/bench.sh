@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode into build-bench/ and runs them: the workbook
 # export, each screen's statement against sqlite3/psql, the report command against bare
-# libxlsxwriter, the grid's memory, generating a million lines, the start-up time.
+# libxlsxwriter, the grid's memory, generating a million lines, the start-up time, backup and
+# migrate against the databases' own tools.
 #   --with-libreoffice   also install LibreOffice Calc, so the export is compared with
 #                        its CSV conversion (skipped when it is missing)
 # Other arguments go to the benchmark (e.g. --benchmark_filter=Read).
@@ -68,3 +69,6 @@ NURISEM_HOME="$tmp" "$build/tools/admin/nurisem-admin" write-settings \
     "Provider=SQLite;Data Source=$tmp/demo.db" --dir "$tmp" >/dev/null
 NURISEM_HOME="$tmp" xvfb-run -a -s "-screen 0 1440x900x24" \
     python3 "$root/bench/startup_time.py" "$build/nurisem"
+
+echo; echo "== nurisem-admin backup and migrate, a million lines, against sqlite3 .backup and pg_dump | psql"
+bash "$root/bench/backup_time.sh" "$build/tools/admin/nurisem-admin" "$build"

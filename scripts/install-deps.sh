@@ -17,6 +17,8 @@ packages=(
     libxlsxwriter-dev libzip-dev libfreexl-dev libsodium-dev libbenchmark-dev
     # certificates for the test server's TLS
     openssl
+    # backups: SQLite's online backup and PostgreSQL's COPY through their own libraries
+    libsqlite3-dev libpq-dev
     # the command-line client the ledger benchmark compares with
     sqlite3
     # Korean fonts, Qt's own dialogs in Korean, a display for the demo without a desktop,

@@ -134,6 +134,7 @@ void TFAcc_main::buildMenu()
     item(m_adminMenu, "N8_6", QStringLiteral("8.6 월 마감"));
     item(m_adminMenu, "N8_7", QStringLiteral("8.7 변경 이력 조회"));
     item(m_adminMenu, "N8_8", QStringLiteral("8.8 예산 차수 관리"));
+    item(m_adminMenu, "N8_9", QStringLiteral("8.9 백업"));
 }
 
 void TFAcc_main::buildToolBar()

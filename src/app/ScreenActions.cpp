@@ -1,6 +1,7 @@
 // Which screen each menu item opens, and how.
 #include "admin/AuditTrailScreen.h"
 #include "admin/BudgetVersionScreen.h"
+#include "admin/BackupScreen.h"
 #include "admin/MonthClose.h"
 #include "app/MainWindow.h"
 #include "codes/AccCode.h"
@@ -62,6 +63,7 @@ void TFAcc_main::connectScreens()
     open("N8_6", [this] { IsCreateForm<TFMonthClose>(QStringLiteral("월 마감")); });
     open("N8_7", [this] { IsCreateForm<TFAuditTrail>(QStringLiteral("변경 이력 조회")); });
     open("N8_8", [this] { IsCreateForm<TFBudgetVersion>(QStringLiteral("예산 차수 관리")); });
+    open("N8_9", [this] { IsCreateForm<TFBackup>(QStringLiteral("백업"), Kind::Separate); });
     open("N6_1", [this] { IsCreateForm<TFZor_update01>(TFZor_update01::caption()); });
 }
 

@@ -1,4 +1,5 @@
 // The first showing of the main window: connection, sign-in, menus by role.
+#include "admin/BackupScreen.h"
 #include "app/AppHooks.h"
 #include "app/MainWindow.h"
 #include "common/CommonUtil.h"
@@ -145,5 +146,7 @@ bool TFAcc_main::runStartUp()
     MainCaptionVerionUp();
     SetHangulMode(this);
     fitToScreen(QSize(1350, 900));
+    if (admin)
+        RemindOfBackup(login);
     return true;
 }

@@ -124,6 +124,8 @@ void TestShell::init()
     m_loginOrgs.clear();
     scriptServerDialog({});
     scriptSignIn("admin01");
+    // A recent backup: the administrator's reminder at sign-in is tested in tests/backup.
+    QVERIFY(IniWrite("backup", "last_000001", QDateTime::currentDateTime().toString(Qt::ISODate)));
 }
 
 void TestShell::cleanup()

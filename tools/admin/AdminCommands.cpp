@@ -1,5 +1,6 @@
 #include "AdminCommands.h"
 #include "AuditCommand.h"
+#include "BackupCommand.h"
 #include "SecretInput.h"
 
 #include "common/CommonUtil.h"
@@ -200,6 +201,7 @@ QString AdminCommands::usage()
         "      엑셀과 같은 통합 문서), .csv(UTF-8), .pdf(인쇄와 같은 쪽). REPORT:\n"
         "%1"
         "%2"
+        "%3"
         "  write-settings CONNECTION [--dir DIR]\n"
         "      연결 문자열을 인코딩해 설정 파일 vellum.net에 씁니다. 기본 폴더는\n"
         "      프로그램이 읽는 곳입니다: NURISEM_HOME, 없으면 프로그램 폴더 또는\n"
@@ -217,7 +219,7 @@ QString AdminCommands::usage()
         "--help 이 도움말, --version 판 번호\n"
         "\n"
         "종료 코드: 0 성공, 1 실패, 2 잘못된 인자, 3 없는 기관/사업/코드\n");
-    return text.arg(reportUsage(), AuditCommand::usage());
+    return text.arg(reportUsage(), AuditCommand::usage(), BackupCommand::usage());
 }
 
 int AdminCommands::badUsage(const QString& message)
@@ -402,6 +404,12 @@ int AdminCommands::run(const QStringList& args)
         o.fiscalYear = a.values.value(QStringLiteral("fiscal-year"));
         o.version = a.values.value(QStringLiteral("version"));
         return report(a.positional.at(0), o);
+    }
+    if (BackupCommand::handles(command)) {
+        if (!parse(BackupCommand::valueOptions(command), BackupCommand::flagOptions(command),
+                   BackupCommand::positionalCount(command)))
+            return code;
+        return BackupCommand::run(command, a.positional, a.values, a.flags, m_out, m_err);
     }
     if (command == QLatin1String("write-settings")) {
         if (!parse({QStringLiteral("dir")}, {}, 1))
