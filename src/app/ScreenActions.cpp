@@ -12,11 +12,13 @@
 #include "data/TFDM.h"
 #include "entry/Form11.h"
 #include "entry/Form21.h"
+#include "entry/TransferScreen.h"
 #include "ledgers/CashBook.h"
 #include "ledgers/GeneralLedger.h"
 #include "ledgers/KeyedLedgers.h"
 #include "payroll/ZorUpdate.h"
 #include "statements/InsuranceScreen.h"
+#include "statements/TransferReport.h"
 #include "statements/YearStatements.h"
 
 #include <QAction>
@@ -35,6 +37,8 @@ void TFAcc_main::connectScreens()
     open("N3_1", [this] { IsCreateForm<TFBudg_tot01>(QStringLiteral("세입예산서")); });
     open("N3_2", [this] { IsCreateForm<TFBudg_tot02>(QStringLiteral("세출예산서")); });
     open("N3_3", [this] { IsCreateForm<TFBudg_tot03>(QStringLiteral("결산서(총괄표)")); });
+    open("N1_3", [this] { IsCreateForm<TFBudg_trans01>(QStringLiteral("예산 전용 입력")); });
+    open("N3_5", [this] { IsCreateForm<TFBudg_trans02>(QStringLiteral("과목 전용조서")); });
     open("N5_1", [this] {
         IsCreateForm<TFBudg_4insu01>(
             TFBudg_4insu01::menuCaption(InsuranceReport::Kind::Acquisition, m_dm));

@@ -18,6 +18,7 @@
 #include "report/ReportPainter.h"
 #include "statements/sql/StatementColumns.h"
 #include "statements/sql/StatementSql.h"
+#include "statements/sql/TransferListSql.h"
 
 #include <QDate>
 #include <QDir>
@@ -59,6 +60,7 @@ const QList<Kind>& kinds()
         {"revenue", "세입예산서 (--year)", Period::Year, false},
         {"expenditure", "세출예산서 (--year)", Period::Year, false},
         {"settlement", "결산서(총괄표) (--year)", Period::Year, false},
+        {"transfers", "과목 전용조서 (--year)", Period::Year, false},
     };
     return k;
 }
@@ -369,6 +371,9 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     } else if (name == QLatin1String("settlement")) {
         plan = {StatementSql::settlement(scope, dm.dialect(), year), StatementColumns::settlement(),
                 QStringLiteral("결산서(총괄표)"), QStringLiteral("년도: ") + year};
+    } else if (name == QLatin1String("transfers")) {
+        plan = {TransferListSql::statement(scope, dm.dialect(), year), TransferListSql::columns(),
+                TransferListSql::title(), QStringLiteral("년도: ") + year};
     }
     // The ledgers' [합계] as their screens add it up: income less expense of the line rows.
     if (name == QLatin1String("account-ledger") || name == QLatin1String("partner-ledger") ||
