@@ -97,21 +97,31 @@ QString entryRefusal(const Transfer& t, const Item& from, const Item& to)
 }
 
 QString balanceRefusal(const QString& itemName, const QString& date, qint64 before, qint64 after,
-                       qint64 spent)
+                       qint64 spent, Change change)
 {
     if (after >= before)
         return QString();
+    const qint64 floor = qMax<qint64>(spent, 0);
+    QString text;
     if (after < 0)
-        return QStringLiteral("%1의 %2 현재 예산이 %3원이 되어 0원보다 적어집니다. 줄일 수 있는 "
-                              "금액은 %4원까지입니다.")
-            .arg(itemName, dayText(date), FormatAmount(after),
-                 FormatAmount(qMax<qint64>(0, before - qMax<qint64>(spent, 0))));
-    if (after < spent)
-        return QStringLiteral("%1의 %2 현재 예산이 %3원이 되어 그날까지 지출한 %4원보다 "
-                              "적어집니다. 줄일 수 있는 금액은 %5원까지입니다.")
-            .arg(itemName, dayText(date), FormatAmount(after), FormatAmount(spent),
-                 FormatAmount(qMax<qint64>(0, before - qMax<qint64>(spent, 0))));
-    return QString();
+        text = QStringLiteral("%1의 %2 현재 예산이 %3원이 되어 0원보다 적어집니다.")
+                   .arg(itemName, dayText(date), FormatAmount(after));
+    else if (after < spent)
+        text = QStringLiteral("%1의 %2 현재 예산이 %3원이 되어 그날까지 지출한 %4원보다 "
+                              "적어집니다.")
+                   .arg(itemName, dayText(date), FormatAmount(after), FormatAmount(spent));
+    else
+        return QString();
+    const QString room = FormatAmount(qMax<qint64>(0, before - floor));
+    switch (change) {
+    case Change::New:
+        return text + QStringLiteral(" 줄일 수 있는 금액은 %1원까지입니다.").arg(room);
+    case Change::Edit:
+        return text + QStringLiteral(" 이 수정으로 더 줄일 수 있는 금액은 %1원까지입니다.").arg(room);
+    case Change::Delete:
+        return text + QStringLiteral(" 이 전용을 삭제하려면 그날까지의 지출을 먼저 줄이세요.");
+    }
+    return text;
 }
 
 } // namespace TransferRules

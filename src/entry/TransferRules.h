@@ -43,11 +43,19 @@ QString reachName(Reach reach);
 // itself tells (the amounts are judged by balanceRefusal).
 QString entryRefusal(const Transfer& t, const Item& from, const Item& to);
 
+// What lowered the budget: a new transfer, a stored one changed, or one deleted. The
+// refusal says how much a new transfer, or a change, could still take.
+enum class Change
+{
+    New,
+    Edit,
+    Delete
+};
 // Why a change that lowers an item's budget in force on `date` from `before` to `after` is
 // refused: below zero, or below what the item spent by that day. Empty when it stands, or
 // when the budget was not lowered at all (an item overspent already may still receive).
 QString balanceRefusal(const QString& itemName, const QString& date, qint64 before, qint64 after,
-                       qint64 spent);
+                       qint64 spent, Change change = Change::New);
 
 // Whether a date text is a real day written yyyyMMdd.
 bool isDay(const QString& yyyymmdd);

@@ -113,7 +113,7 @@ bool lockAndRead(UnitOfWork& work, TFDM& dm, const LoginScope& scope, QList<Chec
 
 // The first check the written change fails, read after the write; empty when none.
 bool judge(UnitOfWork& work, TFDM& dm, const LoginScope& scope, const QList<Check>& checks,
-           QString* refusal, QString* error)
+           Change change, QString* refusal, QString* error)
 {
     for (const Check& c : checks) {
         qint64 after = 0, spent = 0;
@@ -127,7 +127,7 @@ bool judge(UnitOfWork& work, TFDM& dm, const LoginScope& scope, const QList<Chec
         Item item;
         if (!readItem(work, scope, c.item, &item, error))
             return false;
-        *refusal = balanceRefusal(item.name, c.date, c.before, after, spent);
+        *refusal = balanceRefusal(item.name, c.date, c.before, after, spent, change);
         if (!refusal->isEmpty())
             return true;
     }
@@ -234,7 +234,8 @@ TransferWriter::Result TransferWriter::save(const Transfer& t, const QString& nu
     }
 
     QString refusal;
-    if (!judge(work, m_dm, scope, checks, &refusal, &r.error))
+    if (!judge(work, m_dm, scope, checks, number.isEmpty() ? Change::New : Change::Edit,
+               &refusal, &r.error))
         return r;
     if (!refusal.isEmpty()) {
         r.error = refusal;
@@ -285,7 +286,7 @@ TransferWriter::Result TransferWriter::remove(const QString& number)
         return r;
     }
     QString refusal;
-    if (!judge(work, m_dm, scope, checks, &refusal, &r.error))
+    if (!judge(work, m_dm, scope, checks, Change::Delete, &refusal, &r.error))
         return r;
     if (!refusal.isEmpty()) {
         r.error = refusal;
