@@ -61,28 +61,32 @@ TFBudg_trans01::TFBudg_trans01(TFDM* dm, QWidget* parent) : CodeListScreen(dm, p
     addCaption(QStringLiteral("감액 목(전용 전)"), 2, 0);
     cbFromCd = new QComboBox(this);
     cbFromCd->setObjectName(QStringLiteral("cbFromCd"));
-    entryLayout()->addWidget(cbFromCd, 2, 1, 1, 3);
+    entryLayout()->addWidget(cbFromCd, 2, 1, 1, 4);
     addCaption(QStringLiteral("증액 목(전용 후)"), 3, 0);
     cbToCd = new QComboBox(this);
     cbToCd->setObjectName(QStringLiteral("cbToCd"));
-    entryLayout()->addWidget(cbToCd, 3, 1, 1, 3);
+    entryLayout()->addWidget(cbToCd, 3, 1, 1, 4);
     lblReach = new QLabel(this);
     lblReach->setObjectName(QStringLiteral("lblReach"));
-    entryLayout()->addWidget(lblReach, 4, 1, 1, 3);
+    entryLayout()->addWidget(lblReach, 4, 1, 1, 4);
 
     edtReason = addLineEdit(QStringLiteral("edtReason"), QStringLiteral("전용 사유"), 5, 0,
                             boxwidth::columnWidth(QStringLiteral("t_budg_trans"),
                                                   QStringLiteral("reason")),
-                            3);
+                            4);
     edtApprEmpNm = addLineEdit(QStringLiteral("edtApprEmpNm"), QStringLiteral("승인 기관장"), 6, 0,
                                boxwidth::columnWidth(QStringLiteral("t_budg_trans"),
                                                      QStringLiteral("appr_emp_nm")));
     edtApprDate = addLineEdit(QStringLiteral("edtApprDate"), QStringLiteral("승인일"), 6, 2, 10);
     edtBoardDate =
         addLineEdit(QStringLiteral("edtBoardDate"), QStringLiteral("이사회 의결일"), 7, 0, 10);
-    for (QLineEdit* e : {edtApprDate, edtBoardDate})
+    for (QLineEdit* e : {edtApprDate, edtBoardDate}) {
         e->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
-    entryLayout()->setColumnStretch(3, 1);
+        e->setMaximumWidth(120);
+    }
+    for (QLineEdit* e : {edtAccNo, edtTransMon, edtApprEmpNm})
+        e->setMaximumWidth(170);
+    entryLayout()->setColumnStretch(4, 1);
 
     DBGrid1->setColumns(
         {GridColumn::text(QStringLiteral("acc_no"), QStringLiteral("전용번호"), 100),
@@ -104,7 +108,6 @@ TFBudg_trans01::TFBudg_trans01(TFDM* dm, QWidget* parent) : CodeListScreen(dm, p
         clearEditors();
         reloadList();
     });
-    resize(1000, 620);
 }
 
 QString TFBudg_trans01::year() const

@@ -33,6 +33,8 @@ public:
     QLabel* lblReach;
 
     QString year() const;
+    // The list is wide: both items, the amount, the reason and the authority.
+    QSize sizeHint() const override { return {1040, 620}; }
 
 public slots:
     void FormShow() override;

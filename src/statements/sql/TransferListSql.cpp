@@ -127,22 +127,23 @@ GridColumns columns()
     const auto text = [](const char* field, const char* title, int width) {
         return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(title), width);
     };
-    GridColumn date = text("in_date", "전용일자", 80);
+    GridColumn date = text("in_date", "전용일자", 76);
     date.mask = QStringLiteral("9999/99/99;0;_");
-    GridColumn kind = text("kind_nm", "구분", 70);
+    GridColumn kind = text("kind_nm", "구분", 66);
     kind.alignment = Qt::AlignCenter;
+    // The number stays off the sheet so that it fits a screen's width; the entry screen
+    // lists it.
     return {kind,
-            text("acc_no", "전용번호", 100),
             date,
-            text("from_sec_nm", "감액 관", 90),
-            text("from_item_nm", "감액 항", 90),
-            text("from_nm", "감액 목", 100),
-            text("to_sec_nm", "증액 관", 90),
-            text("to_item_nm", "증액 항", 90),
-            text("to_nm", "증액 목", 100),
-            GridColumn::amount(QStringLiteral("trans_mon"), QStringLiteral("전용액"), 100),
-            text("reason", "전용 사유", 160),
-            text("approval", "승인", 190)};
+            text("from_sec_nm", "감액 관", 76),
+            text("from_item_nm", "감액 항", 76),
+            text("from_nm", "감액 목", 76),
+            text("to_sec_nm", "증액 관", 76),
+            text("to_item_nm", "증액 항", 76),
+            text("to_nm", "증액 목", 76),
+            GridColumn::amount(QStringLiteral("trans_mon"), QStringLiteral("전용액"), 90),
+            text("reason", "전용 사유", 140),
+            text("approval", "승인", 170)};
 }
 
 QString title()
