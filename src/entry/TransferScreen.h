@@ -8,6 +8,8 @@
 #include "codes/CodeListScreen.h"
 #include "entry/TransferRules.h"
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;

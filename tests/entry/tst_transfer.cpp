@@ -15,7 +15,6 @@
 #include "common/DataGrid.h"
 #include "common/StrictDateEdit.h"
 #include "data/Money.h"
-#include "data/MonthClosing.h"
 #include "data/UnitOfWork.h"
 #include "entry/TransferScreen.h"
 #include "entry/TransferWriter.h"
