@@ -85,6 +85,7 @@ void TFAcc_main::buildMenu()
     QMenu* m1 = menu("mnuInput", QStringLiteral(" 1. 입          력"));
     item(m1, "N1_1", QStringLiteral("1.1 예산액 입력"));
     item(m1, "N1_2", QStringLiteral("1.2 결의서(수입,지출) 입력"));
+    item(m1, "N1_3", QStringLiteral("1.3 예산 전용 입력"));
     m1->addSeparator();
     QAction* exit = item(m1, "NExit", QStringLiteral("종                 료"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -101,6 +102,7 @@ void TFAcc_main::buildMenu()
     item(m3, "N3_2", QStringLiteral("3.2 세출예산서"));
     item(m3, "N3_3", QStringLiteral("3.3 결산서(총괄표)"));
     item(m3, "N3_4", QStringLiteral("3.4 추경예산서"));
+    item(m3, "N3_6", QStringLiteral("3.6 과목 전용조서"));
     m3->addSeparator();
 
     menu("mnuPay", QStringLiteral(" 4. 급여관리"));

@@ -14,12 +14,14 @@
 #include "data/TFDM.h"
 #include "entry/Form11.h"
 #include "entry/Form21.h"
+#include "entry/TransferScreen.h"
 #include "ledgers/CashBook.h"
 #include "ledgers/GeneralLedger.h"
 #include "ledgers/KeyedLedgers.h"
 #include "payroll/ZorUpdate.h"
 #include "statements/BudgetVersionReport.h"
 #include "statements/InsuranceScreen.h"
+#include "statements/TransferReport.h"
 #include "statements/YearStatements.h"
 
 #include <QAction>
@@ -39,6 +41,8 @@ void TFAcc_main::connectScreens()
     open("N3_2", [this] { IsCreateForm<TFBudg_tot02>(QStringLiteral("세출예산서")); });
     open("N3_3", [this] { IsCreateForm<TFBudg_tot03>(QStringLiteral("결산서(총괄표)")); });
     open("N3_4", [this] { IsCreateForm<TFBudg_ver01>(QStringLiteral("추경예산서")); });
+    open("N1_3", [this] { IsCreateForm<TFBudg_trans01>(QStringLiteral("예산 전용 입력")); });
+    open("N3_6", [this] { IsCreateForm<TFBudg_trans02>(QStringLiteral("과목 전용조서")); });
     open("N5_1", [this] {
         IsCreateForm<TFBudg_4insu01>(
             TFBudg_4insu01::menuCaption(InsuranceReport::Kind::Acquisition, m_dm));

@@ -120,7 +120,8 @@ protected:
     void deleteRefusalShown() { m_refusalShown = true; }
 
     // ---- the view-only role: writing controls stay disabled and 조회전용 is shown
-    bool canWrite() const { return m_dm->canWrite(); }
+    // (a screen that only administrators write narrows it)
+    virtual bool canWrite() const { return m_dm->canWrite(); }
     void markWriting(QWidget* control);
     void markWriting(QAction* item);
     // Enables a writing control only for a role that writes.

@@ -80,6 +80,8 @@ QString headerTableOf(const QString& table)
     if (t == QLatin1String("t_budg_mst") || t == QLatin1String("t_budg_dtl") ||
         t == QLatin1String("t_budg_calc"))
         return QStringLiteral("t_budg_mst");
+    if (t == QLatin1String("t_budg_trans"))
+        return QStringLiteral("t_budg_trans");
     return QString();
 }
 

@@ -20,6 +20,7 @@
 #include "statements/sql/StatementColumns.h"
 #include "statements/sql/StatementSql.h"
 #include "statements/sql/VersionReportSql.h"
+#include "statements/sql/TransferListSql.h"
 
 #include <QDate>
 #include <QDir>
@@ -62,6 +63,7 @@ const QList<Kind>& kinds()
         {"expenditure", "세출예산서 (--year)", Period::Year, false},
         {"settlement", "결산서(총괄표) (--year)", Period::Year, false},
         {"budget-version", "추경예산서, 0은 본예산서 (--year, --version)", Period::Year, false},
+        {"transfers", "과목 전용조서 (--year)", Period::Year, false},
     };
     return k;
 }
@@ -398,6 +400,9 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         plan = {VersionReportSql::statement(scope, dm.dialect(), year, version, chosen->asOf),
                 VersionReportSql::columns(version), VersionReportSql::title(version),
                 VersionReportSql::subtitle(year, *chosen)};
+    } else if (name == QLatin1String("transfers")) {
+        plan = {TransferListSql::statement(scope, dm.dialect(), year), TransferListSql::columns(),
+                TransferListSql::title(), QStringLiteral("년도: ") + year};
     }
     // The ledgers' [합계] as their screens add it up: income less expense of the line rows.
     if (name == QLatin1String("account-ledger") || name == QLatin1String("partner-ledger") ||
