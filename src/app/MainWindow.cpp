@@ -100,6 +100,7 @@ void TFAcc_main::buildMenu()
     item(m3, "N3_1", QStringLiteral("3.1 세입예산서"));
     item(m3, "N3_2", QStringLiteral("3.2 세출예산서"));
     item(m3, "N3_3", QStringLiteral("3.3 결산서(총괄표)"));
+    item(m3, "N3_5", QStringLiteral("3.5 예산 대비 집행 현황"));
     m3->addSeparator();
 
     menu("mnuPay", QStringLiteral(" 4. 급여관리"));

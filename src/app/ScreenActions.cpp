@@ -16,6 +16,7 @@
 #include "ledgers/GeneralLedger.h"
 #include "ledgers/KeyedLedgers.h"
 #include "payroll/ZorUpdate.h"
+#include "statements/ExecutionReport.h"
 #include "statements/InsuranceScreen.h"
 #include "statements/YearStatements.h"
 
@@ -35,6 +36,7 @@ void TFAcc_main::connectScreens()
     open("N3_1", [this] { IsCreateForm<TFBudg_tot01>(QStringLiteral("세입예산서")); });
     open("N3_2", [this] { IsCreateForm<TFBudg_tot02>(QStringLiteral("세출예산서")); });
     open("N3_3", [this] { IsCreateForm<TFBudg_tot03>(QStringLiteral("결산서(총괄표)")); });
+    open("N3_5", [this] { IsCreateForm<TFBudg_exec>(QStringLiteral("예산 대비 집행 현황")); });
     open("N5_1", [this] {
         IsCreateForm<TFBudg_4insu01>(
             TFBudg_4insu01::menuCaption(InsuranceReport::Kind::Acquisition, m_dm));
