@@ -192,7 +192,7 @@ QString AdminCommands::usage()
         "      올해까지 Y년(기본 5년)에 고르게. 같은 씨앗값은 같은 자료를 만듭니다.\n"
         "  report CONNECTION --org KEY --busi CD REPORT\n"
         "         [--from yyyy-MM-dd --to yyyy-MM-dd | --year YYYY] [--key CODE]\n"
-        "         [--fiscal-year YYYY] --out FILE\n"
+        "         [--fiscal-year YYYY] [--month M] --out FILE\n"
         "      목록, 원장, 보고서를 파일로 씁니다. 형식은 확장자로 정합니다: .xlsx(화면의\n"
         "      엑셀과 같은 통합 문서), .csv(UTF-8), .pdf(인쇄와 같은 쪽). REPORT:\n"
         "%1"
@@ -361,7 +361,8 @@ int AdminCommands::run(const QStringList& args)
     if (command == QLatin1String("report")) {
         if (!parse({QStringLiteral("org"), QStringLiteral("busi"), QStringLiteral("from"),
                     QStringLiteral("to"), QStringLiteral("year"), QStringLiteral("key"),
-                    QStringLiteral("out"), QStringLiteral("fiscal-year")},
+                    QStringLiteral("out"), QStringLiteral("fiscal-year"),
+                    QStringLiteral("month")},
                    {}, 2))
             return code;
         ReportOptions o;
@@ -374,6 +375,7 @@ int AdminCommands::run(const QStringList& args)
         o.key = a.values.value(QStringLiteral("key"));
         o.out = a.values.value(QStringLiteral("out"));
         o.fiscalYear = a.values.value(QStringLiteral("fiscal-year"));
+        o.month = a.values.value(QStringLiteral("month"));
         return report(a.positional.at(0), o);
     }
     if (command == QLatin1String("write-settings")) {

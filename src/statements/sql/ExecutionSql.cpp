@@ -184,9 +184,10 @@ SqlStatement rows(const LoginScope& scope, const SqlDialect& dialect, int year, 
                        "        ") +
         rateSql(dialect, QStringLiteral("R.total_mon"), QStringLiteral("R.budg_mon")) +
         QStringLiteral(" as exec_rate, \n"
-                       "        case when R.ord_no = '14' and R.sort_no = '0' and R.total_mon > "
-                       "R.budg_mon \n"
-                       "             then '초과' else '' end as over_mark \n"
+                       "        case when R.ord_no <> '14' or R.sort_no <> '0' then '' \n"
+                       "             when R.budg_mon = 0 and R.total_mon <> 0 then '예산없음' \n"
+                       "             when R.total_mon > R.budg_mon then '초과' else '' end as "
+                       "over_mark \n"
                        " from R \n"
                        " order by R.side, R.sort_no, R.gov_cd2, R.gov_cd3, R.gov_cd4, R.ord_no, "
                        "R.chld_cd \n");
@@ -229,7 +230,7 @@ GridColumns columns()
     };
     GridColumn rate = text("exec_rate", "집행률(%)", 70);
     rate.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    GridColumn mark = text("over_mark", "비고", 44);
+    GridColumn mark = text("over_mark", "비고", 60);
     mark.alignment = Qt::AlignCenter;
     return {text("side_nm", "구분", 40),      text("budg_nm2", "관", 130),
             text("budg_nm3", "항", 110),      text("budg_nm4", "목", 110),

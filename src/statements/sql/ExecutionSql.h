@@ -23,8 +23,8 @@ namespace ExecutionSql {
 // and the other way round, so that each side's total holds every resolution of its class.
 // Fields: side, side_nm, sort_no, ord_no, gov_cd2, budg_nm2, gov_cd3, budg_nm3, gov_cd4,
 // budg_nm4, gwan_nm (the plain 관 name), chld_cd, budg_mon, month_mon, total_mon, rest_mon,
-// exec_rate (percent with one decimal, empty without a budget), over_mark ("초과" on a 목
-// spent past its budget).
+// exec_rate (percent with one decimal, empty without a budget), over_mark on a 목: "초과"
+// when spent past its budget, "예산없음" when spent without one.
 SqlStatement rows(const LoginScope& scope, const SqlDialect& dialect, int year, int month);
 
 inline const char* const kRevenue = "10";
@@ -34,6 +34,7 @@ inline const char* const kItemTotal = "13";    // 항계
 inline const char* const kSubItem = "14";      // 목
 inline const char* const kSideTotal = "21";    // 세입합계 / 세출합계
 inline const char* const kOverMark = "초과";
+inline const char* const kNoBudgetMark = "예산없음";
 
 // Income and expense resolutions of each month from January to the month's end.
 // Fields: mon ("01" … "12"), income_mon, expense_mon.
