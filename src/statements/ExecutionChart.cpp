@@ -72,7 +72,8 @@ QChart* rateChart(const ExecutionChartData& data)
     x->append(names.isEmpty() ? QStringList{QStringLiteral("(예산 없음)")} : names);
     x->setLabelsFont(chartFont(9));
     auto* y = new QValueAxis;
-    y->setRange(0, std::ceil(top / 20.0) * 20);
+    // Room above the highest bar and above a line at 100%.
+    y->setRange(0, std::ceil((top + 10) / 20.0) * 20);
     y->setLabelFormat(QStringLiteral("%d%%"));
     y->setTitleText(ExecutionChartData::rateAxisTitle());
     y->setLabelsFont(chartFont(8));
@@ -101,7 +102,8 @@ QChart* monthChart(const ExecutionChartData& data)
     QStringList months;
     qint64 top = 0;
     for (int m = 1; m <= 12; ++m) {
-        months << ExecutionChartData::monthName(m);
+        // Bare numbers under an axis titled 월: "10월" … would be cut short on a narrow chart.
+        months << QString::number(m);
         // In thousands of won: the axis stays readable for a year of millions.
         *in << double(data.income[m - 1]) / 1000.0;
         *out << double(data.expense[m - 1]) / 1000.0;
@@ -112,9 +114,11 @@ QChart* monthChart(const ExecutionChartData& data)
     chart->addSeries(bars);
     auto* x = new QBarCategoryAxis;
     x->append(months);
+    x->setTitleText(QStringLiteral("월"));
     x->setLabelsFont(chartFont(8));
     auto* y = new QValueAxis;
     y->setRange(0, top > 0 ? double(top) / 1000.0 * 1.1 : 1);
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.0f"));
     y->setTitleText(QStringLiteral("천원"));
     y->setLabelsFont(chartFont(8));

@@ -56,7 +56,19 @@ private:
 
 } // namespace
 
-TFBudg_exec::TFBudg_exec(TFDM* dm, QWidget* parent) : ReportScreen(dm, Shape(), parent)
+namespace {
+
+ReportScreen::Shape executionShape()
+{
+    // Room for the table's ten columns and the charts beside them.
+    ReportScreen::Shape shape;
+    shape.size = QSize(1500, 800);
+    return shape;
+}
+
+} // namespace
+
+TFBudg_exec::TFBudg_exec(TFDM* dm, QWidget* parent) : ReportScreen(dm, executionShape(), parent)
 {
     setObjectName(QStringLiteral("FBudg_exec"));
     addCaption(criteriaRow(), QStringLiteral("년도"));
@@ -97,8 +109,8 @@ TFBudg_exec::TFBudg_exec(TFDM* dm, QWidget* parent) : ReportScreen(dm, Shape(), 
     split->addWidget(charts);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setSizes({940, 560});
     root->insertWidget(at, split, 1);
-    resize(1280, 720);
 }
 
 void TFBudg_exec::setDefaultCriteria()
