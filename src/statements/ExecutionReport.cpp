@@ -109,7 +109,7 @@ TFBudg_exec::TFBudg_exec(TFDM* dm, QWidget* parent) : ReportScreen(dm, execution
     split->addWidget(charts);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
-    split->setSizes({940, 560});
+    split->setSizes({1010, 470});
     root->insertWidget(at, split, 1);
 }
 
