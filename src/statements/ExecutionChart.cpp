@@ -40,7 +40,8 @@ QChart* newChart(const QString& title)
 
 QChart* rateChart(const ExecutionChartData& data)
 {
-    QChart* chart = newChart(QStringLiteral("관별 집행률 (%1년 %2월말)").arg(data.year).arg(data.month));
+    QChart* chart =
+        newChart(QStringLiteral("관별 집행률 (%1년 %2월말)").arg(data.year).arg(data.month));
     auto* bars = new QBarSeries;
     auto* spent = new QBarSet(QStringLiteral("집행률"));
     spent->setColor(QColor(0x3B, 0x7D, 0xD8));

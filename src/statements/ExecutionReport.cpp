@@ -131,8 +131,8 @@ bool TFBudg_exec::runSearch()
     if (showRows(ExecutionSql::rows(scope, m_dm->dialect(), year, month)) < 0)
         return false;
     bool ok = false;
-    QSqlQuery months = m_dm->runQuery(ExecutionSql::months(scope, m_dm->dialect(), year, month),
-                                      &ok);
+    QSqlQuery months =
+        m_dm->runQuery(ExecutionSql::months(scope, m_dm->dialect(), year, month), &ok);
     if (!ok) {
         clearResult();
         return false;
@@ -188,8 +188,8 @@ void TFBudg_exec::SpeedButtonExcelClick()
     TGridExcelExport::WriteAndOpen(title, [&](const QString& path, QString* error) {
         DataGridRows rows(*DBGrid1->gridModel());
         ExportGauge gauge(rows.count(), title);
-        return WriteGridWorkbook(path, sheet, rows, [&gauge](int done) { gauge.step(done); },
-                                 error);
+        return WriteGridWorkbook(
+            path, sheet, rows, [&gauge](int done) { gauge.step(done); }, error);
     });
 }
 

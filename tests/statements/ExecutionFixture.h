@@ -60,11 +60,11 @@ inline bool fillExecutionFixture(const TestDb& db)
                                  {"1", "1차 추경", "20250515", "C"},
                                  {"2", "2차 추경", "", "O"}};
     for (const auto& v : versions)
-        ok = ok && db.exec("insert into t_budg_ver(gb_comp_no, busi_cd, budg_year, ver_no, "
-                           "ver_nm, open_date, decide_date, state_cd) "
-                           "values (?, ?, '2025', ?, ?, '20241201', ?, ?)",
-                           {kOrg, kBusi, QString::fromLatin1(v[0]).toInt(), s(v[1]), s(v[2]),
-                            s(v[3])});
+        ok = ok &&
+             db.exec("insert into t_budg_ver(gb_comp_no, busi_cd, budg_year, ver_no, "
+                     "ver_nm, open_date, decide_date, state_cd) "
+                     "values (?, ?, '2025', ?, ?, '20241201', ?, ?)",
+                     {kOrg, kBusi, QString::fromLatin1(v[0]).toInt(), s(v[1]), s(v[2]), s(v[3])});
     struct Budget
     {
         const char* busi;
@@ -130,11 +130,11 @@ inline bool fillExecutionFixture(const TestDb& db)
                            "acc_cd, in_date, emp_no) values (?, ?, ?, ?, ?, 'A1', ?, 'admin01')",
                            {s(r.org), s(r.busi), s(r.clss), s(r.accNo), s(r.item), s(r.date)});
         for (int i = 0; i < r.lines.size(); ++i)
-            ok = ok && db.exec("insert into t_acc_dtl(gb_comp_no, busi_cd, clss_cd, acc_no, "
-                               "seq_no, summary, in_mon) values (?, ?, ?, ?, ?, '줄', ?)",
-                               {s(r.org), s(r.busi), s(r.clss), s(r.accNo),
-                                QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')),
-                                r.lines.at(i)});
+            ok = ok &&
+                 db.exec("insert into t_acc_dtl(gb_comp_no, busi_cd, clss_cd, acc_no, "
+                         "seq_no, summary, in_mon) values (?, ?, ?, ?, ?, '줄', ?)",
+                         {s(r.org), s(r.busi), s(r.clss), s(r.accNo),
+                          QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), r.lines.at(i)});
     }
     return ok;
 }

@@ -30,19 +30,18 @@ using namespace reportdriver;
 
 namespace {
 
-const QStringList kFields = {QStringLiteral("side"),      QStringLiteral("ord_no"),
-                             QStringLiteral("budg_nm2"),  QStringLiteral("budg_nm3"),
-                             QStringLiteral("budg_nm4"),  QStringLiteral("budg_mon"),
-                             QStringLiteral("month_mon"), QStringLiteral("total_mon"),
-                             QStringLiteral("rest_mon"),  QStringLiteral("exec_rate"),
-                             QStringLiteral("over_mark")};
+const QStringList kFields = {
+    QStringLiteral("side"),      QStringLiteral("ord_no"),    QStringLiteral("budg_nm2"),
+    QStringLiteral("budg_nm3"),  QStringLiteral("budg_nm4"),  QStringLiteral("budg_mon"),
+    QStringLiteral("month_mon"), QStringLiteral("total_mon"), QStringLiteral("rest_mon"),
+    QStringLiteral("exec_rate"), QStringLiteral("over_mark")};
 
 QString rowText(const std::function<QVariant(const QString&)>& at)
 {
     QStringList parts;
     for (const QString& f : kFields)
         parts << (f.endsWith(QLatin1String("_mon")) ? QString::number(Money::fromValue(at(f)))
-                                                   : at(f).toString());
+                                                    : at(f).toString());
     return parts.join(u'|');
 }
 
@@ -144,60 +143,63 @@ void TestExecution::figures_data()
     // side|kind|관|항|목|예산액|당월|누계|잔액|집행률|비고
     // March: neither the 추경 (decided 05-15) nor the transfer (04-20) yet; the income that
     // names an expenditure item in a row of its own.
-    QTest::newRow("March") << 3
-                           << QStringList{
-                                  "10|12|보조금수입 (관계)|||1200000|0|200000|1000000|16.7|",
-                                  "10|13|보조금수입 (항계)|국고보조금||1200000|0|200000|1000000|16.7|",
-                                  "10|14|보조금수입|국고보조금|운영보조금|1200000|0|200000|1000000|16.7|",
-                                  "10|14|세출과목으로 받은 수입|||0|50000|50000|-50000||",
-                                  "10|21|세입합계|||1200000|50000|250000|950000|20.8|",
-                                  "20|12|사무비 (관계)|||750000|0|60000|690000|8.0|",
-                                  "20|13|사무비 (항계)|인건비||700000|0|60000|640000|8.6|",
-                                  "20|14|사무비|인건비|급여|600000|0|60000|540000|10.0|",
-                                  "20|14|사무비|인건비|제수당|100000|0|0|100000|0.0|",
-                                  "20|13|사무비 (항계)|업무추진비||50000|0|0|50000|0.0|",
-                                  "20|14|사무비|업무추진비|회의비|50000|0|0|50000|0.0|",
-                                  "20|21|세출합계|||750000|0|60000|690000|8.0|",
-                              };
+    QTest::newRow("March")
+        << 3
+        << QStringList{
+               "10|12|보조금수입 (관계)|||1200000|0|200000|1000000|16.7|",
+               "10|13|보조금수입 (항계)|국고보조금||1200000|0|200000|1000000|16.7|",
+               "10|14|보조금수입|국고보조금|운영보조금|1200000|0|200000|1000000|16.7|",
+               "10|14|세출과목으로 받은 수입|||0|50000|50000|-50000||",
+               "10|21|세입합계|||1200000|50000|250000|950000|20.8|",
+               "20|12|사무비 (관계)|||750000|0|60000|690000|8.0|",
+               "20|13|사무비 (항계)|인건비||700000|0|60000|640000|8.6|",
+               "20|14|사무비|인건비|급여|600000|0|60000|540000|10.0|",
+               "20|14|사무비|인건비|제수당|100000|0|0|100000|0.0|",
+               "20|13|사무비 (항계)|업무추진비||50000|0|0|50000|0.0|",
+               "20|14|사무비|업무추진비|회의비|50000|0|0|50000|0.0|",
+               "20|21|세출합계|||750000|0|60000|690000|8.0|",
+           };
     // June: the 1차 추경 and the April transfer count; 제수당 is past its budget, 프로그램비
     // spends without one.
-    QTest::newRow("June") << 6
-                          << QStringList{
-                                 "10|12|보조금수입 (관계)|||1200000|100000|300000|900000|25.0|",
-                                 "10|13|보조금수입 (항계)|국고보조금||1200000|100000|300000|900000|25.0|",
-                                 "10|14|보조금수입|국고보조금|운영보조금|1200000|100000|300000|900000|25.0|",
-                                 "10|14|세출과목으로 받은 수입|||0|0|50000|-50000||",
-                                 "10|21|세입합계|||1200000|100000|350000|850000|29.2|",
-                                 "20|12|사무비 (관계)|||850000|150000|210000|640000|24.7|",
-                                 "20|13|사무비 (항계)|인건비||770000|150000|210000|560000|27.3|",
-                                 "20|14|사무비|인건비|급여|690000|60000|120000|570000|17.4|",
-                                 "20|14|사무비|인건비|제수당|80000|90000|90000|-10000|112.5|초과",
-                                 "20|13|사무비 (항계)|업무추진비||80000|0|0|80000|0.0|",
-                                 "20|14|사무비|업무추진비|회의비|80000|0|0|80000|0.0|",
-                                 "20|12|사업비 (관계)|||0|7000|7000|-7000||",
-                                 "20|13|사업비 (항계)|운영비||0|7000|7000|-7000||",
-                                 "20|14|사업비|운영비|프로그램비|0|7000|7000|-7000||예산없음",
-                                 "20|21|세출합계|||850000|157000|217000|633000|25.5|",
-                             };
+    QTest::newRow("June")
+        << 6
+        << QStringList{
+               "10|12|보조금수입 (관계)|||1200000|100000|300000|900000|25.0|",
+               "10|13|보조금수입 (항계)|국고보조금||1200000|100000|300000|900000|25.0|",
+               "10|14|보조금수입|국고보조금|운영보조금|1200000|100000|300000|900000|25.0|",
+               "10|14|세출과목으로 받은 수입|||0|0|50000|-50000||",
+               "10|21|세입합계|||1200000|100000|350000|850000|29.2|",
+               "20|12|사무비 (관계)|||850000|150000|210000|640000|24.7|",
+               "20|13|사무비 (항계)|인건비||770000|150000|210000|560000|27.3|",
+               "20|14|사무비|인건비|급여|690000|60000|120000|570000|17.4|",
+               "20|14|사무비|인건비|제수당|80000|90000|90000|-10000|112.5|초과",
+               "20|13|사무비 (항계)|업무추진비||80000|0|0|80000|0.0|",
+               "20|14|사무비|업무추진비|회의비|80000|0|0|80000|0.0|",
+               "20|12|사업비 (관계)|||0|7000|7000|-7000||",
+               "20|13|사업비 (항계)|운영비||0|7000|7000|-7000||",
+               "20|14|사업비|운영비|프로그램비|0|7000|7000|-7000||예산없음",
+               "20|21|세출합계|||850000|157000|217000|633000|25.5|",
+           };
     // December: the July transfer too; 회의비 at 1,000 of 80,000 is 1.25%, rounded up.
-    QTest::newRow("December") << 12
-                              << QStringList{
-                                     "10|12|보조금수입 (관계)|||1200000|0|300000|900000|25.0|",
-                                     "10|13|보조금수입 (항계)|국고보조금||1200000|0|300000|900000|25.0|",
-                                     "10|14|보조금수입|국고보조금|운영보조금|1200000|0|300000|900000|25.0|",
-                                     "10|14|세출과목으로 받은 수입|||0|0|50000|-50000||",
-                                     "10|21|세입합계|||1200000|0|350000|850000|29.2|",
-                                     "20|12|사무비 (관계)|||850000|0|211000|639000|24.8|",
-                                     "20|13|사무비 (항계)|인건비||770000|0|210000|560000|27.3|",
-                                     "20|14|사무비|인건비|급여|695000|0|120000|575000|17.3|",
-                                     "20|14|사무비|인건비|제수당|75000|0|90000|-15000|120.0|초과",
-                                     "20|13|사무비 (항계)|업무추진비||80000|0|1000|79000|1.3|",
-                                     "20|14|사무비|업무추진비|회의비|80000|0|1000|79000|1.3|",
-                                     "20|12|사업비 (관계)|||0|0|7000|-7000||",
-                                     "20|13|사업비 (항계)|운영비||0|0|7000|-7000||",
-                                     "20|14|사업비|운영비|프로그램비|0|0|7000|-7000||예산없음",
-                                     "20|21|세출합계|||850000|0|218000|632000|25.6|",
-                                 };
+    QTest::newRow("December")
+        << 12
+        << QStringList{
+               "10|12|보조금수입 (관계)|||1200000|0|300000|900000|25.0|",
+               "10|13|보조금수입 (항계)|국고보조금||1200000|0|300000|900000|25.0|",
+               "10|14|보조금수입|국고보조금|운영보조금|1200000|0|300000|900000|25.0|",
+               "10|14|세출과목으로 받은 수입|||0|0|50000|-50000||",
+               "10|21|세입합계|||1200000|0|350000|850000|29.2|",
+               "20|12|사무비 (관계)|||850000|0|211000|639000|24.8|",
+               "20|13|사무비 (항계)|인건비||770000|0|210000|560000|27.3|",
+               "20|14|사무비|인건비|급여|695000|0|120000|575000|17.3|",
+               "20|14|사무비|인건비|제수당|75000|0|90000|-15000|120.0|초과",
+               "20|13|사무비 (항계)|업무추진비||80000|0|1000|79000|1.3|",
+               "20|14|사무비|업무추진비|회의비|80000|0|1000|79000|1.3|",
+               "20|12|사업비 (관계)|||0|0|7000|-7000||",
+               "20|13|사업비 (항계)|운영비||0|0|7000|-7000||",
+               "20|14|사업비|운영비|프로그램비|0|0|7000|-7000||예산없음",
+               "20|21|세출합계|||850000|0|218000|632000|25.6|",
+           };
 }
 
 void TestExecution::figures()
@@ -223,7 +225,8 @@ void TestExecution::rateText_data()
     QTest::newRow("overspent") << qint64(90000) << qint64(80000) << QStringLiteral("112.5");
     QTest::newRow("refund") << qint64(-50) << qint64(1000) << QStringLiteral("-5.0");
     QTest::newRow("tiny refund") << qint64(-1) << qint64(30000) << QStringLiteral("0.0");
-    QTest::newRow("large") << qint64(999999999999) << qint64(3) << QStringLiteral("33333333333300.0");
+    QTest::newRow("large") << qint64(999999999999) << qint64(3)
+                           << QStringLiteral("33333333333300.0");
 }
 
 void TestExecution::rateText()
@@ -253,7 +256,8 @@ ExecutionChartData TestExecution::chartOf(int month, QStringList* table)
     ExecutionChartData data;
     data.year = 2025;
     data.month = month;
-    data.takeSections(int(rows.size()), [&rows](int r, const QString& f) { return rows.at(r).value(f); });
+    data.takeSections(int(rows.size()),
+                      [&rows](int r, const QString& f) { return rows.at(r).value(f); });
     QSqlQuery months =
         m_mod->dm.runQuery(ExecutionSql::months(scope(), m_mod->dm.dialect(), 2025, month), &ok);
     if (ok)
@@ -385,7 +389,8 @@ void TestExecution::screenExportsChartsAndPrintsPicture()
     QCOMPARE(book.sheetCount(), 2);
     const QStringList cells = sheetRows(book.sheet(0), 4);
     QCOMPARE(cells.size(), 15);
-    QCOMPARE(cells.at(8), QStringLiteral("세출|사무비|인건비|제수당|80000|90000|90000|-10000|112.5|초과"));
+    QCOMPARE(cells.at(8),
+             QStringLiteral("세출|사무비|인건비|제수당|80000|90000|90000|-10000|112.5|초과"));
     const WorkbookSheet& charts = book.sheet(1);
     QCOMPARE(charts.name(), QStringLiteral("차트"));
     QCOMPARE(charts.text(3, 1), QStringLiteral("사무비"));
@@ -439,7 +444,8 @@ void TestExecution::commandLineWritesTheScreensWorkbook()
     QFile csv(dir.filePath(QStringLiteral("execution.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.at(9), QStringLiteral("세출,사무비,인건비,제수당,80000,90000,90000,-10000,112.5,초과"));
+    QCOMPARE(lines.at(9),
+             QStringLiteral("세출,사무비,인건비,제수당,80000,90000,90000,-10000,112.5,초과"));
 
     QFile pdf(dir.filePath(QStringLiteral("execution.pdf")));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -466,9 +472,17 @@ void TestExecution::commandLineRefusesAWrongMonth()
     QFETCH(QString, month);
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("x.csv"));
-    QStringList args{QStringLiteral("report"), m_db->connectionText(), QStringLiteral("--org"),
-                     kOrg, QStringLiteral("--busi"), kBusi, report, QStringLiteral("--year"),
-                     QStringLiteral("2025"), QStringLiteral("--out"), out};
+    QStringList args{QStringLiteral("report"),
+                     m_db->connectionText(),
+                     QStringLiteral("--org"),
+                     kOrg,
+                     QStringLiteral("--busi"),
+                     kBusi,
+                     report,
+                     QStringLiteral("--year"),
+                     QStringLiteral("2025"),
+                     QStringLiteral("--out"),
+                     out};
     if (!month.isEmpty())
         args << QStringLiteral("--month") << month;
     const AdminRun run = AdminRun::of(args);

@@ -32,9 +32,9 @@ QString wholeDivision(const SqlDialect& dialect, const QString& a, const QString
 // numbers only: a floating quotient would round 12.35 down on one backend and up on another.
 QString rateSql(const SqlDialect& dialect, const QString& total, const QString& budget)
 {
-    const QString tenths = wholeDivision(
-        dialect, QStringLiteral("2000 * abs(%1) + abs(%2)").arg(total, budget),
-        QStringLiteral("2 * abs(%1)").arg(budget));
+    const QString tenths =
+        wholeDivision(dialect, QStringLiteral("2000 * abs(%1) + abs(%2)").arg(total, budget),
+                      QStringLiteral("2 * abs(%1)").arg(budget));
     const QString whole = wholeDivision(dialect, tenths, QStringLiteral("10"));
     const QString sign =
         QStringLiteral("case when ((%1) < 0 and (%2) > 0 or (%1) > 0 and (%2) < 0) \n"
@@ -232,11 +232,16 @@ GridColumns columns()
     rate.alignment = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn mark = text("over_mark", "비고", 60);
     mark.alignment = Qt::AlignCenter;
-    return {text("side_nm", "구분", 40),      text("budg_nm2", "관", 130),
-            text("budg_nm3", "항", 110),      text("budg_nm4", "목", 110),
-            amount("budg_mon", "예산액", 100), amount("month_mon", "당월", 90),
-            amount("total_mon", "누계", 100), amount("rest_mon", "잔액", 100),
-            rate,                             mark};
+    return {text("side_nm", "구분", 40),
+            text("budg_nm2", "관", 130),
+            text("budg_nm3", "항", 110),
+            text("budg_nm4", "목", 110),
+            amount("budg_mon", "예산액", 100),
+            amount("month_mon", "당월", 90),
+            amount("total_mon", "누계", 100),
+            amount("rest_mon", "잔액", 100),
+            rate,
+            mark};
 }
 
 QString title()
