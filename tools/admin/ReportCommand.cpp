@@ -16,10 +16,10 @@
 #include "ledgers/sql/LedgerSql.h"
 #include "report/GridReport.h"
 #include "report/ReportPainter.h"
-#include "statements/sql/StatementColumns.h"
-#include "statements/sql/StatementSql.h"
 #include "statements/ExecutionChart.h"
 #include "statements/sql/ExecutionSql.h"
+#include "statements/sql/StatementColumns.h"
+#include "statements/sql/StatementSql.h"
 
 #include <QDate>
 #include <QDir>
@@ -246,7 +246,8 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     const bool execution = o.report == QLatin1String("execution");
     const int month = o.month.toInt();
     if (execution && (month < 1 || month > 12 || QString::number(month) != o.month.trimmed()))
-        return badUsage(QStringLiteral("report: execution에는 --month 1~12가 필요합니다: ") + o.month);
+        return badUsage(QStringLiteral("report: execution에는 --month 1~12가 필요합니다: ") +
+                        o.month);
     if (!execution && !o.month.isEmpty())
         return badUsage(QStringLiteral("report: --month는 execution에만 줍니다."));
     if (kind->keyed && o.key.isEmpty())
@@ -443,8 +444,7 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
             [&](const QString& partial, QString* why) {
                 return WriteGridWorkbook(
                     partial, {plan.title, subtitle, plan.columns, plan.trailer, plan.charts},
-                    source,
-                    [&count](int done) { count = done; }, why);
+                    source, [&count](int done) { count = done; }, why);
             },
             &error);
         break;

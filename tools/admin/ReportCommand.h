@@ -41,7 +41,7 @@ struct Plan
     QString subtitle; // without ", 출력일: …"
     QStringList trailer = {}; // lines under the rows, as the screen shows them
     QList<SheetChart> charts = {}; // drawn by the workbook beside its table
-    QImage picture = {};            // printed after the rows (a chart)
+    QImage picture = {};           // printed after the rows (a chart)
 };
 
 // The file formats, by extension.
