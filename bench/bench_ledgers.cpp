@@ -14,6 +14,7 @@
 #include "entry/sql/BudgetSql.h"
 #include "entry/sql/ResolutionSql.h"
 #include "ledgers/sql/LedgerSql.h"
+#include "statements/sql/ExecutionSql.h"
 #include "statements/sql/StatementSql.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,8 @@ QList<Case> cases(const LoginScope& scope, const SqlDialect& dialect, const QStr
         {QStringLiteral("세입예산서"), StatementSql::revenue(scope, dialect, year)},
         {QStringLiteral("세출예산서"), StatementSql::expenditure(scope, dialect, year)},
         {QStringLiteral("결산서(총괄표)"), StatementSql::settlement(scope, dialect, year)},
+        {QStringLiteral("집행 현황 (12월)"), ExecutionSql::rows(scope, dialect, year.toInt(), 12)},
+        {QStringLiteral("집행 현황 월별 (12월)"), ExecutionSql::months(scope, dialect, year.toInt(), 12)},
         {QStringLiteral("지출결의서 목록 (1분기)"),
          ResolutionSql::list(scope, dialect, QStringLiteral("20"), from, quarterEnd, QString())},
         {QStringLiteral("수입결의서 목록 (한 해)"),

@@ -55,7 +55,7 @@ set(CPACK_NURISEM_COPYRIGHT ${PROJECT_SOURCE_DIR}/resources/debian/copyright)
 # they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, libqt6sql6, libqt6sql6-sqlite, libqt6sql6-psql, libqt6printsupport6, qt6-qpa-plugins, qt6-translations-l10n, libxlsxwriter4, libzip4, libfreexl1, libsodium23, fonts-nanum")
+    "libqt6widgets6, libqt6charts6, libqt6sql6, libqt6sql6-sqlite, libqt6sql6-psql, libqt6printsupport6, qt6-qpa-plugins, qt6-translations-l10n, libxlsxwriter4, libzip4, libfreexl1, libsodium23, fonts-nanum")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, tdsodbc, libqt6sql6-mysql")
 set(CPACK_GENERATOR DEB)
 include(CPack)

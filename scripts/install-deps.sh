@@ -8,6 +8,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     # Qt: widgets, SQL drivers (SQLite, PostgreSQL, ODBC for SQL Server, MySQL/MariaDB)
     qt6-base-dev qt6-qpa-plugins
+    # charts (the budget-execution picture); their CMake package needs the OpenGL one
+    qt6-charts-dev libqt6opengl6-dev
     libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libqt6sql6-mysql
     # SQL Server through ODBC (FreeTDS)
     unixodbc tdsodbc

@@ -102,6 +102,7 @@ void TFAcc_main::buildMenu()
     item(m3, "N3_2", QStringLiteral("3.2 세출예산서"));
     item(m3, "N3_3", QStringLiteral("3.3 결산서(총괄표)"));
     item(m3, "N3_4", QStringLiteral("3.4 추경예산서"));
+    item(m3, "N3_5", QStringLiteral("3.5 예산 대비 집행 현황"));
     item(m3, "N3_6", QStringLiteral("3.6 과목 전용조서"));
     m3->addSeparator();
 

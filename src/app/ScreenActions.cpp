@@ -20,6 +20,7 @@
 #include "ledgers/KeyedLedgers.h"
 #include "payroll/ZorUpdate.h"
 #include "statements/BudgetVersionReport.h"
+#include "statements/ExecutionReport.h"
 #include "statements/InsuranceScreen.h"
 #include "statements/TransferReport.h"
 #include "statements/YearStatements.h"
@@ -43,6 +44,7 @@ void TFAcc_main::connectScreens()
     open("N3_4", [this] { IsCreateForm<TFBudg_ver01>(QStringLiteral("추경예산서")); });
     open("N1_3", [this] { IsCreateForm<TFBudg_trans01>(QStringLiteral("예산 전용 입력")); });
     open("N3_6", [this] { IsCreateForm<TFBudg_trans02>(QStringLiteral("과목 전용조서")); });
+    open("N3_5", [this] { IsCreateForm<TFBudg_exec>(QStringLiteral("예산 대비 집행 현황")); });
     open("N5_1", [this] {
         IsCreateForm<TFBudg_4insu01>(
             TFBudg_4insu01::menuCaption(InsuranceReport::Kind::Acquisition, m_dm));

@@ -274,6 +274,80 @@ lxw_format* cellFormat(lxw_workbook* wb, bool lastColumn, bool number, bool head
     return f;
 }
 
+// The charts' sheet: each chart's values as a small table (categories down, one column per
+// series) with the chart beside it, reading those cells.
+bool writeCharts(lxw_workbook* wb, const QList<SheetChart>& charts, QString* error)
+{
+    static const char kSheet[] = "차트";
+    lxw_worksheet* ws = workbook_add_worksheet(wb, kSheet);
+    if (!ws)
+        return fail(error, QStringLiteral("차트 시트를 만들지 못했습니다."));
+    lxw_format* fHead = workbook_add_format(wb);
+    format_set_bold(fHead);
+    format_set_bottom(fHead, LXW_BORDER_THIN);
+    lxw_format* fValue = workbook_add_format(wb);
+    format_set_num_format(fValue, "#,##0.0");
+    QList<int> widths;
+    lxw_error e = LXW_NO_ERROR;
+    lxw_row_t top = 0;
+    for (const SheetChart& chart : charts) {
+        const int n = int(chart.categories.size());
+        const int columns = 1 + int(chart.series.size());
+        if (widths.size() < columns)
+            widths.resize(columns, 0);
+        e = worksheet_write_string(ws, top, 0, cellUtf8(chart.title).constData(), fHead);
+        if (!e)
+            e = worksheet_write_string(ws, top + 1, 0, cellUtf8(chart.categoryTitle).constData(),
+                                       fHead);
+        for (int s = 0; s < chart.series.size() && !e; ++s) {
+            const QString& name = chart.series.at(s).name;
+            widths[s + 1] = qMax(widths[s + 1], DisplayWidth(name));
+            e = worksheet_write_string(ws, top + 1, lxw_col_t(s + 1), cellUtf8(name).constData(),
+                                       fHead);
+        }
+        for (int r = 0; r < n && !e; ++r) {
+            const lxw_row_t row = top + 2 + lxw_row_t(r);
+            widths[0] = qMax(widths[0], DisplayWidth(chart.categories.at(r)));
+            e = worksheet_write_string(ws, row, 0, cellUtf8(chart.categories.at(r)).constData(),
+                                       nullptr);
+            for (int s = 0; s < chart.series.size() && !e; ++s) {
+                const double v = chart.series.at(s).values.value(r);
+                widths[s + 1] = qMax(widths[s + 1], numberWidth(v) + 2);
+                e = worksheet_write_number(ws, row, lxw_col_t(s + 1), v, fValue);
+            }
+        }
+        if (e)
+            return fail(error, QStringLiteral("차트 시트를 쓰지 못했습니다: ") + lxwText(e));
+        lxw_chart* c = workbook_add_chart(wb, LXW_CHART_COLUMN);
+        const QByteArray title = chart.title.toUtf8();
+        chart_title_set_name(c, title.constData());
+        const QByteArray xTitle = chart.categoryTitle.toUtf8();
+        const QByteArray yTitle = chart.valueTitle.toUtf8();
+        chart_axis_set_name(c->x_axis, xTitle.constData());
+        chart_axis_set_name(c->y_axis, yTitle.constData());
+        chart_legend_set_position(c, LXW_CHART_LEGEND_BOTTOM);
+        const lxw_row_t first = top + 2;
+        const lxw_row_t last = first + lxw_row_t(qMax(n, 1) - 1);
+        for (int s = 0; s < chart.series.size(); ++s) {
+            lxw_chart_series* series = chart_add_series(c, nullptr, nullptr);
+            chart_series_set_categories(series, kSheet, first, 0, last, 0);
+            chart_series_set_values(series, kSheet, first, lxw_col_t(s + 1), last,
+                                    lxw_col_t(s + 1));
+            chart_series_set_name_range(series, kSheet, top + 1, lxw_col_t(s + 1));
+        }
+        lxw_chart_options place = {};
+        place.x_scale = 1.6;
+        place.y_scale = 1.3;
+        e = worksheet_insert_chart_opt(ws, top, lxw_col_t(columns + 1), c, &place);
+        if (e)
+            return fail(error, QStringLiteral("차트를 넣지 못했습니다: ") + lxwText(e));
+        // The next table starts below this chart (about 19 rows high) or its own rows.
+        top += lxw_row_t(qMax(n + 4, 22));
+    }
+    fitColumns(ws, widths);
+    return true;
+}
+
 } // namespace
 
 bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& rows,
@@ -373,6 +447,8 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
     if (e)
         return fail(error, QStringLiteral("엑셀 시트를 쓰지 못했습니다: ") + lxwText(e));
     fitColumns(ws, widths);
+    if (!sheet.charts.isEmpty() && !writeCharts(wb.get(), sheet.charts, error))
+        return false;
     return closeWorkbook(std::move(wb), path, count + 3 + int(sheet.trailer.size()), error);
 }
 

@@ -46,6 +46,22 @@ private:
     int m_count = -1;
 };
 
+// A chart the workbook draws itself (the spreadsheet program's own chart, not a picture):
+// one value per category in each series, columns side by side.
+struct SheetChart
+{
+    struct Series
+    {
+        QString name;
+        QList<double> values; // one per category
+    };
+    QString title;
+    QString categoryTitle;
+    QString valueTitle;
+    QStringList categories;
+    QList<Series> series;
+};
+
 struct GridSheet
 {
     QString title;
@@ -54,6 +70,8 @@ struct GridSheet
     // Lines under the rows, bold in the first column: the totals and notes the screen shows
     // beside its grid, so that a sheet says what the screen says.
     QStringList trailer = {};
+    // Drawn on a second sheet "차트", each beside the table of the values it reads.
+    QList<SheetChart> charts = {};
 };
 
 // Called after each data row with the number of rows written so far.

@@ -49,8 +49,9 @@ public slots:
     // Runs once, when the screen is first shown: default criteria, then a cleared result.
     void FormShow();
     void BitBtnSearchClick();
-    void SpeedButtonExcelClick();
-    void SpeedButtonPrintClick();
+    // A screen that sends more than its grid (a chart) does its own export and print.
+    virtual void SpeedButtonExcelClick();
+    virtual void SpeedButtonPrintClick();
     void BitBtnCloseClick();
     // Empties the grid, the count and the totals.
     void clearResult();

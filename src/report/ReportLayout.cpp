@@ -192,6 +192,7 @@ private:
             if (extra > 0 && o.kind != ReportObject::Kind::Line && reachesBottom(o, band))
                 it.rect.setHeight(it.rect.height() + extra);
             it.lineWidth = o.lineWidth;
+            it.picture = o.picture;
             if (o.kind == ReportObject::Kind::Text) {
                 it.text = textOf(o, row);
                 it.fontFamily = ReportFontFamily(o.fontFamily);
@@ -245,6 +246,24 @@ bool ReportDocument::bindField(const QString& name, const QString& field)
     o->text = u'[' + field + u']';
     o->literal = false;
     return true;
+}
+
+void ReportDocument::addSummaryPicture(const QImage& picture, double heightMm)
+{
+    ReportBand* summary = nullptr;
+    for (ReportBand& b : tpl.bands)
+        if (b.kind == BandKind::Summary)
+            summary = &b;
+    if (!summary) {
+        tpl.bands << ReportBand{BandKind::Summary, 0, {}};
+        summary = &tpl.bands.last();
+    }
+    ReportObject o;
+    o.kind = ReportObject::Kind::Picture;
+    o.rect = QRectF(0, summary->height + 2, tpl.page.body().width(), heightMm);
+    o.picture = picture;
+    summary->objects << o;
+    summary->height += heightMm + 2;
 }
 
 QStringList ReportTextFields(const QString& text)
@@ -303,6 +322,12 @@ QString LaidReport::dump() const
             out += b.row >= 0 ? QStringLiteral(" row %1\n").arg(b.row + 1) : QStringLiteral("\n");
             for (int i = b.firstItem; i < b.firstItem + b.itemCount; ++i) {
                 const LaidItem& it = page.items.at(i);
+                if (it.kind == ReportObject::Kind::Picture) {
+                    out += QStringLiteral("    picture %1x%2mm\n")
+                               .arg(it.rect.width(), 0, 'f', 1)
+                               .arg(it.rect.height(), 0, 'f', 1);
+                    continue;
+                }
                 if (it.kind != ReportObject::Kind::Text || (it.name.isEmpty() && it.text.isEmpty()))
                     continue;
                 out += QStringLiteral("    %1: %2\n")

@@ -21,6 +21,9 @@ struct ReportDocument
     bool bindField(const QString& name, const QString& field);
     // Names written in brackets that are neither fields of `fields` nor built in.
     QStringList unknownFields(const QStringList& fields) const;
+    // A picture (a chart) printed once after the last row, across the page's width and
+    // `heightMm` high, under whatever the summary already holds.
+    void addSummaryPicture(const QImage& picture, double heightMm);
 };
 
 // [name] in a text: a field of the row, or Line# (row number from 1), Page#, TotalPages#,
@@ -43,6 +46,7 @@ struct LaidItem
     bool wordWrap = false;
     ReportFrame frame;
     double lineWidth = 0.2;
+    QImage picture;
 };
 
 struct PlacedBand

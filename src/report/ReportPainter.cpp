@@ -67,6 +67,22 @@ void paintText(QPainter& painter, const LaidItem& it, double k)
     }
 }
 
+// Centred in its box at the largest size that keeps its proportions.
+void paintPicture(QPainter& painter, const LaidItem& it, double k)
+{
+    if (it.picture.isNull())
+        return;
+    const QRectF box = scaled(it.rect, k);
+    QSizeF size = QSizeF(it.picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    const QRectF target(box.left() + (box.width() - size.width()) / 2,
+                        box.top() + (box.height() - size.height()) / 2, size.width(),
+                        size.height());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(target, it.picture);
+    painter.restore();
+}
+
 } // namespace
 
 void SetReportPageLayout(QPagedPaintDevice* device, const ReportPageSetup& page)
@@ -91,6 +107,9 @@ void PaintReportPage(QPainter& painter, const LaidPage& page, double pxPerMm)
         case ReportObject::Kind::Rect:
             painter.setPen(pen(it.lineWidth, pxPerMm));
             painter.drawRect(scaled(it.rect, pxPerMm));
+            break;
+        case ReportObject::Kind::Picture:
+            paintPicture(painter, it, pxPerMm);
             break;
         }
     }

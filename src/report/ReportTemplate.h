@@ -2,6 +2,7 @@
 // our own XML format (see resources/report/README.md); no widgets.
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -34,7 +35,8 @@ struct ReportObject
     {
         Text,
         Line,
-        Rect
+        Rect,
+        Picture // an image the program hands in (a chart), never read from a template
     };
 
     Kind kind = Kind::Text;
@@ -51,6 +53,7 @@ struct ReportObject
     QString format; // "#,##0" or "#,#0;" for amounts (the latter leaves 0 empty)
     ReportFrame frame;
     double lineWidth = 0.2; // lines and rectangles, mm
+    QImage picture;         // Picture: drawn into rect, its proportions kept
 };
 
 // Room between a text and its frame, in mm.

@@ -23,7 +23,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = nurisem ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
 depends=$(field Depends)
-for p in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql libqt6printsupport6 qt6-qpa-plugins \
+for p in libqt6widgets6 libqt6charts6 libqt6sql6-sqlite libqt6sql6-psql libqt6printsupport6 qt6-qpa-plugins \
          qt6-translations-l10n libxlsxwriter4 libzip4 libfreexl1 libsodium23 fonts-nanum; do
     grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
 done

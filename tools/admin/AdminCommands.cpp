@@ -196,7 +196,8 @@ QString AdminCommands::usage()
         "      올해까지 Y년(기본 5년)에 고르게. 같은 씨앗값은 같은 자료를 만듭니다.\n"
         "  report CONNECTION --org KEY --busi CD REPORT\n"
         "         [--from yyyy-MM-dd --to yyyy-MM-dd | --year YYYY] [--key CODE]\n"
-        "         [--fiscal-year YYYY] [--version N] --out FILE\n"
+        "         [--fiscal-year YYYY] [--version N]\n"
+        "         [--month M] --out FILE\n"
         "      목록, 원장, 보고서를 파일로 씁니다. 형식은 확장자로 정합니다: .xlsx(화면의\n"
         "      엑셀과 같은 통합 문서), .csv(UTF-8), .pdf(인쇄와 같은 쪽). REPORT:\n"
         "%1"
@@ -389,7 +390,8 @@ int AdminCommands::run(const QStringList& args)
         if (!parse({QStringLiteral("org"), QStringLiteral("busi"), QStringLiteral("from"),
                     QStringLiteral("to"), QStringLiteral("year"), QStringLiteral("key"),
                     QStringLiteral("out"), QStringLiteral("fiscal-year"),
-                    QStringLiteral("version")},
+                    QStringLiteral("version"),
+                    QStringLiteral("month")},
                    {}, 2))
             return code;
         ReportOptions o;
@@ -403,6 +405,7 @@ int AdminCommands::run(const QStringList& args)
         o.out = a.values.value(QStringLiteral("out"));
         o.fiscalYear = a.values.value(QStringLiteral("fiscal-year"));
         o.version = a.values.value(QStringLiteral("version"));
+        o.month = a.values.value(QStringLiteral("month"));
         return report(a.positional.at(0), o);
     }
     if (BackupCommand::handles(command)) {

@@ -17,6 +17,8 @@
 #include "ledgers/sql/LedgerSql.h"
 #include "report/GridReport.h"
 #include "report/ReportPainter.h"
+#include "statements/ExecutionChart.h"
+#include "statements/sql/ExecutionSql.h"
 #include "statements/sql/StatementColumns.h"
 #include "statements/sql/StatementSql.h"
 #include "statements/sql/VersionReportSql.h"
@@ -64,6 +66,7 @@ const QList<Kind>& kinds()
         {"settlement", "결산서(총괄표) (--year)", Period::Year, false},
         {"budget-version", "추경예산서, 0은 본예산서 (--year, --version)", Period::Year, false},
         {"transfers", "과목 전용조서 (--year)", Period::Year, false},
+        {"execution", "예산 대비 집행 현황 (--year, --month)", Period::Year, false},
     };
     return k;
 }
@@ -245,6 +248,13 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     // two years' balances.
     if (o.report == QLatin1String("cash-book") && from.year() != to.year())
         return badUsage(LedgerSql::crossedFiscalYearMessage(from, to));
+    const bool execution = o.report == QLatin1String("execution");
+    const int month = o.month.toInt();
+    if (execution && (month < 1 || month > 12 || QString::number(month) != o.month.trimmed()))
+        return badUsage(QStringLiteral("report: execution에는 --month 1~12가 필요합니다: ") +
+                        o.month);
+    if (!execution && !o.month.isEmpty())
+        return badUsage(QStringLiteral("report: --month는 execution에만 줍니다."));
     if (kind->keyed && o.key.isEmpty())
         return badUsage(QStringLiteral("report: ") + o.report +
                         QStringLiteral("에는 --key가 필요합니다."));
@@ -404,6 +414,32 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         plan = {TransferListSql::statement(scope, dm.dialect(), year), TransferListSql::columns(),
                 TransferListSql::title(), QStringLiteral("년도: ") + year};
     }
+    if (execution) {
+        plan = {ExecutionSql::rows(scope, dm.dialect(), year.toInt(), month),
+                ExecutionSql::columns(), ExecutionSql::title(),
+                ExecutionSql::subtitle(year.toInt(), month)};
+        // The chart from the report's own rows and the months' sums, as the screen draws it.
+        QSqlQuery table = dm.runQuery(plan.statement, &ok);
+        QSqlQuery months =
+            ok ? dm.runQuery(ExecutionSql::months(scope, dm.dialect(), year.toInt(), month), &ok)
+               : QSqlQuery();
+        if (!ok)
+            return failed(QStringLiteral("보고서를 읽지 못했습니다: ") + dm.lastError());
+        ExecutionChartData chart;
+        chart.year = year.toInt();
+        chart.month = month;
+        const int n = table.last() ? table.at() + 1 : 0;
+        chart.takeSections(n, [&table](int row, const QString& field) {
+            return table.seek(row) ? table.value(field) : QVariant();
+        });
+        chart.takeMonths(months);
+        plan.charts = chart.sheetCharts();
+        if (format == Format::Pdf) {
+            plan.picture = ExecutionChart::render(chart);
+            if (plan.picture.isNull())
+                return failed(QStringLiteral("report: 차트를 그리지 못했습니다."));
+        }
+    }
     // The ledgers' [합계] as their screens add it up: income less expense of the line rows.
     if (name == QLatin1String("account-ledger") || name == QLatin1String("partner-ledger") ||
         name == QLatin1String("general-ledger")) {
@@ -452,8 +488,8 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
             o.out,
             [&](const QString& partial, QString* why) {
                 return WriteGridWorkbook(
-                    partial, {plan.title, subtitle, plan.columns, plan.trailer}, source,
-                    [&count](int done) { count = done; }, why);
+                    partial, {plan.title, subtitle, plan.columns, plan.trailer, plan.charts},
+                    source, [&count](int done) { count = done; }, why);
             },
             &error);
         break;
@@ -467,8 +503,10 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         break;
     case Format::Pdf: {
         count = source.count();
-        const ReportDocument doc = GridReportDocument(plan.title, subtitle, plan.columns, source,
-                                                      QDate::currentDate(), plan.trailer);
+        ReportDocument doc = GridReportDocument(plan.title, subtitle, plan.columns, source,
+                                                QDate::currentDate(), plan.trailer);
+        if (!plan.picture.isNull())
+            doc.addSummaryPicture(plan.picture, ExecutionChart::kPrintHeightMm);
         written = WriteReportPdf(LayOutReport(doc), o.out, plan.title, &error);
         break;
     }

@@ -5,6 +5,9 @@
 
 #include "common/GridColumn.h"
 #include "data/SqlStatement.h"
+#include "export/GridWorkbook.h"
+
+#include <QImage>
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +25,7 @@ struct ReportOptions
     // The cash book's fiscal year; default the organisation's, as the screen takes it.
     QString fiscalYear;
     QString version; // budget-version: the version (0 = 본예산)
+    QString month; // 1 … 12: the execution report's month
 };
 
 namespace ReportCommand {
@@ -37,6 +41,8 @@ struct Plan
     QString title;
     QString subtitle; // without ", 출력일: …"
     QStringList trailer = {}; // lines under the rows, as the screen shows them
+    QList<SheetChart> charts = {}; // drawn by the workbook beside its table
+    QImage picture = {};           // printed after the rows (a chart)
 };
 
 // The file formats, by extension.

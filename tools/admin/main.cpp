@@ -1,8 +1,8 @@
 #include "AdminCommands.h"
 #include "common/QtKorean.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -10,8 +10,9 @@
 
 namespace {
 
-// A report written as PDF lays out and paints text, which needs a GUI application; on the
-// offscreen platform that needs no display. Every other command stays a console program.
+// A report written as PDF lays out and paints text and draws charts (graphics items), which
+// need an application with widgets; on the offscreen platform that needs no display. Every
+// other command stays a console program.
 bool writesPdf(int argc, char** argv)
 {
     if (argc < 2 || QByteArray(argv[1]) != "report")
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
     if (writesPdf(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
