@@ -46,6 +46,24 @@ private:
     int m_count = -1;
 };
 
+// A forward-only query's rows, read once and in order (a report's, without the cache of
+// every row a scrollable query keeps): count() is -1, seek() steps to the next row.
+class StreamGridRows : public GridRows
+{
+public:
+    StreamGridRows(QSqlQuery& query, const GridColumns& columns);
+    int count() override { return -1; }
+    bool seek(int row) override;
+    QVariant value(int column) const override;
+    QString readError() const override;
+
+protected:
+    QSqlQuery& m_query;
+
+private:
+    QList<int> m_index;
+};
+
 struct GridSheet
 {
     QString title;
@@ -54,6 +72,8 @@ struct GridSheet
     // Lines under the rows, bold in the first column: the totals and notes the screen shows
     // beside its grid, so that a sheet says what the screen says.
     QStringList trailer = {};
+    // Lines known only once the rows are read (the totals of a stream), after `trailer`.
+    std::function<QStringList()> trailerAfterRows = {};
 };
 
 // Called after each data row with the number of rows written so far.
@@ -63,7 +83,8 @@ using ExportProgress = std::function<void(int rowsDone)>;
 // the subtitle merged, row 3 the column titles on grey, data from row 4; a bottom line on
 // every row from 2 down and vertical lines from row 3 down, around every column; widths
 // fitted to the content. Every column is written, hidden ones too. Numeric columns hold
-// numbers shown as "#,##0", the others text. The trailer follows the last row.
+// numbers shown as "#,##0", the others text. The trailer follows the last row. Rows that
+// cannot be counted beforehand (a stream) are written until their end.
 bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& rows,
                        const ExportProgress& progress, QString* error);
 
