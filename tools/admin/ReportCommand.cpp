@@ -218,10 +218,15 @@ bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows,
                 chunk += ',';
             const QVariant v = rows.value(c);
             double number = 0;
-            if (numeric[c] && ExportNumber(v, &number))
+            if (numeric[c] && v.typeId() == QMetaType::LongLong && !v.isNull()) {
+                // The usual amount: the double ExportNumber makes of it, without its
+                // conversion by type.
+                appendNumber(chunk, double(*static_cast<const qint64*>(v.constData())));
+            } else if (numeric[c] && ExportNumber(v, &number)) {
                 appendNumber(chunk, number);
-            else
+            } else {
                 appendText(chunk, v);
+            }
         }
         chunk += "\r\n";
         if (chunk.size() > kPiece) {
