@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode into build-bench/ and runs them: the workbook
-# export, each screen's statement against sqlite3/psql, the report command against bare
-# libxlsxwriter, the grid's memory, generating a million lines, the start-up time.
+# export, each screen's statement against sqlite3/psql, every report of the command line
+# (.csv against sqlite3/psql writing the same rows, .xlsx against a bare libxlsxwriter
+# loop), the grid's memory, generating a million lines, the start-up time.
 #   --with-libreoffice   also install LibreOffice Calc, so the export is compared with
 #                        its CSV conversion (skipped when it is missing)
 # Other arguments go to the benchmark (e.g. --benchmark_filter=Read).
@@ -41,7 +42,7 @@ cmake --build "$build" -j "${NURISEM_JOBS:-$(nproc)}" --target bench_ledgers ben
     grid_memory reader_memory nurisem nurisem-admin
 (cd "$build" && "$build/bench/bench_ledgers" --sqlite "$db")
 
-echo; echo "== nurisem-admin report cash-book --out x.xlsx against bare libxlsxwriter"
+echo; echo "== nurisem-admin report: .csv against sqlite3 -csv / psql --csv, .xlsx against bare libxlsxwriter"
 "$build/bench/bench_report" --sqlite "$db"
 
 echo; echo "== the grid at about 100,000 rows"
