@@ -16,11 +16,9 @@ QString CsvTextField(const QString& text)
     return u'"' + field + u'"';
 }
 
-namespace {
-
 // UTF-8 of a text without surrogates written by hand (ASCII and Hangul are all a report
 // holds); anything else through Qt's encoder, so the bytes are toUtf8()'s either way.
-void appendUtf8(QByteArray& out, QStringView text)
+void AppendUtf8(QByteArray& out, QStringView text)
 {
     const qsizetype at = out.size();
     out.resize(at + 3 * text.size());
@@ -45,8 +43,6 @@ void appendUtf8(QByteArray& out, QStringView text)
     out.resize(p - out.constData());
 }
 
-} // namespace
-
 void AppendCsvTextField(QByteArray& out, QStringView text)
 {
     bool formula = false;
@@ -67,18 +63,18 @@ void AppendCsvTextField(QByteArray& out, QStringView text)
     if (formula)
         out += '\'';
     if (!quoted) {
-        appendUtf8(out, text);
+        AppendUtf8(out, text);
         return;
     }
     // Quotes doubled inside the quoted field.
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'"') {
-            appendUtf8(out, text.sliced(from, i + 1 - from));
+            AppendUtf8(out, text.sliced(from, i + 1 - from));
             out += '"';
             from = i + 1;
         }
     }
-    appendUtf8(out, text.sliced(from));
+    AppendUtf8(out, text.sliced(from));
     out += '"';
 }

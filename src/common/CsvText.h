@@ -10,6 +10,9 @@
 // or a carriage return gets a leading apostrophe. Numbers are not written through here.
 QString CsvTextField(const QString& text);
 
+// `text` appended to `out` as UTF-8: the bytes toUtf8() gives, without a QByteArray of its own.
+void AppendUtf8(QByteArray& out, QStringView text);
+
 // The same field appended to `out` as UTF-8, for writers that build their lines as bytes:
 // no QString is made for it.
 void AppendCsvTextField(QByteArray& out, QStringView text);

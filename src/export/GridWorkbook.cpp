@@ -1,5 +1,7 @@
 #include "export/GridWorkbook.h"
 
+#include "common/CsvText.h"
+
 #include <QFile>
 #include <QScopeGuard>
 #include <QSqlError>
@@ -373,6 +375,7 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
         numeric[c] = columns.at(c).isNumber();
 
     int count = 0;
+    QByteArray utf8; // one buffer for every text cell's bytes
     for (int r = 0; (known < 0 || r < known) && !e; ++r) {
         if (!rows.seek(r)) {
             if (known >= 0)
@@ -391,14 +394,35 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
             const QVariant v = rows.value(c);
             const bool last = c == n - 1;
             double number = 0;
-            if (numeric[c] && ExportNumber(v, &number)) {
+            // The usual amount, an integer, is the double ExportNumber makes of it.
+            const bool whole = v.typeId() == QMetaType::LongLong && !v.isNull();
+            if (numeric[c] && whole)
+                number = double(*static_cast<const qint64*>(v.constData()));
+            if (numeric[c] && (whole || ExportNumber(v, &number))) {
                 e = worksheet_write_number(ws, row, lxw_col_t(c), number, fCell[last][1]);
                 widths[c] = qMax(widths[c], numberWidth(number));
             } else {
-                const QString text = ExportCellText(v);
+                // ExportCellText's text; a string without line breaks is only trimmed, in
+                // place.
+                QString made;
+                QStringView text;
+                const QString* held = v.typeId() == QMetaType::QString
+                                          ? static_cast<const QString*>(v.constData())
+                                          : nullptr;
+                if (held && !held->contains(u'\r') && !held->contains(u'\n')) {
+                    text = QStringView(*held).trimmed();
+                } else {
+                    made = ExportCellText(v);
+                    text = made;
+                }
                 widths[c] = qMax(widths[c], DisplayWidth(text));
+                // Cut as cellUtf8 cuts.
+                if (text.size() > kExcelMaxCellChars)
+                    text = text.left(kExcelMaxCellChars);
+                utf8.resize(0);
+                AppendUtf8(utf8, text);
                 // An empty text leaves a blank cell that still carries the borders.
-                e = worksheet_write_string(ws, row, lxw_col_t(c), cellUtf8(text).constData(),
+                e = worksheet_write_string(ws, row, lxw_col_t(c), utf8.constData(),
                                            fCell[last][0]);
             }
         }
