@@ -9,6 +9,7 @@
 // of the process's CPU time (user + system). Not a test.
 //
 //   bench_report --sqlite FILE [--runs N] [--lines N] [--only NAME] [--admin PATH]
+//   bench_report --print-sql NAME [sqlite|postgresql]
 // PostgreSQL is timed too when NURISEM_PG_HOST/PORT/USER name a server and the generated
 // database nurisem_bench_<lines> exists there (bench_ledgers makes both databases).
 #include "data/ConnectionText.h"
@@ -320,6 +321,16 @@ int main(int argc, char** argv)
     }
     if (args.size() >= 5 && args[1] == QLatin1String("--bare-xlsx"))
         return bareXlsx(args[2], args[3], args[4], volume);
+    // The reference's statement of one report, for running it by hand (under a profiler).
+    if (args.size() >= 3 && args[1] == QLatin1String("--print-sql")) {
+        for (const Case& c : cases(volume, SqlDialect(args.size() >= 4 &&
+                                                              args[3] == QLatin1String("postgresql")
+                                                          ? Backend::PostgreSQL
+                                                          : Backend::SQLite)))
+            if (c.name == args[2])
+                say(inlined(c.statement));
+        return 0;
+    }
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--sqlite"))
             sqlite = args[++i];

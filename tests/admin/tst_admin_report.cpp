@@ -322,6 +322,12 @@ void TestAdminReport::reportIsTheScreensExport_data()
                                << "20251231"
                                << ""
                                << "" << 4;
+    // Ending before the year's last line: 소계 is the listed lines', 누계 the whole year's.
+    QTest::newRow("cash-book to mid-March") << int(CashBook) << "cash-book"
+                                            << "20250201"
+                                            << "20250312"
+                                            << ""
+                                            << "" << 4;
     // A period after the organisation's fiscal year (2025): the screen carries 2025's
     // balance, so must the command line (it took the fiscal year from --from).
     QTest::newRow("cash-book after the fiscal year") << int(CashBook) << "cash-book"
