@@ -93,14 +93,14 @@ QList<Case> cases(const LedgerVolume& v, const SqlDialect& dialect)
         {QStringLiteral("cash-book"),
          {QStringLiteral("cash-book"), QStringLiteral("--from"), y + QStringLiteral("-03-02"),
           QStringLiteral("--to"), y + QStringLiteral("-12-31")},
-         LedgerSql::cashBook(scope, dialect, cash), LedgerColumns::cashBook()},
+         LedgerSql::cashBook(scope, dialect, cash),
+         LedgerColumns::cashBook()},
         {QStringLiteral("account-ledger"),
          QStringList{QStringLiteral("account-ledger"), key, item} + range,
          LedgerSql::accountLedger(scope, dialect, item, from, to), LedgerColumns::keyedLedger()},
         {QStringLiteral("partner-ledger"),
          QStringList{QStringLiteral("partner-ledger"), key, partner} + range,
-         LedgerSql::partnerLedger(scope, dialect, partner, from, to),
-         LedgerColumns::keyedLedger()},
+         LedgerSql::partnerLedger(scope, dialect, partner, from, to), LedgerColumns::keyedLedger()},
         {QStringLiteral("general-ledger"), QStringList{QStringLiteral("general-ledger")} + range,
          LedgerSql::generalLedger(scope, dialect, from, to), LedgerColumns::generalLedger()},
         {QStringLiteral("revenue"), QStringList{QStringLiteral("revenue")} + year,
@@ -150,8 +150,8 @@ Timing runProcess(const QStringList& argv, const QString& in, const QString& out
     const QByteArray inName = in.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(in);
     const QByteArray outName = out.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(out);
     posix_spawn_file_actions_addopen(&actions, 0, inName.constData(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outName.constData(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, outName.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     Timing t;
     QElapsedTimer clock;
     clock.start();
@@ -272,14 +272,17 @@ void run(const Target& target, const QString& admin, const LedgerVolume& v, int 
         for (const QString format : {QStringLiteral("csv"), QStringLiteral("xlsx")}) {
             const QString out = dir.filePath(QStringLiteral("report.") + format);
             const QString ref = dir.filePath(QStringLiteral("reference.") + format);
-            const QStringList command =
-                QStringList{admin, QStringLiteral("report"), target.connection,
-                            QStringLiteral("--org"), v.org, QStringLiteral("--busi"),
-                            LedgerVolume::business(0)} +
-                c.args + QStringList{QStringLiteral("--out"), out};
-            const QStringList bare{self, QStringLiteral("--bare-xlsx"), target.connection,
-                                   c.name, ref, QStringLiteral("--lines"),
-                                   QString::number(v.lines)};
+            const QStringList command = QStringList{admin,
+                                                    QStringLiteral("report"),
+                                                    target.connection,
+                                                    QStringLiteral("--org"),
+                                                    v.org,
+                                                    QStringLiteral("--busi"),
+                                                    LedgerVolume::business(0)} +
+                                        c.args + QStringList{QStringLiteral("--out"), out};
+            const QStringList bare{
+                self, QStringLiteral("--bare-xlsx"), target.connection,       c.name,
+                ref,  QStringLiteral("--lines"),     QString::number(v.lines)};
             QList<double> rw, rc, fw, fc;
             for (int i = 0; i < runs; ++i) {
                 const Timing a = runProcess(command, QString(), QString());
@@ -323,10 +326,10 @@ int main(int argc, char** argv)
         return bareXlsx(args[2], args[3], args[4], volume);
     // The reference's statement of one report, for running it by hand (under a profiler).
     if (args.size() >= 3 && args[1] == QLatin1String("--print-sql")) {
-        for (const Case& c : cases(volume, SqlDialect(args.size() >= 4 &&
-                                                              args[3] == QLatin1String("postgresql")
-                                                          ? Backend::PostgreSQL
-                                                          : Backend::SQLite)))
+        for (const Case& c :
+             cases(volume, SqlDialect(args.size() >= 4 && args[3] == QLatin1String("postgresql")
+                                          ? Backend::PostgreSQL
+                                          : Backend::SQLite)))
             if (c.name == args[2])
                 say(inlined(c.statement));
         return 0;
@@ -342,10 +345,13 @@ int main(int argc, char** argv)
             admin = args[++i];
     }
     if (admin.isEmpty())
-        admin = QDir(app.applicationDirPath()).filePath(QStringLiteral("../tools/admin/nurisem-admin"));
+        admin =
+            QDir(app.applicationDirPath()).filePath(QStringLiteral("../tools/admin/nurisem-admin"));
     if (!sqlite.isEmpty())
-        run({QStringLiteral("SQLite"), ConnectionText::sqlite(sqlite),
-             {QStringLiteral("sqlite3"), QStringLiteral("-csv"), QStringLiteral("-header"), sqlite}},
+        run({QStringLiteral("SQLite"),
+             ConnectionText::sqlite(sqlite),
+             {QStringLiteral("sqlite3"), QStringLiteral("-csv"), QStringLiteral("-header"),
+              sqlite}},
             admin, volume, runs, only);
     const QString host = qEnvironmentVariable("NURISEM_PG_HOST");
     const int port = qEnvironmentVariableIntValue("NURISEM_PG_PORT");

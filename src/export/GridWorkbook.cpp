@@ -382,12 +382,14 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
                 return fail(error, QStringLiteral("%1번째 행을 읽지 못했습니다.").arg(r + 1));
             const QString why = rows.readError();
             if (!why.isEmpty())
-                return fail(error, QStringLiteral("%1번째 행을 읽지 못했습니다: ").arg(r + 1) + why);
+                return fail(error,
+                            QStringLiteral("%1번째 행을 읽지 못했습니다: ").arg(r + 1) + why);
             break;
         }
         if (r >= kExcelMaxRows - 3)
-            return fail(error, QStringLiteral("행이 너무 많습니다 (엑셀은 %1 행까지)")
-                                   .arg(kExcelMaxRows - 3));
+            return fail(
+                error,
+                QStringLiteral("행이 너무 많습니다 (엑셀은 %1 행까지)").arg(kExcelMaxRows - 3));
         count = r + 1;
         const lxw_row_t row = lxw_row_t(r + 3);
         for (int c = 0; c < n && !e; ++c) {
@@ -422,8 +424,7 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
                 utf8.resize(0);
                 AppendUtf8(utf8, text);
                 // An empty text leaves a blank cell that still carries the borders.
-                e = worksheet_write_string(ws, row, lxw_col_t(c), utf8.constData(),
-                                           fCell[last][0]);
+                e = worksheet_write_string(ws, row, lxw_col_t(c), utf8.constData(), fCell[last][0]);
             }
         }
         if (progress)

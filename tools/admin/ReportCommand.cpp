@@ -108,8 +108,8 @@ public:
         const QSqlRecord record = query.record();
         m_in = record.indexOf(QStringLiteral("in_mon"));
         m_out = record.indexOf(QStringLiteral("out_mon"));
-        m_kind = record.indexOf(
-            total == CashBook ? QStringLiteral("acc_name") : QStringLiteral("ord_no"));
+        m_kind = record.indexOf(total == CashBook ? QStringLiteral("acc_name")
+                                                  : QStringLiteral("ord_no"));
     }
     bool seek(int row) override
     {
@@ -123,8 +123,8 @@ public:
     // Adds the query's current row.
     void add(const QSqlQuery& q)
     {
-        if (m_totalled == LineRows && (m_kind < 0 || q.value(m_kind).toString() !=
-                                                         QLatin1String(LedgerSql::kLineRow)))
+        if (m_totalled == LineRows &&
+            (m_kind < 0 || q.value(m_kind).toString() != QLatin1String(LedgerSql::kLineRow)))
             return;
         const qint64 in = LedgerSql::money(q.value(m_in));
         const qint64 out = LedgerSql::money(q.value(m_out));
@@ -151,8 +151,8 @@ private:
     qint64 m_total = 0, m_income = 0, m_expense = 0, m_carryIn = 0, m_carryOut = 0;
 };
 
-// An amount as "%.0f" of Qt writes it; whole numbers (every amount) without a detour
-// through a QString.
+// An amount as QString::number(v, 'f', 0) writes it; whole numbers (every amount)
+// without a detour through a QString.
 void appendNumber(QByteArray& out, double v)
 {
     if (std::trunc(v) == v && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) {
@@ -516,8 +516,8 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
                 cashSums[1][0] = stream.carriedIncome() + stream.income();
                 cashSums[1][1] = stream.carriedExpense() + stream.expense();
             }
-            return LedgerSql::cashBookTotalsLines(cashSums[0][0], cashSums[0][1],
-                                                  cashSums[1][0], cashSums[1][1]);
+            return LedgerSql::cashBookTotalsLines(cashSums[0][0], cashSums[0][1], cashSums[1][0],
+                                                  cashSums[1][1]);
         }
         return total == ReportRows::NoTotal
                    ? plan.trailer
