@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode into build-bench/ and runs them: the workbook
-# export, each screen's statement against sqlite3/psql, the report command against bare
-# libxlsxwriter, the grid's memory, generating a million lines, the start-up time, backup and
-# migrate against the databases' own tools.
+# export, each screen's statement against sqlite3/psql, every report of the command line
+# (.csv against sqlite3/psql writing the same rows, .xlsx against a bare libxlsxwriter
+# loop), the grid's memory, generating a million lines, the start-up time, the 추경예산서,
+# backup and migrate against the databases' own tools.
 #   --with-libreoffice   also install LibreOffice Calc, so the export is compared with
 #                        its CSV conversion (skipped when it is missing)
 # Other arguments go to the benchmark (e.g. --benchmark_filter=Read).
@@ -46,7 +47,7 @@ echo; echo "== the 추경예산서 on a million generated budget lines against s
 cmake --build "$build" -j "${NURISEM_JOBS:-$(nproc)}" --target bench_budgetversion
 (cd "$build" && "$build/bench/bench_budgetversion" --sqlite "$build/versions-$stamp.db")
 
-echo; echo "== nurisem-admin report cash-book --out x.xlsx against bare libxlsxwriter"
+echo; echo "== nurisem-admin report: .csv against sqlite3 -csv / psql --csv, .xlsx against bare libxlsxwriter"
 "$build/bench/bench_report" --sqlite "$db"
 
 echo; echo "== the grid at about 100,000 rows"

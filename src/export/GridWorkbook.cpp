@@ -1,7 +1,10 @@
 #include "export/GridWorkbook.h"
 
+#include "common/CsvText.h"
+
 #include <QFile>
 #include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -153,6 +156,34 @@ QVariant QueryGridRows::value(int column) const
 {
     const int i = m_index.value(column, -1);
     return i < 0 ? QVariant() : m_query.value(i);
+}
+
+StreamGridRows::StreamGridRows(QSqlQuery& query, const GridColumns& columns) : m_query(query)
+{
+    const QSqlRecord record = query.record();
+    m_index.reserve(columns.size());
+    for (const GridColumn& c : columns)
+        m_index << record.indexOf(c.field);
+}
+
+bool StreamGridRows::seek(int row)
+{
+    // Only the next row can be had; asking again for the current one keeps it.
+    if (m_query.at() == row)
+        return true;
+    return m_query.at() == row - 1 && m_query.next();
+}
+
+QVariant StreamGridRows::value(int column) const
+{
+    const int i = m_index.value(column, -1);
+    return i < 0 ? QVariant() : m_query.value(i);
+}
+
+QString StreamGridRows::readError() const
+{
+    const QSqlError e = m_query.lastError();
+    return e.isValid() ? e.text() : QString();
 }
 
 // ---------------------------------------------------------------- writing
@@ -361,10 +392,10 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
         return fail(error, QStringLiteral("열이 너무 많습니다: %1 (엑셀은 %2 열까지)")
                                .arg(n)
                                .arg(kExcelMaxColumns));
-    const int count = rows.count();
-    if (count > kExcelMaxRows - 3)
+    const int known = rows.count(); // -1: a stream, counted as it is written
+    if (known > kExcelMaxRows - 3)
         return fail(error, QStringLiteral("행이 너무 많습니다: %1 (엑셀은 %2 행까지)")
-                               .arg(count)
+                               .arg(known)
                                .arg(kExcelMaxRows - 3));
 
     WorkbookPtr wb = newWorkbook(path, error);
@@ -417,23 +448,57 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
     for (int c = 0; c < n; ++c)
         numeric[c] = columns.at(c).isNumber();
 
-    for (int r = 0; r < count && !e; ++r) {
-        if (!rows.seek(r))
-            return fail(error, QStringLiteral("%1번째 행을 읽지 못했습니다.").arg(r + 1));
+    int count = 0;
+    QByteArray utf8; // one buffer for every text cell's bytes
+    for (int r = 0; (known < 0 || r < known) && !e; ++r) {
+        if (!rows.seek(r)) {
+            if (known >= 0)
+                return fail(error, QStringLiteral("%1번째 행을 읽지 못했습니다.").arg(r + 1));
+            const QString why = rows.readError();
+            if (!why.isEmpty())
+                return fail(error,
+                            QStringLiteral("%1번째 행을 읽지 못했습니다: ").arg(r + 1) + why);
+            break;
+        }
+        if (r >= kExcelMaxRows - 3)
+            return fail(
+                error,
+                QStringLiteral("행이 너무 많습니다 (엑셀은 %1 행까지)").arg(kExcelMaxRows - 3));
+        count = r + 1;
         const lxw_row_t row = lxw_row_t(r + 3);
         for (int c = 0; c < n && !e; ++c) {
             const QVariant v = rows.value(c);
             const bool last = c == n - 1;
             double number = 0;
-            if (numeric[c] && ExportNumber(v, &number)) {
+            // The usual amount, an integer, is the double ExportNumber makes of it.
+            const bool whole = v.typeId() == QMetaType::LongLong && !v.isNull();
+            if (numeric[c] && whole)
+                number = double(*static_cast<const qint64*>(v.constData()));
+            if (numeric[c] && (whole || ExportNumber(v, &number))) {
                 e = worksheet_write_number(ws, row, lxw_col_t(c), number, fCell[last][1]);
                 widths[c] = qMax(widths[c], numberWidth(number));
             } else {
-                const QString text = ExportCellText(v);
+                // ExportCellText's text; a string without line breaks is only trimmed, in
+                // place.
+                QString made;
+                QStringView text;
+                const QString* held = v.typeId() == QMetaType::QString
+                                          ? static_cast<const QString*>(v.constData())
+                                          : nullptr;
+                if (held && !held->contains(u'\r') && !held->contains(u'\n')) {
+                    text = QStringView(*held).trimmed();
+                } else {
+                    made = ExportCellText(v);
+                    text = made;
+                }
                 widths[c] = qMax(widths[c], DisplayWidth(text));
+                // Cut as cellUtf8 cuts.
+                if (text.size() > kExcelMaxCellChars)
+                    text = text.left(kExcelMaxCellChars);
+                utf8.resize(0);
+                AppendUtf8(utf8, text);
                 // An empty text leaves a blank cell that still carries the borders.
-                e = worksheet_write_string(ws, row, lxw_col_t(c), cellUtf8(text).constData(),
-                                           fCell[last][0]);
+                e = worksheet_write_string(ws, row, lxw_col_t(c), utf8.constData(), fCell[last][0]);
             }
         }
         if (progress)
@@ -441,15 +506,18 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
     }
     lxw_format* fTrailer = workbook_add_format(wb.get());
     format_set_bold(fTrailer);
-    for (int i = 0; i < sheet.trailer.size() && !e; ++i)
+    QStringList trailer = sheet.trailer;
+    if (sheet.trailerAfterRows && !e)
+        trailer += sheet.trailerAfterRows();
+    for (int i = 0; i < trailer.size() && !e; ++i)
         e = worksheet_write_string(ws, lxw_row_t(count + 3 + i), 0,
-                                   cellUtf8(sheet.trailer.at(i)).constData(), fTrailer);
+                                   cellUtf8(trailer.at(i)).constData(), fTrailer);
     if (e)
         return fail(error, QStringLiteral("엑셀 시트를 쓰지 못했습니다: ") + lxwText(e));
     fitColumns(ws, widths);
     if (!sheet.charts.isEmpty() && !writeCharts(wb.get(), sheet.charts, error))
         return false;
-    return closeWorkbook(std::move(wb), path, count + 3 + int(sheet.trailer.size()), error);
+    return closeWorkbook(std::move(wb), path, count + 3 + int(trailer.size()), error);
 }
 
 bool WritePlainWorkbook(const QString& path, const QList<PlainLine>& lines, int titleLines,

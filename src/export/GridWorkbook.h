@@ -62,6 +62,24 @@ struct SheetChart
     QList<Series> series;
 };
 
+// A forward-only query's rows, read once and in order (a report's, without the cache of
+// every row a scrollable query keeps): count() is -1, seek() steps to the next row.
+class StreamGridRows : public GridRows
+{
+public:
+    StreamGridRows(QSqlQuery& query, const GridColumns& columns);
+    int count() override { return -1; }
+    bool seek(int row) override;
+    QVariant value(int column) const override;
+    QString readError() const override;
+
+protected:
+    QSqlQuery& m_query;
+
+private:
+    QList<int> m_index;
+};
+
 struct GridSheet
 {
     QString title;
@@ -72,6 +90,8 @@ struct GridSheet
     QStringList trailer = {};
     // Drawn on a second sheet "차트", each beside the table of the values it reads.
     QList<SheetChart> charts = {};
+    // Lines known only once the rows are read (the totals of a stream), after `trailer`.
+    std::function<QStringList()> trailerAfterRows = {};
 };
 
 // Called after each data row with the number of rows written so far.
@@ -81,7 +101,8 @@ using ExportProgress = std::function<void(int rowsDone)>;
 // the subtitle merged, row 3 the column titles on grey, data from row 4; a bottom line on
 // every row from 2 down and vertical lines from row 3 down, around every column; widths
 // fitted to the content. Every column is written, hidden ones too. Numeric columns hold
-// numbers shown as "#,##0", the others text. The trailer follows the last row.
+// numbers shown as "#,##0", the others text. The trailer follows the last row. Rows that
+// cannot be counted beforehand (a stream) are written until their end.
 bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& rows,
                        const ExportProgress& progress, QString* error);
 

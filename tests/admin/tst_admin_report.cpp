@@ -7,6 +7,7 @@
 #include "ScriptedUi.h"
 #include "SmallDisk.h"
 #include "TestDb.h"
+#include "XlsxDump.h"
 #include "codes/Pickers.h"
 #include "common/DataGrid.h"
 #include "entry/Form11.h"
@@ -128,6 +129,8 @@ private slots:
     void reportIsTheScreensExport();
     void yearIsTheWholeYear();
     void csvCellsStayText();
+    void filesKeepTheirBytes_data();
+    void filesKeepTheirBytes();
     void refusals_data();
     void refusals();
     void fileRefusals();
@@ -320,6 +323,12 @@ void TestAdminReport::reportIsTheScreensExport_data()
                                << "20251231"
                                << ""
                                << "" << 4;
+    // Ending before the year's last line: 소계 is the listed lines', 누계 the whole year's.
+    QTest::newRow("cash-book to mid-March") << int(CashBook) << "cash-book"
+                                            << "20250201"
+                                            << "20250312"
+                                            << ""
+                                            << "" << 4;
     // A period after the organisation's fiscal year (2025): the screen carries 2025's
     // balance, so must the command line (it took the fiscal year from --from).
     QTest::newRow("cash-book after the fiscal year") << int(CashBook) << "cash-book"
@@ -475,6 +484,67 @@ void TestAdminReport::csvCellsStayText()
     QCOMPARE(formula.size(), 1);
     QVERIFY2(formula.first().contains("|'=1+2 재료 반품|"), qPrintable(formula.first()));
     QVERIFY2(formula.first().contains("|1000|"), qPrintable(formula.first()));
+}
+
+void TestAdminReport::filesKeepTheirBytes_data()
+{
+    QTest::addColumn<QString>("golden");
+    QTest::addColumn<QStringList>("args");
+    const QStringList range{"--from", "2025-01-01", "--to", "2025-12-31"};
+    const QStringList year{"--year", "2025"};
+    QTest::newRow("budget-list") << "budget-list" << QStringList{"budget-list"} + range;
+    QTest::newRow("income-list") << "income-list" << QStringList{"income-list"} + range;
+    QTest::newRow("expense-list") << "expense-list" << QStringList{"expense-list"} + range;
+    QTest::newRow("cash-book") << "cash-book"
+                               << QStringList{"cash-book", "--from", "2025-03-01", "--to",
+                                              "2025-12-31"};
+    QTest::newRow("account-ledger")
+        << "account-ledger" << QStringList{"account-ledger", "--key", "E02"} + range;
+    QTest::newRow("partner-ledger")
+        << "partner-ledger" << QStringList{"partner-ledger", "--key", "000001"} + range;
+    QTest::newRow("general-ledger") << "general-ledger" << QStringList{"general-ledger"} + range;
+    QTest::newRow("revenue") << "revenue" << QStringList{"revenue"} + year;
+    QTest::newRow("expenditure") << "expenditure" << QStringList{"expenditure"} + year;
+    QTest::newRow("settlement") << "settlement" << QStringList{"settlement"} + year;
+}
+
+// Every report's CSV byte for byte and its workbook cell for cell (values, styles, widths)
+// as the files the command wrote before its rows were streamed; the day of writing in the
+// subtitle aside. NURISEM_UPDATE_GOLDEN=1 writes the files anew.
+void TestAdminReport::filesKeepTheirBytes()
+{
+    QFETCH(QString, golden);
+    QFETCH(QStringList, args);
+    const QStringList options = QStringList{"--org", kOrg, "--busi", kBusi} + args;
+    // One folder per backend: the statements leave the order of equal keys to the server.
+    const QString dir = QStringLiteral(NURISEM_ADMIN_TEST_DIR "/golden/") +
+                        (TestDb::testBackend() == Backend::PostgreSQL ? "postgresql/" : "sqlite/");
+    const QString csv = m_out.filePath(golden + ".csv");
+    const QString xlsx = m_out.filePath(golden + ".xlsx");
+    for (const QString& out : {csv, xlsx}) {
+        const AdminRun run = report(options + QStringList{"--out", out});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+    }
+    QFile written(csv);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QString dump = dumpXlsx(xlsx);
+    QVERIFY(!dump.isEmpty());
+    dump.replace(QDate::currentDate().toString("yyyy-MM-dd"), "(출력일)");
+    const QList<std::pair<QString, QByteArray>> files{{golden + ".csv", bytes},
+                                                      {golden + ".xlsx.txt", dump.toUtf8()}};
+    for (const auto& [name, got] : files) {
+        QFile file(dir + name);
+        if (qEnvironmentVariableIsSet("NURISEM_UPDATE_GOLDEN")) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(got);
+            continue;
+        }
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QCOMPARE(got, file.readAll());
+    }
+    if (qEnvironmentVariableIsSet("NURISEM_UPDATE_GOLDEN"))
+        QSKIP("golden files written");
 }
 
 void TestAdminReport::refusals_data()

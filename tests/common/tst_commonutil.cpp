@@ -374,6 +374,9 @@ void TestCommonUtil::csvTextFields_data()
     QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
     QTest::newRow("formula with comma") << "=HYPERLINK(\"x\",1)" << "\"'=HYPERLINK(\"\"x\"\",1)\"";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("quotes at both ends") << "\"예\"" << "\"\"\"예\"\"\"";
+    QTest::newRow("beyond the basic plane") << "꽃 \U0001F338, 봄" << "\"꽃 \U0001F338, 봄\"";
+    QTest::newRow("two-byte letters") << "café ß" << "café ß";
 }
 
 void TestCommonUtil::csvTextFields()
@@ -381,6 +384,10 @@ void TestCommonUtil::csvTextFields()
     QFETCH(QString, text);
     QFETCH(QString, field);
     QCOMPARE(CsvTextField(text), field);
+    // The byte writer the report uses: the same field, after what the line already holds.
+    QByteArray line("a,");
+    AppendCsvTextField(line, text);
+    QCOMPARE(line, "a," + field.toUtf8());
 }
 
 QTEST_MAIN(TestCommonUtil)

@@ -33,6 +33,9 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
+#include <charconv>
+#include <cmath>
+
 namespace ReportCommand {
 
 namespace {
@@ -94,18 +97,111 @@ QString text10(const QDate& d)
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// CSV: UTF-8 with a byte-order mark (so that spreadsheets read Korean right), a line of
-// column titles, the cells the workbook holds: amounts as plain numbers, the rest as text.
-QString csvField(const QString& text)
+// A report's rows read once, forward: the file is written as the statement hands them
+// over. The ledgers' [합계] (income less expense of the line rows, as their screens add it
+// up) is summed on the way.
+class ReportRows : public StreamGridRows
 {
-    return CsvTextField(text);
+public:
+    enum Total
+    {
+        NoTotal,
+        EveryRow,
+        LineRows, // the general ledger: its 소계 and 합계 rows are not added again
+        CashBook, // income and expense of the lines apart from the carried-forward row
+        ListRows  // the lists: their lines counted and their in_mon added up
+    };
+    ReportRows(QSqlQuery& query, const GridColumns& columns, Total total)
+        : StreamGridRows(query, columns), m_totalled(total)
+    {
+        const QSqlRecord record = query.record();
+        m_in = record.indexOf(QStringLiteral("in_mon"));
+        m_out = record.indexOf(QStringLiteral("out_mon"));
+        m_kind = record.indexOf(total == CashBook ? QStringLiteral("acc_name")
+                                                  : QStringLiteral("ord_no"));
+    }
+    bool seek(int row) override
+    {
+        const bool next = m_query.at() != row;
+        if (!StreamGridRows::seek(row))
+            return false;
+        if (next && m_totalled != NoTotal)
+            add(m_query);
+        return true;
+    }
+    // Adds the query's current row.
+    void add(const QSqlQuery& q)
+    {
+        if (m_totalled == LineRows &&
+            (m_kind < 0 || q.value(m_kind).toString() != QLatin1String(LedgerSql::kLineRow)))
+            return;
+        if (m_totalled == ListRows) {
+            ++m_lines;
+            m_total += Money::fromValue(q.value(m_in));
+            return;
+        }
+        const qint64 in = LedgerSql::money(q.value(m_in));
+        const qint64 out = LedgerSql::money(q.value(m_out));
+        // The carried-forward row is the only one named 이월 (lines are 수입 or 지출).
+        if (m_totalled == CashBook && m_kind >= 0 &&
+            q.value(m_kind).toString() == QStringLiteral("이월")) {
+            m_carryIn += in;
+            m_carryOut += out;
+            return;
+        }
+        m_total += in - out;
+        m_income += in;
+        m_expense += out;
+    }
+    qint64 total() const { return m_total; }
+    qint64 lines() const { return m_lines; }
+    qint64 income() const { return m_income; }
+    qint64 expense() const { return m_expense; }
+    qint64 carriedIncome() const { return m_carryIn; }
+    qint64 carriedExpense() const { return m_carryOut; }
+
+private:
+    Total m_totalled;
+    int m_in = -1, m_out = -1, m_kind = -1;
+    qint64 m_total = 0, m_income = 0, m_expense = 0, m_carryIn = 0, m_carryOut = 0;
+    qint64 m_lines = 0;
+};
+
+// An amount as QString::number(v, 'f', 0) writes it; whole numbers (every amount)
+// without a detour through a QString.
+void appendNumber(QByteArray& out, double v)
+{
+    if (std::trunc(v) == v && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(v)).ptr;
+        out.append(digits, end - digits);
+        return;
+    }
+    out += QString::number(v, 'f', 0).toUtf8();
 }
 
-// Into the file at `path` (the hidden name WriteFileWhole gives it); every write checked.
-bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows,
-              const QStringList& trailer, int* count, QString* error)
+// A text cell as the workbook holds it (ExportCellText), without copying the usual case:
+// a text with no line break.
+void appendText(QByteArray& out, const QVariant& v)
 {
-    // Unbuffered: the rows are already gathered in large pieces, and a refused write then
+    if (v.typeId() == QMetaType::QString) {
+        const QStringView text = *static_cast<const QString*>(v.constData());
+        if (!text.contains(u'\r') && !text.contains(u'\n')) {
+            AppendCsvTextField(out, text.trimmed());
+            return;
+        }
+    }
+    AppendCsvTextField(out, ExportCellText(v));
+}
+
+// CSV: UTF-8 with a byte-order mark (so that spreadsheets read Korean right), a line of
+// column titles, the cells the workbook holds: amounts as plain numbers, the rest as text;
+// then the totals the screen shows beside its grid, one labelled line each. Into the file
+// at `path` (the hidden name WriteFileWhole gives it); every write checked.
+bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows,
+              const std::function<QStringList()>& trailer, int* count, QString* error)
+{
+    // Unbuffered: the lines are gathered in large pieces here, and a refused write then
     // reports its own reason.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
@@ -118,36 +214,56 @@ bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows,
         *error = file.errorString();
         return false;
     };
-    QByteArray chunk("\xEF\xBB\xBF");
-    QStringList line;
-    for (const GridColumn& c : columns)
-        line << csvField(c.title);
-    chunk += line.join(u',').toUtf8() + "\r\n";
-    int n = 0;
-    for (; rows.seek(n); ++n) {
-        line.clear();
-        for (int c = 0; c < columns.size(); ++c) {
+    constexpr qsizetype kPiece = 1 << 20;
+    QByteArray chunk;
+    chunk.reserve(kPiece + (1 << 16));
+    chunk += "\xEF\xBB\xBF";
+    const int n = int(columns.size());
+    QList<bool> numeric(n);
+    for (int c = 0; c < n; ++c) {
+        numeric[c] = columns.at(c).isNumber();
+        if (c > 0)
+            chunk += ',';
+        AppendCsvTextField(chunk, columns.at(c).title);
+    }
+    chunk += "\r\n";
+    int r = 0;
+    for (; rows.seek(r); ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (c > 0)
+                chunk += ',';
             const QVariant v = rows.value(c);
             double number = 0;
-            if (columns.at(c).isNumber() && ExportNumber(v, &number))
-                line << QString::number(number, 'f', 0);
-            else
-                line << csvField(ExportCellText(v));
+            if (numeric[c] && v.typeId() == QMetaType::LongLong && !v.isNull()) {
+                // The usual amount: the double ExportNumber makes of it, without its
+                // conversion by type.
+                appendNumber(chunk, double(*static_cast<const qint64*>(v.constData())));
+            } else if (numeric[c] && ExportNumber(v, &number)) {
+                appendNumber(chunk, number);
+            } else {
+                appendText(chunk, v);
+            }
         }
-        chunk += line.join(u',').toUtf8() + "\r\n";
-        if (chunk.size() > (1 << 20)) {
+        chunk += "\r\n";
+        if (chunk.size() > kPiece) {
             if (!put(chunk))
                 return false;
-            chunk.clear();
+            chunk.resize(0);
         }
     }
-    // The totals the screen shows beside its grid, one labelled line each.
-    for (const QString& t : trailer)
-        chunk += (csvField(t) + QString(qMax(0, int(columns.size()) - 1), u',')).toUtf8() + "\r\n";
+    const QString why = rows.readError();
+    if (!why.isEmpty()) {
+        *error = QStringLiteral("%1번째 행을 읽지 못했습니다: ").arg(r + 1) + why;
+        return false;
+    }
+    for (const QString& t : trailer()) {
+        AppendCsvTextField(chunk, t);
+        chunk += QByteArray(qMax(0, n - 1), ',') + "\r\n";
+    }
     if (!put(chunk))
         return false;
     file.close();
-    *count = n;
+    *count = r;
     return true;
 }
 
@@ -313,6 +429,9 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     const QString period = text10(from) + u'~' + text10(to);
     Plan plan;
     const QString name = o.report;
+    // The cash book's 소계 [0] and 누계 [1], income and expense, and whether its rows give them.
+    qint64 cashSums[2][2] = {};
+    bool cashFromRows = false, yearFromRows = false;
     if (name == QLatin1String("budget-list")) {
         plan = {BudgetSql::list(scope, dm.dialect(), QStringLiteral("10"), f, t, QString()), ListColumns::budgetList(),
                 year + QStringLiteral("년도 예산액"), QStringLiteral("기간: ") + period};
@@ -339,21 +458,25 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         plan = {LedgerSql::cashBook(scope, dm.dialect(), criteria), LedgerColumns::cashBook(),
                 QStringLiteral("현금출납부"),
                 QStringLiteral("년도: ") + year + QStringLiteral(", 기간: ") + period};
-        // 소계 and 누계 through the screen's own statements.
-        qint64 sums[2][2] = {};
+        // 소계 and 누계 as the screen's own statements add them up. A file written row by
+        // row sums 소계 from its rows, which are the very lines that statement adds; 누계 too
+        // when the period runs to the fiscal year's last day: the carried-forward row plus
+        // 소계 are then the year's lines.
+        cashFromRows = format != Format::Pdf;
+        yearFromRows = cashFromRows && f.left(4) == year && t == year + QStringLiteral("1231");
         const SqlStatement totals[2] = {LedgerSql::cashBookRangeTotals(scope, criteria),
                                         LedgerSql::cashBookYearTotals(scope, year)};
         for (int i = 0; i < 2; ++i) {
+            if (i == 0 ? cashFromRows : yearFromRows)
+                continue;
             QSqlQuery q = dm.runQuery(totals[i], &ok);
             if (!ok)
                 return failed(QStringLiteral("합계를 읽지 못했습니다: ") + dm.lastError());
             if (q.next()) {
-                sums[i][0] = LedgerSql::money(q.value(QStringLiteral("in_mon")));
-                sums[i][1] = LedgerSql::money(q.value(QStringLiteral("out_mon")));
+                cashSums[i][0] = LedgerSql::money(q.value(QStringLiteral("in_mon")));
+                cashSums[i][1] = LedgerSql::money(q.value(QStringLiteral("out_mon")));
             }
         }
-        plan.trailer =
-            LedgerSql::cashBookTotalsLines(sums[0][0], sums[0][1], sums[1][0], sums[1][1]);
     } else if (name == QLatin1String("account-ledger")) {
         // The item as the picker offers it: a level-4 expenditure item of the business.
         QSqlQuery& q = dm.Open_QueryTmp(SqlStatement(
@@ -440,43 +563,50 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
                 return failed(QStringLiteral("report: 차트를 그리지 못했습니다."));
         }
     }
-    // The ledgers' [합계] as their screens add it up: income less expense of the line rows.
-    if (name == QLatin1String("account-ledger") || name == QLatin1String("partner-ledger") ||
-        name == QLatin1String("general-ledger")) {
-        const bool linesOnly = name == QLatin1String("general-ledger");
-        QSqlQuery q = dm.streamQuery(plan.statement, &ok);
-        if (!ok)
-            return failed(QStringLiteral("합계를 읽지 못했습니다: ") + dm.lastError());
-        qint64 total = 0;
-        while (q.next())
-            if (!linesOnly || q.value(QStringLiteral("ord_no")).toString() ==
-                                  QLatin1String(LedgerSql::kLineRow))
-                total += LedgerSql::money(q.value(QStringLiteral("in_mon"))) -
-                         LedgerSql::money(q.value(QStringLiteral("out_mon")));
-        plan.trailer = {LedgerSql::ledgerTotalLine(total)};
-    }
-    // The lists' count and [합계] as their screens add them up: the rows' in_mon.
-    if (name == QLatin1String("budget-list") || name == QLatin1String("income-list") ||
-        name == QLatin1String("expense-list")) {
-        QSqlQuery q = dm.streamQuery(plan.statement, &ok);
-        if (!ok)
-            return failed(QStringLiteral("합계를 읽지 못했습니다: ") + dm.lastError());
-        qint64 lines = 0, total = 0;
-        for (; q.next(); ++lines)
-            total += Money::fromValue(q.value(QStringLiteral("in_mon")));
-        plan.trailer = {ListColumns::totalsLine(lines, total)};
-    }
+    // The ledgers' [합계] under their rows, summed as the rows are read.
+    const ReportRows::Total total =
+        name == QLatin1String("general-ledger") ? ReportRows::LineRows
+        : name == QLatin1String("account-ledger") || name == QLatin1String("partner-ledger")
+            ? ReportRows::EveryRow
+        : cashFromRows ? ReportRows::CashBook
+        : name == QLatin1String("budget-list") || name == QLatin1String("income-list") ||
+                name == QLatin1String("expense-list")
+            ? ReportRows::ListRows
+            : ReportRows::NoTotal;
     const QString subtitle = plan.subtitle + QStringLiteral(", 출력일: ") +
                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 
     // ---- rows and file
-    QSqlQuery rows = dm.runQuery(plan.statement, &ok);
+    // Forward only for the files written row by row; the PDF's layout counts and revisits
+    // its rows.
+    QSqlQuery rows = format == Format::Pdf ? dm.runQuery(plan.statement, &ok)
+                                           : dm.streamQuery(plan.statement, &ok);
     if (!ok)
         return failed(QStringLiteral("보고서를 읽지 못했습니다: ") + dm.lastError());
     const QFileInfo outInfo(o.out);
     if (!outInfo.absoluteDir().exists())
         return failed(QStringLiteral("폴더가 없습니다: ") + outInfo.absolutePath());
-    QueryGridRows source(rows, plan.columns);
+    ReportRows stream(rows, plan.columns, total);
+    const auto trailer = [&] {
+        if (name == QLatin1String("cash-book")) {
+            if (cashFromRows) {
+                cashSums[0][0] = stream.income();
+                cashSums[0][1] = stream.expense();
+            }
+            if (yearFromRows) {
+                cashSums[1][0] = stream.carriedIncome() + stream.income();
+                cashSums[1][1] = stream.carriedExpense() + stream.expense();
+            }
+            return LedgerSql::cashBookTotalsLines(cashSums[0][0], cashSums[0][1], cashSums[1][0],
+                                                  cashSums[1][1]);
+        }
+        if (total == ReportRows::ListRows)
+            return plan.trailer +
+                   QStringList{ListColumns::totalsLine(stream.lines(), stream.total())};
+        return total == ReportRows::NoTotal
+                   ? plan.trailer
+                   : plan.trailer + QStringList{LedgerSql::ledgerTotalLine(stream.total())};
+    };
     QString error;
     int count = 0;
     bool written = false;
@@ -487,9 +617,11 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         written = WriteFileWhole(
             o.out,
             [&](const QString& partial, QString* why) {
+                GridSheet sheet{plan.title, subtitle, plan.columns};
+                sheet.trailerAfterRows = trailer;
+                sheet.charts = plan.charts;
                 return WriteGridWorkbook(
-                    partial, {plan.title, subtitle, plan.columns, plan.trailer, plan.charts},
-                    source, [&count](int done) { count = done; }, why);
+                    partial, sheet, stream, [&count](int done) { count = done; }, why);
             },
             &error);
         break;
@@ -497,14 +629,21 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         written = WriteFileWhole(
             o.out,
             [&](const QString& partial, QString* why) {
-                return writeCsv(partial, plan.columns, source, plan.trailer, &count, why);
+                return writeCsv(partial, plan.columns, stream, trailer, &count, why);
             },
             &error);
         break;
     case Format::Pdf: {
+        QueryGridRows source(rows, plan.columns);
         count = source.count();
+        if (total == ReportRows::EveryRow || total == ReportRows::LineRows ||
+            total == ReportRows::ListRows) {
+            rows.seek(QSql::BeforeFirstRow);
+            while (rows.next())
+                stream.add(rows);
+        }
         ReportDocument doc = GridReportDocument(plan.title, subtitle, plan.columns, source,
-                                                QDate::currentDate(), plan.trailer);
+                                                QDate::currentDate(), trailer());
         if (!plan.picture.isNull())
             doc.addSummaryPicture(plan.picture, ExecutionChart::kPrintHeightMm);
         written = WriteReportPdf(LayOutReport(doc), o.out, plan.title, &error);
