@@ -3,7 +3,9 @@
 #include "backup/Backup.h"
 #include "common/CommonUtil.h"
 #include "common/UiHooks.h"
+#include "data/LoginScope.h"
 #include "data/TFDM.h"
+#include "data/UnitOfWork.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 namespace {
@@ -36,29 +39,57 @@ QString backupFolder()
 
 } // namespace
 
-QDateTime LastBackupTime(const QString& compNo)
+LastBackup LastBackupOf(TFDM& dm)
 {
-    return QDateTime::fromString(IniRead(kSection, key("last", compNo)), Qt::ISODate);
+    const LoginScope scope = LoginScope::of(dm.login());
+    bool ok = false;
+    QSqlQuery q = dm.runQuery(
+        scope.statement(QStringLiteral("select backup_time, backup_file from t_my_office "
+                                       "where 1=1") +
+                        scope.organisationClause()),
+        &ok);
+    if (!ok || !q.next())
+        return {};
+    return {QDateTime::fromString(q.value(0).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            q.value(1).toString()};
 }
 
-bool RemindOfBackup(const LoginContext& login, const QDateTime& now)
+bool RecordBackup(TFDM& dm, const QString& file, const QDateTime& when, QString* error)
 {
+    const LoginScope scope = LoginScope::of(dm.login());
+    SqlStatement st = scope.statement(
+        QStringLiteral("update t_my_office set backup_time = :when, backup_file = :file "
+                       "where 1=1") +
+        scope.organisationClause());
+    st.bind(QStringLiteral(":when"), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        .bind(QStringLiteral(":file"), file);
+    UnitOfWork work(dm);
+    if (work.isOpen() && work.exec(st) && work.commit())
+        return true;
+    if (error)
+        *error = work.lastError();
+    return false;
+}
+
+bool RemindOfBackup(TFDM& dm, const QDateTime& now)
+{
+    const LoginContext& login = dm.login();
     if (!login.isAdmin() || login.gComp_no.isEmpty())
         return false;
     const QString today = now.date().toString(Qt::ISODate);
     if (IniRead(kSection, key("reminded", login.gComp_no)) == today)
         return false;
-    const QDateTime last = LastBackupTime(login.gComp_no);
+    const QDateTime last = LastBackupOf(dm).when;
     if (last.isValid() && last.daysTo(now) <= 7)
         return false;
     IniWrite(kSection, key("reminded", login.gComp_no), today);
     ShowInfo(last.isValid()
-                 ? QStringLiteral("마지막 백업이 %1일 전(%2)입니다.\n8. Admin의 \"8.8 백업\"으로 "
+                 ? QStringLiteral("마지막 백업이 %1일 전(%2)입니다.\n8. Admin의 \"8.9 백업\"으로 "
                                   "데이터베이스를 백업하십시오.")
                        .arg(last.daysTo(now))
                        .arg(last.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
                  : QStringLiteral("이 기관의 데이터베이스를 백업한 기록이 없습니다.\n8. Admin의 "
-                                  "\"8.8 백업\"으로 데이터베이스를 백업하십시오."));
+                                  "\"8.9 백업\"으로 데이터베이스를 백업하십시오."));
     return true;
 }
 
@@ -113,11 +144,10 @@ TFBackup::TFBackup(TFDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 
 void TFBackup::showLast()
 {
-    const QDateTime last = LastBackupTime(m_dm->login().gComp_no);
-    lblLast->setText(last.isValid() ? last.toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-                                          QStringLiteral("  ") +
-                                          IniRead(kSection, key("file", m_dm->login().gComp_no))
-                                    : QStringLiteral("없음"));
+    const LastBackup last = LastBackupOf(*m_dm);
+    lblLast->setText(last.when.isValid() ? last.when.toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                                               QStringLiteral("  ") + last.file
+                                         : QStringLiteral("없음"));
 }
 
 void TFBackup::BitBtnFindClick()
@@ -161,9 +191,12 @@ void TFBackup::BitBtnBackupClick()
         ShowInfo(QStringLiteral("백업하지 못했습니다.\n") + error);
         return;
     }
-    const QString compNo = m_dm->login().gComp_no;
-    IniWrite(kSection, key("last", compNo), QDateTime::currentDateTime().toString(Qt::ISODate));
-    IniWrite(kSection, key("file", compNo), QFileInfo(file).absoluteFilePath());
+    // Remembered with the organisation's settings, so every workstation knows of it.
+    QString recordError;
+    if (!RecordBackup(*m_dm, QFileInfo(file).absoluteFilePath(), QDateTime::currentDateTime(),
+                      &recordError))
+        ShowInfo(QStringLiteral("백업은 마쳤으나 마지막 백업을 기록하지 못했습니다.\n") +
+                 recordError);
     IniWrite(kSection, QStringLiteral("folder"), QFileInfo(file).absolutePath());
     showLast();
     qint64 rows = 0;
@@ -173,5 +206,5 @@ void TFBackup::BitBtnBackupClick()
                  .arg(QFileInfo(file).absoluteFilePath())
                  .arg(header.tables.size())
                  .arg(rows));
-    edtFile->setText(proposedFile(compNo, QDateTime::currentDateTime()));
+    edtFile->setText(proposedFile(m_dm->login().gComp_no, QDateTime::currentDateTime()));
 }

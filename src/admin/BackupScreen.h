@@ -1,5 +1,6 @@
-// 8.8 백업: the administrator writes a backup of the whole database into a file of their
-// choice, with the progress window; the last backup is remembered per organisation, and
+// 8.9 백업: the administrator writes a backup of the whole database into a file of their
+// choice, with the progress window; the last backup is remembered in the organisation's
+// settings, and
 // signing in as an administrator says, once a day, when it is more than a week old.
 #pragma once
 
@@ -36,8 +37,16 @@ private:
     QPushButton* BitBtnClose;
 };
 
-// The last backup made of the organisation's database from this program (invalid when none).
-QDateTime LastBackupTime(const QString& compNo);
-// After an administrator signed in: says when the last backup is older than seven days (or
-// none was made), at most once a day per organisation. True when it said so.
-bool RemindOfBackup(const LoginContext& login, const QDateTime& now = QDateTime::currentDateTime());
+// The signed-in organisation's last backup, from its settings (t_my_office), whichever
+// workstation made it; `when` is invalid when none was made.
+struct LastBackup
+{
+    QDateTime when;
+    QString file;
+};
+LastBackup LastBackupOf(TFDM& dm);
+// Records a backup in the organisation's settings (one unit of work, in the audit trail).
+bool RecordBackup(TFDM& dm, const QString& file, const QDateTime& when, QString* error);
+// After an administrator signed in: says when the organisation's last backup is older than
+// seven days (or none was made), at most once a day on this workstation. True when it said so.
+bool RemindOfBackup(TFDM& dm, const QDateTime& now = QDateTime::currentDateTime());

@@ -147,6 +147,6 @@ bool TFAcc_main::runStartUp()
     SetHangulMode(this);
     fitToScreen(QSize(1350, 900));
     if (admin)
-        RemindOfBackup(login);
+        RemindOfBackup(*m_dm);
     return true;
 }

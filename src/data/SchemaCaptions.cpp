@@ -130,6 +130,8 @@ const Captions& perTable()
     static const Captions captions{
         {QStringLiteral("t_my_office.comp_nm"), QStringLiteral("기관명")},
         {QStringLiteral("t_my_office.busi_cd"), QStringLiteral("기본 사업")},
+        {QStringLiteral("t_my_office.backup_time"), QStringLiteral("마지막 백업 일시")},
+        {QStringLiteral("t_my_office.backup_file"), QStringLiteral("마지막 백업 파일")},
         {QStringLiteral("t_employee.seq_no"), QStringLiteral("순번")},
         {QStringLiteral("t_employee.per_no"), QStringLiteral("주민등록번호")},
         {QStringLiteral("t_employee.busi_cd"), QStringLiteral("담당 사업")},

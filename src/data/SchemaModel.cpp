@@ -82,7 +82,10 @@ QList<Table> describe()
                text(u"zr_comp_cd", 20),
                text(u"zr_conn_cd", 20),
                text(u"reg_date", 10),
-               text(u"upd_date", 10)},
+               text(u"upd_date", 10),
+               // The organisation's last backup, whichever workstation made it.
+               text(u"backup_time", 19),
+               text(u"backup_file", 250)},
               {primaryKey(u"pk_my_office", {u"gb_comp_no"})},
               {}});
 

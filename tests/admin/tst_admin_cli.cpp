@@ -151,7 +151,11 @@ private slots:
         const QStringList lines = db.column(
             u"select D.pri_mon || '|' || D.in_mon || '|' || coalesce((select sum(C.in_mon) "
             "from t_budg_calc C where C.gb_comp_no = D.gb_comp_no and C.busi_cd = D.busi_cd "
-            "and C.acc_no = D.acc_no and C.seq_no = D.seq_no), -1) from t_budg_dtl D"_s);
+            "and C.acc_no = D.acc_no and C.seq_no = D.seq_no), -1) from t_budg_dtl D "
+            "join t_budg_mst M on M.gb_comp_no = D.gb_comp_no and M.busi_cd = D.busi_cd and "
+            "M.acc_no = D.acc_no join t_budg_code K on K.gb_comp_no = M.gb_comp_no and "
+            "K.busi_cd = M.busi_cd and K.chld_cd = M.chld_cd "
+            "where K.clss_cd = '10' and M.ver_no = 0"_s);
         QCOMPARE(lines.size(), 4);
         qint64 totalBudget = 0;
         int reckoned = 0;
@@ -168,6 +172,21 @@ private slots:
         }
         QVERIFY(reckoned >= 2);
         QVERIFY(totalBudget >= totalSpent);
+
+        // The expenditure 본예산 names every item spent on, and the year's versions are
+        // confirmed: 본예산, and from June the 1차 추경.
+        for (const QString& item : items) {
+            const QStringList f = item.split(u'|');
+            if (f.at(2).toLongLong() > 0)
+                QVERIFY2(db.scalar(u"select count(*) from t_budg_mst where chld_cd = ? and "
+                                   "ver_no = 0"_s,
+                                   {f.at(0)})
+                                 .toInt() == 1,
+                         qPrintable(item));
+        }
+        QCOMPARE(db.scalar(u"select count(*) from t_budg_ver where state_cd <> 'C'"_s), u"0"_s);
+        QCOMPARE(db.scalar(u"select count(*) from t_budg_ver"_s),
+                 today.month() >= 6 ? u"2"_s : u"1"_s);
     }
 
     void demoReplacesExistingFileOnlyWhenForced()

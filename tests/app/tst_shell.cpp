@@ -125,7 +125,8 @@ void TestShell::init()
     scriptServerDialog({});
     scriptSignIn("admin01");
     // A recent backup: the administrator's reminder at sign-in is tested in tests/backup.
-    QVERIFY(IniWrite("backup", "last_000001", QDateTime::currentDateTime().toString(Qt::ISODate)));
+    QVERIFY(m_db->exec("update t_my_office set backup_time = ? where gb_comp_no = '000001'",
+                       {QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")}));
 }
 
 void TestShell::cleanup()

@@ -60,9 +60,14 @@ private slots:
         Backup::FileHeader header;
         QString error;
         QVERIFY2(Backup::checkFile(target, &header, &error), qPrintable(error));
+        // The backup is recorded in the organisation's settings after the snapshot: the trail
+        // holds one row more than the file.
         for (const Backup::TableCheck& t : header.tables)
-            QCOMPARE(t.rows, qint64(db.count(t.table)));
-        QVERIFY(LastBackupTime(u"000001"_s).secsTo(QDateTime::currentDateTime()) < 120);
+            QCOMPARE(t.rows + (t.table == u"t_audit_trail" ? 1 : 0), qint64(db.count(t.table)));
+        // Kept with the organisation: another workstation's module reads it.
+        TestModule other(db);
+        QVERIFY(LastBackupOf(other.dm).when.secsTo(QDateTime::currentDateTime()) < 120);
+        QCOMPARE(LastBackupOf(other.dm).file, QFileInfo(target).absoluteFilePath());
         QVERIFY2(last->text().contains(QFileInfo(target).absoluteFilePath()),
                  qPrintable(last->text()));
         // The next proposal is a new name in the folder used.
@@ -120,16 +125,17 @@ private slots:
         QFETCH(int, daysAgo);
         QFETCH(QString, role);
         QFETCH(bool, reminds);
-        const QString org = u"%1"_s.arg(QTest::currentDataTag()).left(6); // an ini key per row
-        LoginContext login;
-        login.gComp_no = org;
-        login.gAdmin_cd = role;
+        TestDb db;
+        QVERIFY(db.ok());
+        QVERIFY(db.addOrganisation(u"000001"_s, u"행복복지관"_s, u"admin01"_s, u"pass01"_s));
+        TestModule mod(db);
+        mod.login.gAdmin_cd = role;
         const QDateTime now(QDate(2026, 12, 13), QTime(9, 0));
-        IniWrite(u"backup"_s, u"reminded_"_s + org, QString());
-        IniWrite(u"backup"_s, u"last_"_s + org,
-                 daysAgo < 0 ? QString() : now.addDays(-daysAgo).toString(Qt::ISODate));
+        IniWrite(u"backup"_s, u"reminded_000001"_s, QString());
+        if (daysAgo >= 0)
+            QVERIFY(RecordBackup(mod.dm, u"/backup/a.nbk"_s, now.addDays(-daysAgo), nullptr));
         ScriptedUi ui;
-        QCOMPARE(RemindOfBackup(login, now), reminds);
+        QCOMPARE(RemindOfBackup(mod.dm, now), reminds);
         QCOMPARE(ui.infos.size(), reminds ? 1 : 0);
         if (reminds)
             QVERIFY2(ui.infos.first().contains(daysAgo < 0 ? u"기록이 없습니다"_s
@@ -137,8 +143,8 @@ private slots:
                      qPrintable(ui.infos.first()));
         // Signing in again the same day says nothing; the next day (a day older) it speaks
         // when the backup is then more than a week old.
-        QCOMPARE(RemindOfBackup(login, now.addSecs(3600)), false);
-        QCOMPARE(RemindOfBackup(login, now.addDays(1)),
+        QCOMPARE(RemindOfBackup(mod.dm, now.addSecs(3600)), false);
+        QCOMPARE(RemindOfBackup(mod.dm, now.addDays(1)),
                  role == u"10" && (daysAgo < 0 || daysAgo + 1 > 7));
     }
 };
