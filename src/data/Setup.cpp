@@ -382,8 +382,8 @@ bool addDemoBudgetYear(QSqlDatabase& db, const QString& c, int year, int lastMon
                                .toString(QStringLiteral("yyyy-MM-dd 18:00:00"));
         if (!insert(db, QStringLiteral("t_budg_ver"), versionColumns,
                     {c, busi, y, v.number, QString::fromUtf8(v.name), v.open, v.decided,
-                     QStringLiteral("C"), QStringLiteral("admin01"), QStringLiteral("관리자"), at,
-                     QStringLiteral("admin01"), QStringLiteral("관리자"), at},
+                     QStringLiteral("C"), QStringLiteral("admin01"), QStringLiteral("김관리"), at,
+                     QStringLiteral("admin01"), QStringLiteral("김관리"), at},
                     error))
             return false;
     }
