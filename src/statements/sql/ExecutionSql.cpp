@@ -179,8 +179,11 @@ SqlStatement rows(const LoginScope& scope, const SqlDialect& dialect, int year, 
                        "        R.sort_no, R.ord_no, R.gov_cd2, R.budg_nm2, R.gov_cd3, "
                        "R.budg_nm3, \n"
                        "        R.gov_cd4, R.budg_nm4, R.gwan_nm, R.chld_cd, \n"
-                       "        R.budg_mon, R.month_mon, R.total_mon, R.budg_mon - R.total_mon as "
-                       "rest_mon, \n"
+                       "        R.budg_mon, R.month_mon, R.total_mon, \n"
+                       // Resolutions booked on the other side's items have no budget to
+                       // leave a remainder of.
+                       "        case when R.sort_no = '1' then null \n"
+                       "             else R.budg_mon - R.total_mon end as rest_mon, \n"
                        "        ") +
         rateSql(dialect, QStringLiteral("R.total_mon"), QStringLiteral("R.budg_mon")) +
         QStringLiteral(" as exec_rate, \n"
