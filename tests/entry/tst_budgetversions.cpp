@@ -5,6 +5,7 @@
 #include "data/BudgetVersions.h"
 #include "data/Schema.h"
 #include "data/UnitOfWork.h"
+#include "data/LoginScope.h"
 #include "entry/Form01.h"
 #include "entry/Form11.h"
 #include "entry/sql/BudgetSql.h"
@@ -17,7 +18,10 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 using namespace entry;
 
@@ -47,6 +51,7 @@ private slots:
     void versionScreenDrivesTheYear();
     void legacyDocumentsBecomeTheAdoptedBudget();
     void secondWorkstationIsTold();
+    void twoOpeningAtOnceOneWins();
     void confirmedVersionRefusesWrites_data();
     void confirmedVersionRefusesWrites();
     void screenShowsAConfirmedDocumentReadOnly();
@@ -237,6 +242,44 @@ void TestBudgetVersions::secondWorkstationIsTold()
     QVERIFY(!BudgetVersions::confirm(other.dm, scopeOf(other), kYear, 0,
                                      QStringLiteral("20251221"), &error));
     QVERIFY2(error.contains(u"이미 확정"), qPrintable(error));
+}
+
+// Two administrators open the year's first version at the same moment: the second waits for
+// the first's transaction (SQLite's write lock, PostgreSQL's key) and is then told.
+void TestBudgetVersions::twoOpeningAtOnceOneWins()
+{
+    const QString text = db->connectionText();
+    std::atomic<bool> done{false};
+    bool otherOk = false;
+    QString otherError;
+    const auto otherOpens = [&] {
+        LoginContext login = mod->login;
+        TFDM other(login);
+        other.setConnectionText(text);
+        int number = -1;
+        otherOk = BudgetVersions::open(other, LoginScope::of(login), kYear, QString(),
+                                       QStringLiteral("20251202"), &number, &otherError);
+        done = true;
+    };
+    {
+        // The first is under way: its row written, its transaction not yet committed.
+        UnitOfWork first(mod->dm);
+        QVERIFY(first.isOpen());
+        QVERIFY(first.exec(scopeOf(*mod).statement(QStringLiteral(
+            "insert into t_budg_ver(gb_comp_no, busi_cd, budg_year, ver_no, ver_nm, open_date, "
+            "decide_date, state_cd) values(:comp, :busi, '2026', 0, '본예산', '20251201', '', "
+            "'O')"))));
+        std::thread second(otherOpens);
+        QThread::msleep(700);
+        const bool waited = !done;
+        QVERIFY(first.commit());
+        second.join();
+        QVERIFY2(waited, "the second opening did not wait for the first");
+    }
+    QVERIFY(!otherOk);
+    QVERIFY2(otherError.contains(u"이미 편성 중인 차수") || otherError.contains(u"다른 곳에서 방금"),
+             qPrintable(otherError));
+    QCOMPARE(db->count(QStringLiteral("t_budg_ver")), 1);
 }
 
 void TestBudgetVersions::confirmedVersionRefusesWrites_data()
