@@ -3,9 +3,7 @@
 #include "backup/Backup.h"
 #include "common/CommonUtil.h"
 #include "common/UiHooks.h"
-#include "data/LoginScope.h"
 #include "data/TFDM.h"
-#include "data/UnitOfWork.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStandardPaths>
 
 namespace {
@@ -38,38 +35,6 @@ QString backupFolder()
 }
 
 } // namespace
-
-LastBackup LastBackupOf(TFDM& dm)
-{
-    const LoginScope scope = LoginScope::of(dm.login());
-    bool ok = false;
-    QSqlQuery q = dm.runQuery(
-        scope.statement(QStringLiteral("select backup_time, backup_file from t_my_office "
-                                       "where 1=1") +
-                        scope.organisationClause()),
-        &ok);
-    if (!ok || !q.next())
-        return {};
-    return {QDateTime::fromString(q.value(0).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            q.value(1).toString()};
-}
-
-bool RecordBackup(TFDM& dm, const QString& file, const QDateTime& when, QString* error)
-{
-    const LoginScope scope = LoginScope::of(dm.login());
-    SqlStatement st = scope.statement(
-        QStringLiteral("update t_my_office set backup_time = :when, backup_file = :file "
-                       "where 1=1") +
-        scope.organisationClause());
-    st.bind(QStringLiteral(":when"), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-        .bind(QStringLiteral(":file"), file);
-    UnitOfWork work(dm);
-    if (work.isOpen() && work.exec(st) && work.commit())
-        return true;
-    if (error)
-        *error = work.lastError();
-    return false;
-}
 
 bool RemindOfBackup(TFDM& dm, const QDateTime& now)
 {

@@ -4,6 +4,8 @@
 // signing in as an administrator says, once a day, when it is more than a week old.
 #pragma once
 
+#include "backup/BackupRecord.h"
+
 #include <QDateTime>
 #include <QDialog>
 
@@ -37,16 +39,6 @@ private:
     QPushButton* BitBtnClose;
 };
 
-// The signed-in organisation's last backup, from its settings (t_my_office), whichever
-// workstation made it; `when` is invalid when none was made.
-struct LastBackup
-{
-    QDateTime when;
-    QString file;
-};
-LastBackup LastBackupOf(TFDM& dm);
-// Records a backup in the organisation's settings (one unit of work, in the audit trail).
-bool RecordBackup(TFDM& dm, const QString& file, const QDateTime& when, QString* error);
 // After an administrator signed in: says when the organisation's last backup is older than
 // seven days (or none was made), at most once a day on this workstation. True when it said so.
 bool RemindOfBackup(TFDM& dm, const QDateTime& now = QDateTime::currentDateTime());

@@ -163,6 +163,23 @@ bool adminPassword(const QHash<QString, QString>& values, QString* password, QSt
     return true;
 }
 
+// Opens a database that already holds the program's tables; empty, or why it cannot be used.
+QString openWithTables(ScopedConnection& c, const QString& connection, const ConnectionText& ct)
+{
+    QString error;
+    if (!c.open(connection, &error))
+        return QStringLiteral("데이터베이스에 연결하지 못했습니다 (") + describe(ct) +
+               QStringLiteral("): ") + error;
+    QString unreadable;
+    if (!Schema::exists(c.db(), &unreadable))
+        return unreadable.isEmpty()
+                   ? QStringLiteral("테이블이 없는 데이터베이스입니다 (") + describe(ct) +
+                         QStringLiteral("). 먼저 init-db로 만드십시오.")
+                   : QStringLiteral("데이터베이스를 읽을 수 없습니다 (") + describe(ct) +
+                         QStringLiteral("): ") + unreadable;
+    return QString();
+}
+
 } // namespace
 
 AdminCommands::AdminCommands(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
@@ -459,17 +476,9 @@ int AdminCommands::upgradeDb(const QString& connection)
         return BadUsage;
     const ConnectionText ct = ConnectionText::parse(connection);
     ScopedConnection c;
-    QString error;
-    if (!c.open(connection, &error))
-        return failed(QStringLiteral("데이터베이스에 연결하지 못했습니다 (") + describe(ct) +
-                      QStringLiteral("): ") + error);
-    QString unreadable;
-    if (!Schema::exists(c.db(), &unreadable))
-        return failed(unreadable.isEmpty()
-                          ? QStringLiteral("테이블이 없는 데이터베이스입니다 (") + describe(ct) +
-                                QStringLiteral("). 먼저 init-db로 만드십시오.")
-                          : QStringLiteral("데이터베이스를 읽을 수 없습니다 (") + describe(ct) +
-                                QStringLiteral("): ") + unreadable);
+    QString error = openWithTables(c, connection, ct);
+    if (!error.isEmpty())
+        return failed(error);
     bool changed = false;
     if (!Schema::upgrade(c.db(), ct.backend(), &error, &changed))
         return failed(QStringLiteral("데이터베이스를 새 판에 맞추지 못했습니다: ") + error);
@@ -503,17 +512,9 @@ int AdminCommands::addOrg(const QString& connection, Setup::Organisation org)
 
     const ConnectionText ct = ConnectionText::parse(connection);
     ScopedConnection c;
-    QString error;
-    if (!c.open(connection, &error))
-        return failed(QStringLiteral("데이터베이스에 연결하지 못했습니다 (") + describe(ct) +
-                      QStringLiteral("): ") + error);
-    QString unreadable;
-    if (!Schema::exists(c.db(), &unreadable))
-        return failed(unreadable.isEmpty()
-                          ? QStringLiteral("테이블이 없는 데이터베이스입니다 (") + describe(ct) +
-                                QStringLiteral("). 먼저 init-db로 만드십시오.")
-                          : QStringLiteral("데이터베이스를 읽을 수 없습니다 (") + describe(ct) +
-                                QStringLiteral("): ") + unreadable);
+    QString error = openWithTables(c, connection, ct);
+    if (!error.isEmpty())
+        return failed(error);
     {
         // Sign-in finds a user by id alone, across organisations.
         QSqlQuery q(c.db());
