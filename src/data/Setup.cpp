@@ -344,6 +344,48 @@ DemoSignIn demoSignIn()
 
 namespace {
 
+// The demo's budget rows, written as the entry screens write them.
+struct DemoScope
+{
+    QString org, busi, reg;
+};
+
+bool insertBudgetHeader(QSqlDatabase& db, const DemoScope& d, const QString& chld,
+                        const QString& accNo, const QString& date, int version, QString* error)
+{
+    return insert(db, QStringLiteral("t_budg_mst"),
+                  {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                   QStringLiteral("chld_cd"), QStringLiteral("acc_no"), QStringLiteral("in_date"),
+                   QStringLiteral("emp_no"), QStringLiteral("reg_date"), QStringLiteral("ver_no")},
+                  {d.org, d.busi, chld, accNo, date, QString(), d.reg, version}, error);
+}
+
+bool insertBudgetLine(QSqlDatabase& db, const DemoScope& d, const QString& accNo,
+                      const QString& seq, const QString& summary, qint64 budget, qint64 settled,
+                      QString* error)
+{
+    return insert(db, QStringLiteral("t_budg_dtl"),
+                  {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                   QStringLiteral("acc_no"), QStringLiteral("seq_no"), QStringLiteral("summary"),
+                   QStringLiteral("pri_mon"), QStringLiteral("in_mon"), QStringLiteral("reg_date")},
+                  {d.org, d.busi, accNo, seq, summary, budget, settled, d.reg}, error);
+}
+
+bool insertCalc(QSqlDatabase& db, const DemoScope& d, const QString& accNo, const QString& seq,
+                int no, const QString& text, qint64 unit, const QVariant& qty, qint64 amount,
+                const QString& remarks, QString* error)
+{
+    return insert(db, QStringLiteral("t_budg_calc"),
+                  {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
+                   QStringLiteral("acc_no"), QStringLiteral("seq_no"), QStringLiteral("calc_no"),
+                   QStringLiteral("calc_text"), QStringLiteral("unit_mon"), QStringLiteral("qty"),
+                   QStringLiteral("in_mon"), QStringLiteral("remarks"),
+                   QStringLiteral("reg_date")},
+                  {d.org, d.busi, accNo, seq, QString::number(no).rightJustified(3, u'0'), text,
+                   unit, qty, amount, remarks, d.reg},
+                  error);
+}
+
 // The budget year beside the revenue budget: the expenditure 본예산 (adopted in December
 // before the year), a 1차 추경 confirmed in June that raises two items and lowers one, and two
 // transfers (전용): one within a 항 on the head's approval, one between the 항 of a 관 with the
@@ -415,24 +457,13 @@ bool addDemoBudgetYear(QSqlDatabase& db, const QString& c, int year, int lastMon
         const QString key = QString::number(l.version) + QString::fromUtf8(l.chld);
         if (!docOf.contains(key)) {
             docOf[key] = nextNo(date);
-            if (!insert(db, QStringLiteral("t_budg_mst"),
-                        {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
-                         QStringLiteral("chld_cd"), QStringLiteral("acc_no"),
-                         QStringLiteral("in_date"), QStringLiteral("emp_no"),
-                         QStringLiteral("reg_date"), QStringLiteral("ver_no")},
-                        {c, busi, QString::fromUtf8(l.chld), docOf[key], date, QString(), reg,
-                         l.version},
-                        error))
+            if (!insertBudgetHeader(db, {c, busi, reg}, QString::fromUtf8(l.chld), docOf[key],
+                                    date, l.version, error))
                 return false;
         }
         const QString seq = QString::number(++seqOf[key]).rightJustified(2, u'0');
-        if (!insert(db, QStringLiteral("t_budg_dtl"),
-                    {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
-                     QStringLiteral("acc_no"), QStringLiteral("seq_no"), QStringLiteral("summary"),
-                     QStringLiteral("pri_mon"), QStringLiteral("in_mon"),
-                     QStringLiteral("reg_date")},
-                    {c, busi, docOf[key], seq, QString::fromUtf8(l.summary), l.budget, 0, reg},
-                    error))
+        if (!insertBudgetLine(db, {c, busi, reg}, docOf[key], seq, QString::fromUtf8(l.summary),
+                              l.budget, 0, error))
             return false;
         if (QLatin1String(l.chld) == QLatin1String("00010") && l.version == 0) {
             // How the salaries were reckoned.
@@ -444,18 +475,9 @@ bool addDemoBudgetYear(QSqlDatabase& db, const QString& c, int year, int lastMon
                          {"관리직 1명 x 12개월", 2000000, 12}};
             int no = 0;
             for (const auto& k : calcs)
-                if (!insert(db, QStringLiteral("t_budg_calc"),
-                            {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
-                             QStringLiteral("acc_no"), QStringLiteral("seq_no"),
-                             QStringLiteral("calc_no"), QStringLiteral("calc_text"),
-                             QStringLiteral("unit_mon"), QStringLiteral("qty"),
-                             QStringLiteral("in_mon"), QStringLiteral("remarks"),
-                             QStringLiteral("reg_date")},
-                            {c, busi, docOf[key], seq,
-                             QString::number(++no).rightJustified(3, u'0'),
-                             QString::fromUtf8(k.text), k.unit, k.qty, k.unit * k.qty, QString(),
-                             reg},
-                            error))
+                if (!insertCalc(db, {c, busi, reg}, docOf[key], seq, ++no,
+                                QString::fromUtf8(k.text), k.unit, k.qty, k.unit * k.qty,
+                                QString(), error))
                     return false;
         }
     }
@@ -600,23 +622,13 @@ bool addDemoDocuments(QSqlDatabase& db, const QString& c, int year, QString* err
             const QString chld = QString::fromUtf8(b.chld);
             if (!docOf.contains(chld)) {
                 docOf[chld] = nextNo(budgetNumbers, day(1, 2));
-                if (!insert(db, QStringLiteral("t_budg_mst"),
-                            {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
-                             QStringLiteral("chld_cd"), QStringLiteral("acc_no"),
-                             QStringLiteral("in_date"), QStringLiteral("emp_no"),
-                             QStringLiteral("reg_date")},
-                            {c, busi, chld, docOf[chld], day(1, 2), QString(), reg}, error))
+                if (!insertBudgetHeader(db, {c, busi, reg}, chld, docOf[chld], day(1, 2), 0,
+                                        error))
                     return false;
             }
             const QString seq = QString::number(++seqOf[chld]).rightJustified(2, u'0');
-            if (!insert(db, QStringLiteral("t_budg_dtl"),
-                        {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
-                         QStringLiteral("acc_no"), QStringLiteral("seq_no"),
-                         QStringLiteral("summary"), QStringLiteral("pri_mon"),
-                         QStringLiteral("in_mon"), QStringLiteral("reg_date")},
-                        {c, busi, docOf[chld], seq, QString::fromUtf8(b.summary), b.budget,
-                         settled.at(i), reg},
-                        error))
+            if (!insertBudgetLine(db, {c, busi, reg}, docOf[chld], seq,
+                                  QString::fromUtf8(b.summary), b.budget, settled.at(i), error))
                 return false;
             int no = 0;
             for (const Calc& k : calcs) {
@@ -627,18 +639,9 @@ bool addDemoDocuments(QSqlDatabase& db, const QString& c, int year, QString* err
                                    Money::largestFor(QStringLiteral("t_budg_calc"),
                                                      QStringLiteral("in_mon")))
                         .value_or(0);
-                if (!insert(db, QStringLiteral("t_budg_calc"),
-                            {QStringLiteral("gb_comp_no"), QStringLiteral("busi_cd"),
-                             QStringLiteral("acc_no"), QStringLiteral("seq_no"),
-                             QStringLiteral("calc_no"), QStringLiteral("calc_text"),
-                             QStringLiteral("unit_mon"), QStringLiteral("qty"),
-                             QStringLiteral("in_mon"), QStringLiteral("remarks"),
-                             QStringLiteral("reg_date")},
-                            {c, busi, docOf[chld], seq,
-                             QString::number(++no).rightJustified(3, u'0'),
-                             QString::fromUtf8(k.text), k.unit, k.qty, amount,
-                             QString::fromUtf8(k.remarks), reg},
-                            error))
+                if (!insertCalc(db, {c, busi, reg}, docOf[chld], seq, ++no,
+                                QString::fromUtf8(k.text), k.unit, k.qty, amount,
+                                QString::fromUtf8(k.remarks), error))
                     return false;
             }
         }
