@@ -326,6 +326,14 @@ QString refusalFor(const QList<StateRow>& yearRows, int version)
     return noOpenVersionMessage();
 }
 
+QString refusalFor(TFDM& dm, const LoginScope& scope, const QString& year, int version)
+{
+    QList<StateRow> states;
+    for (const Version& v : list(dm, scope, year))
+        states.append({v.number, v.name, v.confirmed});
+    return refusalFor(states, version);
+}
+
 QString countedCondition(const SqlDialect& dialect, const QString& headerAlias)
 {
     const QString h = headerAlias + u'.';

@@ -73,6 +73,8 @@ struct StateRow
     bool confirmed;
 };
 QString refusalFor(const QList<StateRow>& yearRows, int version);
+// The same asked of the database, for a screen showing such a document.
+QString refusalFor(TFDM& dm, const LoginScope& scope, const QString& year, int version);
 
 // The condition (" and …") that keeps the budget documents a year's statements count:
 // every version but an open one. headerAlias names t_budg_mst in the statement.

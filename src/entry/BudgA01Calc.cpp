@@ -41,10 +41,7 @@ QString versionRefusal(TFDM& dm, const LoginScope& scope, const QString& accNo,
                        const QString& date)
 {
     const QString stored = dm.lookup(BudgetSql::headerVersion(scope, accNo));
-    QList<BudgetVersions::StateRow> states;
-    for (const BudgetVersions::Version& v : BudgetVersions::list(dm, scope, date.left(4)))
-        states.append({v.number, v.name, v.confirmed});
-    return BudgetVersions::refusalFor(states, stored.toInt());
+    return BudgetVersions::refusalFor(dm, scope, date.left(4), stored.toInt());
 }
 
 QLabel* boldLabel(QWidget* parent, const char* name)

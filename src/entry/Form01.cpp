@@ -79,12 +79,7 @@ int TForm01::version() const
 
 QString TForm01::lockedReason() const
 {
-    const QList<BudgetVersions::Version> versions =
-        BudgetVersions::list(*m_dm, scope(), in_date_text().left(4));
-    QList<BudgetVersions::StateRow> states;
-    for (const BudgetVersions::Version& v : versions)
-        states.append({v.number, v.name, v.confirmed});
-    return BudgetVersions::refusalFor(states, version());
+    return BudgetVersions::refusalFor(*m_dm, scope(), in_date_text().left(4), version());
 }
 
 void TForm01::showVersion()
