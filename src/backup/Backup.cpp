@@ -1,5 +1,7 @@
 #include "backup/Backup.h"
 
+#include "backup/FileDigest.h"
+#include "backup/PipedWriter.h"
 #include "backup/TableCopy.h"
 #include "common/WholeFile.h"
 #include "data/DatabaseCheck.h"
@@ -287,13 +289,20 @@ bool targetState(Opened& target, const QString& connection, TargetState* state, 
     return true;
 }
 
+enum class Tables
+{
+    Whole,  // with their keys and indexes
+    Carrier // the columns alone: a backup file is only ever read whole, and restore makes them
+};
+
 // Copies every table from `source` (its columns in `sourceColumns`; a table it lacks stays
 // empty) into `target`, inside the target's open transaction. Creates the tables the target
-// lacks, and their indexes after their rows. Fills each check's source side when
+// lacks (whole: their indexes after their rows). Fills each check's source side when
 // `digestSource`.
 bool copyTables(Endpoint& source, const QMap<QString, QStringList>& sourceColumns, Endpoint& target,
                 const QMap<QString, QStringList>& targetColumns, QList<TableCheck>* checks,
-                bool digestSource, const Progress& progress, int* step, int steps, QString* error)
+                bool digestSource, const Progress& progress, int* step, int steps, QString* error,
+                Tables made = Tables::Whole)
 {
     QStringList indexes;
     for (const SchemaModel::Table& t : SchemaModel::tables()) {
@@ -301,9 +310,12 @@ bool copyTables(Endpoint& source, const QMap<QString, QStringList>& sourceColumn
             progress(t.name, (*step)++, steps);
         QStringList targetCols = targetColumns.value(t.name);
         if (targetCols.isEmpty()) {
-            if (!target.exec(createTable(t, target.backend()), error))
+            const QString create = made == Tables::Whole ? createTable(t, target.backend())
+                                                         : createCarrierTable(t, target.backend());
+            if (!target.exec(create, error))
                 return false;
-            indexes << createIndexes(t, target.backend());
+            if (made == Tables::Whole)
+                indexes << createIndexes(t, target.backend());
             for (const SchemaModel::Column& c : t.columns)
                 targetCols << c.name;
         }
@@ -318,12 +330,14 @@ bool copyTables(Endpoint& source, const QMap<QString, QStringList>& sourceColumn
         const QStringList sourceCols = sourceColumns.value(t.name);
         if (sourceCols.isEmpty())
             continue;
-        std::unique_ptr<RowWriter> writer = target.writer(t, targetCols, error);
-        if (!writer) {
+        std::unique_ptr<RowWriter> direct = target.writer(t, targetCols, error);
+        if (!direct) {
             if (error)
                 *error = tableError(t.name, *error);
             return false;
         }
+        // Read and digested here, written on a thread of its own.
+        auto writer = std::make_unique<PipedWriter>(std::move(direct), int(t.columns.size()));
         DigestSink sink(t, writer.get());
         QString why;
         if (!source.read(t, sourceCols, sink, &why) || !writer->finish(&why)) {
@@ -383,6 +397,41 @@ void removeMadeFile(const QString& file)
         QFile::remove(file + QLatin1String(suffix));
 }
 
+// SQLite's online backup copies the pages of the source's read snapshot while writers go on;
+// the digests are then read from the copy itself, every row of it, by as many threads as
+// there are cores.
+bool copySqlite(Endpoint& src, Endpoint& out, const QString& partial, QList<TableCheck>* tables,
+                QMap<QString, QStringList>* columns, const std::function<void(int, int)>& progress,
+                QString* why)
+{
+    auto* target = static_cast<sqlite3*>(out.sqliteHandle());
+    sqlite3_backup* b =
+        sqlite3_backup_init(target, "main", static_cast<sqlite3*>(src.sqliteHandle()), "main");
+    if (!b) {
+        *why = QString::fromUtf8(sqlite3_errmsg(target));
+        return false;
+    }
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        *why = QString::fromUtf8(sqlite3_errstr(rc));
+        return false;
+    }
+    // The copy is a file on its own: no WAL beside it.
+    if (!out.exec(QStringLiteral("PRAGMA journal_mode=DELETE"), why) ||
+        !presentColumns(out, columns, why))
+        return false;
+    QList<DigestedTable> digested;
+    for (const SchemaModel::Table& t : SchemaModel::tables())
+        if (!columns->value(t.name).isEmpty())
+            digested.append({&t, columns->value(t.name)});
+    if (!digestFile(partial, &digested, why, progress))
+        return false;
+    for (const DigestedTable& d : digested)
+        tables->append(TableCheck{d.table->name, d.rows, d.digest});
+    return true;
+}
+
 } // namespace
 
 QString describeConnection(const QString& connection)
@@ -435,7 +484,7 @@ bool backup(const QString& connection, const QString& file, FileHeader* header, 
     const int steps = 2 * tableCount + 1;
     int step = 0;
 
-    auto write = [&](const QString& partial, QString* why) -> bool {
+    auto writeInto = [&](const QString& partial, QString* why) -> bool {
         // A journal left beside an earlier hidden file by a crash would be played back
         // into the new one.
         removeMadeFile(partial);
@@ -445,52 +494,31 @@ bool backup(const QString& connection, const QString& file, FileHeader* header, 
             return false;
         QMap<QString, QStringList> columns;
         if (src.backend() == Backend::SQLite) {
-            // SQLite's online backup: the pages of one read snapshot, while writers go on.
             if (progress)
                 progress(QStringLiteral("데이터베이스 복사"), step, steps);
-            sqlite3_backup* b =
-                sqlite3_backup_init(static_cast<sqlite3*>(out->sqliteHandle()), "main",
-                                    static_cast<sqlite3*>(src.sqliteHandle()), "main");
-            if (!b) {
-                *why =
-                    QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(out->sqliteHandle())));
-                return false;
-            }
-            const int rc = sqlite3_backup_step(b, -1);
-            sqlite3_backup_finish(b);
-            if (rc != SQLITE_DONE) {
-                *why = QString::fromUtf8(sqlite3_errstr(rc));
-                return false;
-            }
-            ++step;
-            // The copy is a file on its own: no WAL beside it.
-            if (!out->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), why) ||
-                !presentColumns(*out, &columns, why))
-                return false;
-            for (const SchemaModel::Table& t : SchemaModel::tables()) {
+            const auto digestProgress = [&](int done, int total) {
                 if (progress)
-                    progress(t.name, step++, steps);
-                if (columns.value(t.name).isEmpty())
-                    continue;
-                TableCheck check{t.name};
-                if (!digestOf(*out, t, columns.value(t.name), &check, false, why))
-                    return false;
-                made.tables << check;
-            }
+                    progress(QStringLiteral("요약값 계산"),
+                             step + 1 + done * tableCount / qMax(1, total), steps);
+            };
+            if (!copySqlite(src, *out, partial, &made.tables, &columns, digestProgress, why))
+                return false;
+            step += 1 + tableCount;
             return out->beginWrite(why) && writeHeader(*out, made, columns, why) &&
                    out->commit(why);
         }
         // A server: one repeatable-read, read-only transaction is the snapshot.
         QMap<QString, QStringList> sourceColumns;
-        if (!out->exec(QStringLiteral("PRAGMA journal_mode=OFF"), why) ||
+        if (!out->exec(QStringLiteral("PRAGMA page_size=65536"), why) ||
+            !out->exec(QStringLiteral("PRAGMA journal_mode=OFF"), why) ||
             !out->exec(QStringLiteral("PRAGMA synchronous=OFF"), why) || !src.beginSnapshot(why))
             return false;
         bool ok = presentColumns(src, &sourceColumns, why) && out->beginWrite(why);
         QMap<QString, QStringList> none; // the file starts without tables
         QList<TableCheck> checks;
         ++step;
-        ok = ok &&
-             copyTables(src, sourceColumns, *out, none, &checks, true, progress, &step, steps, why);
+        ok = ok && copyTables(src, sourceColumns, *out, none, &checks, true, progress, &step, steps,
+                              why, Tables::Carrier);
         src.rollback(); // the snapshot ends; nothing was written there
         if (!ok)
             return false;
@@ -505,11 +533,18 @@ bool backup(const QString& connection, const QString& file, FileHeader* header, 
         return writeHeader(*out, made, columns, why) && out->commit(why) &&
                out->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), why);
     };
+    auto write = [&](const QString& partial, QString* why) {
+        if (writeInto(partial, why))
+            return true;
+        // The file is closed by now; a failed write (a full disk) may leave its journal.
+        removeMadeFile(partial);
+        return false;
+    };
     auto check = [&](const QString& partial, QString* why) -> bool {
-        // The digests were taken from this very file; read back, it must be whole (every
-        // page), hold its header and every table's rows.
+        // Read back, the file must hold its header and every table's rows. (Its pages are
+        // SQLite's own copy, or rows this program wrote and digested as it went.)
         FileHeader written;
-        if (!checkFile(partial, &written, why, {}, Depth::Counts))
+        if (!checkFile(partial, &written, why, {}, Depth::Written))
             return false;
         for (const TableCheck& t : made.tables) {
             bool found = false;
@@ -556,13 +591,15 @@ bool checkFile(const QString& file, FileHeader* header, QString* error, const Pr
         return false;
     }
     QList<QStringList> rows;
-    if (!queryTexts(in->sqliteHandle(), "pragma quick_check", 1, &rows, &why)) {
+    if (depth != Depth::Written &&
+        !queryTexts(in->sqliteHandle(), "pragma quick_check", 1, &rows, &why)) {
         if (error)
             *error = (why.contains(QLatin1String("not a database")) ? foreign : damaged) +
                      QStringLiteral(" (") + why + u')';
         return false;
     }
-    if (rows.size() != 1 || rows.first().value(0) != QLatin1String("ok")) {
+    if (depth != Depth::Written &&
+        (rows.size() != 1 || rows.first().value(0) != QLatin1String("ok"))) {
         if (error)
             *error = damaged + QStringLiteral(" (") +
                      (rows.isEmpty() ? QString() : rows.first().value(0)) + u')';
@@ -610,7 +647,8 @@ bool checkFile(const QString& file, FileHeader* header, QString* error, const Pr
         return false;
     }
     const int steps = int(rows.size());
-    int step = 0;
+    QList<TableCheck> checks;
+    QList<DigestedTable> digested;
     for (const QStringList& r : rows) {
         const SchemaModel::Table* t = SchemaModel::table(r.at(0));
         if (!t) {
@@ -620,8 +658,6 @@ bool checkFile(const QString& file, FileHeader* header, QString* error, const Pr
                              .arg(r.at(0), h.program);
             return false;
         }
-        if (progress)
-            progress(t->name, step++, steps);
         QStringList present;
         if (!in->columns(t->name, &present, &why) || present.isEmpty()) {
             if (error)
@@ -637,24 +673,39 @@ bool checkFile(const QString& file, FileHeader* header, QString* error, const Pr
                 return false;
             }
         TableCheck check{t->name, r.at(1).toLongLong(), r.at(2)};
-        if (depth == Depth::Counts) {
+        if (depth == Depth::Written) {
             check.targetDigest = check.digest;
             if (!in->count(t->name, &check.targetRows, &why)) {
                 if (error)
                     *error = damaged + QStringLiteral(" (") + why + u')';
                 return false;
             }
-        } else if (!digestOf(*in, *t, present, &check, true, &why)) {
+        }
+        checks << check;
+        digested.append({t, present});
+    }
+    if (depth == Depth::Digests) {
+        const auto digestProgress = [&](int done, int total) {
+            if (progress)
+                progress(QStringLiteral("요약값 확인"), done * steps / qMax(1, total), steps);
+        };
+        if (!digestFile(file, &digested, &why, digestProgress)) {
             if (error)
                 *error = damaged + QStringLiteral(" (") + why + u')';
             return false;
         }
+        for (int i = 0; i < checks.size(); ++i) {
+            checks[i].targetRows = digested.at(i).rows;
+            checks[i].targetDigest = digested.at(i).digest;
+        }
+    }
+    for (TableCheck& check : checks) {
         if (!check.equal()) {
             if (error)
                 *error =
                     damaged + QStringLiteral(" (%1 테이블: 기록된 행 %2, 요약값 %3 / 읽은 행 %4, "
                                              "요약값 %5)")
-                                  .arg(t->name)
+                                  .arg(check.table)
                                   .arg(check.rows)
                                   .arg(check.digest)
                                   .arg(check.targetRows)

@@ -49,12 +49,13 @@ QString describeConnection(const QString& connection);
 bool backup(const QString& connection, const QString& file, FileHeader* header, QString* error,
             const Progress& progress = {});
 
-// Reads and checks a backup file: its structure (SQLite's quick check), its header, every
-// table's row count and, with Depth::Digests, every row against the table's digest. A file
-// that is not a backup, or a damaged one, is refused with the reason.
+// Reads and checks a backup file: its structure (SQLite's quick check), its header and every
+// row against the table's row count and digest. A file that is not a backup, or a damaged
+// one, is refused with the reason. Depth::Written is for a file this program has just
+// written: its header and every table's row count, read back.
 enum class Depth
 {
-    Counts,
+    Written,
     Digests
 };
 bool checkFile(const QString& file, FileHeader* header, QString* error,

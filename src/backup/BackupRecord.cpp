@@ -44,8 +44,8 @@ LastBackup LastBackupOf(TFDM& dm)
 bool RecordBackup(TFDM& dm, const QString& file, const QDateTime& when, QString* error)
 {
     UnitOfWork work(dm);
-    if (work.isOpen() && work.exec(BackupRecordSql::record(LoginScope::of(dm.login()), file, when)) &&
-        work.commit())
+    if (work.isOpen() &&
+        work.exec(BackupRecordSql::record(LoginScope::of(dm.login()), file, when)) && work.commit())
         return true;
     if (error)
         *error = work.lastError();

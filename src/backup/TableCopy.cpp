@@ -10,7 +10,9 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Backup {
@@ -44,9 +46,15 @@ struct RowBuffer
 {
     std::vector<const char*> data;
     std::vector<int> size;
-    std::vector<QByteArray> scratch;
+    std::vector<std::string> scratch; // decimals made canonical; capacity kept from row to row
     explicit RowBuffer(int n) : data(size_t(n), nullptr), size(size_t(n), 0), scratch(size_t(n)) {}
     Row row() const { return {data.data(), size.data(), int(data.size())}; }
+    void setDecimal(size_t i, const char* text, int bytes)
+    {
+        canonicalDecimalInto(text, bytes, &scratch[i]);
+        data[i] = scratch[i].data();
+        size[i] = int(scratch[i].size());
+    }
 };
 
 // ---- SQLite ----
@@ -83,6 +91,13 @@ private:
     int m_rc = SQLITE_ERROR;
 };
 
+// A plain decimal integer within 64 bits, the whole text of it.
+bool wholeInteger(const char* text, int size, long long* value)
+{
+    const auto [end, ec] = std::from_chars(text, text + size, *value);
+    return size > 0 && ec == std::errc() && end == text + size;
+}
+
 class SqliteWriter : public RowWriter
 {
 public:
@@ -97,6 +112,7 @@ public:
             marks << QStringLiteral("?");
             m_index.push_back(i);
             m_integer.push_back(isInteger(table.columns.at(i)));
+            m_decimal.push_back(isDecimal(table.columns.at(i)));
         }
         m_stmt = std::make_unique<SqliteStatement>(
             db, QStringLiteral("insert into ") + table.name + QStringLiteral(" (") +
@@ -115,16 +131,13 @@ public:
             int rc;
             if (!v) {
                 rc = sqlite3_bind_null(s, p);
-            } else if (m_integer[k]) {
-                char* end = nullptr;
-                const QByteArray text(v, row.size[i]);
-                const long long n = std::strtoll(text.constData(), &end, 10);
-                rc = (end && *end == '\0' && !text.isEmpty())
-                         ? sqlite3_bind_int64(s, p, n)
-                         : sqlite3_bind_text(s, p, v, row.size[i], SQLITE_TRANSIENT);
+            } else if (long long n = 0;
+                       (m_integer[k] || m_decimal[k]) && wholeInteger(v, row.size[i], &n)) {
+                // What the column's affinity would make of the text, without its conversion.
+                rc = sqlite3_bind_int64(s, p, n);
             } else {
-                // Texts as texts; a decimal's text takes the column's numeric affinity, as a
-                // value the program binds does.
+                // Texts as texts; a decimal with a fraction takes the column's numeric
+                // affinity, as a value the program binds does.
                 rc = sqlite3_bind_text(s, p, v, row.size[i], SQLITE_STATIC);
             }
             if (rc != SQLITE_OK) {
@@ -149,7 +162,71 @@ private:
     std::unique_ptr<SqliteStatement> m_stmt;
     std::vector<int> m_index;
     std::vector<bool> m_integer;
+    std::vector<bool> m_decimal;
 };
+
+bool readSqliteRows(sqlite3* db, const SchemaModel::Table& table, const QStringList& present,
+                    const RowidRange* range, RowSink& sink, QString* error)
+{
+    const QStringList cols = presentInOrder(table, present);
+    if (cols.isEmpty())
+        return true;
+    std::vector<int> index; // schema position of each selected column
+    for (const QString& c : cols)
+        for (int i = 0; i < table.columns.size(); ++i)
+            if (table.columns.at(i).name == c)
+                index.push_back(i);
+    SqliteStatement q(db, QStringLiteral("select ") + cols.join(QStringLiteral(", ")) +
+                              QStringLiteral(" from ") + table.name +
+                              (range ? QStringLiteral(" where rowid between ? and ?") : QString()));
+    if (!q.ok(error))
+        return false;
+    if (range) {
+        sqlite3_bind_int64(q.get(), 1, range->first);
+        sqlite3_bind_int64(q.get(), 2, range->last);
+    }
+    RowBuffer buffer(int(table.columns.size()));
+    sqlite3_stmt* s = q.get();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (size_t k = 0; k < index.size(); ++k) {
+            const int i = index[k];
+            const int type = sqlite3_column_type(s, int(k));
+            if (type == SQLITE_NULL) {
+                buffer.data[size_t(i)] = nullptr;
+                continue;
+            }
+            const SchemaModel::Column& column = table.columns.at(i);
+            if (type == SQLITE_FLOAT && (isDecimal(column) || isInteger(column))) {
+                // SQLite keeps a decimal with a fraction as a double; its text (15
+                // digits) is the value the program stored, unless written with an
+                // exponent, which the column's scale then spells out.
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, int(k)));
+                QByteArray text(t, sqlite3_column_bytes(s, int(k)));
+                if (text.contains('e') || text.contains('E'))
+                    text = QByteArray::number(sqlite3_column_double(s, int(k)), 'f', column.scale);
+                buffer.setDecimal(size_t(i), text.constData(), int(text.size()));
+                continue;
+            }
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, int(k)));
+            const int size = sqlite3_column_bytes(s, int(k));
+            if (isDecimal(column)) {
+                buffer.setDecimal(size_t(i), text, size);
+            } else {
+                buffer.data[size_t(i)] = text ? text : "";
+                buffer.size[size_t(i)] = size;
+            }
+        }
+        if (!sink.row(buffer.row(), error))
+            return false;
+    }
+    if (rc != SQLITE_DONE) {
+        if (error)
+            *error = sqliteError(db);
+        return false;
+    }
+    return true;
+}
 
 class SqliteEndpoint : public Endpoint
 {
@@ -201,65 +278,7 @@ public:
     bool read(const SchemaModel::Table& table, const QStringList& present, RowSink& sink,
               QString* error) override
     {
-        const QStringList cols = presentInOrder(table, present);
-        if (cols.isEmpty())
-            return true;
-        std::vector<int> index; // schema position of each selected column
-        for (const QString& c : cols)
-            for (int i = 0; i < table.columns.size(); ++i)
-                if (table.columns.at(i).name == c)
-                    index.push_back(i);
-        SqliteStatement q(m_db, QStringLiteral("select ") + cols.join(QStringLiteral(", ")) +
-                                    QStringLiteral(" from ") + table.name);
-        if (!q.ok(error))
-            return false;
-        RowBuffer buffer(int(table.columns.size()));
-        sqlite3_stmt* s = q.get();
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            for (size_t k = 0; k < index.size(); ++k) {
-                const int i = index[k];
-                const int type = sqlite3_column_type(s, int(k));
-                if (type == SQLITE_NULL) {
-                    buffer.data[size_t(i)] = nullptr;
-                    continue;
-                }
-                const SchemaModel::Column& column = table.columns.at(i);
-                if (type == SQLITE_FLOAT && (isDecimal(column) || isInteger(column))) {
-                    // SQLite keeps a decimal with a fraction as a double; its text (15
-                    // digits) is the value the program stored, unless written with an
-                    // exponent, which the column's scale then spells out.
-                    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, int(k)));
-                    QByteArray text(t, sqlite3_column_bytes(s, int(k)));
-                    if (text.contains('e') || text.contains('E'))
-                        text =
-                            QByteArray::number(sqlite3_column_double(s, int(k)), 'f', column.scale);
-                    buffer.scratch[size_t(i)] =
-                        canonicalDecimal(text.constData(), int(text.size()));
-                    buffer.data[size_t(i)] = buffer.scratch[size_t(i)].constData();
-                    buffer.size[size_t(i)] = int(buffer.scratch[size_t(i)].size());
-                    continue;
-                }
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, int(k)));
-                const int size = sqlite3_column_bytes(s, int(k));
-                if (isDecimal(column)) {
-                    buffer.scratch[size_t(i)] = canonicalDecimal(text, size);
-                    buffer.data[size_t(i)] = buffer.scratch[size_t(i)].constData();
-                    buffer.size[size_t(i)] = int(buffer.scratch[size_t(i)].size());
-                } else {
-                    buffer.data[size_t(i)] = text ? text : "";
-                    buffer.size[size_t(i)] = size;
-                }
-            }
-            if (!sink.row(buffer.row(), error))
-                return false;
-        }
-        if (rc != SQLITE_DONE) {
-            if (error)
-                *error = sqliteError(m_db);
-            return false;
-        }
-        return true;
+        return readSqliteRows(m_db, table, present, nullptr, sink, error);
     }
 
     std::unique_ptr<RowWriter> writer(const SchemaModel::Table& table, const QStringList& present,
@@ -487,7 +506,7 @@ private:
                 *error = pgError(m_conn);
             return false;
         }
-        m_buffer.clear();
+        m_buffer.resize(0); // the next rows reuse the space
         return true;
     }
 
@@ -583,9 +602,7 @@ public:
                 if (!unescapeCopyField(p, fieldEnd, &size)) {
                     buffer.data[i] = nullptr;
                 } else if (isDecimal(table.columns.at(int(i)))) {
-                    buffer.scratch[i] = canonicalDecimal(p, size);
-                    buffer.data[i] = buffer.scratch[i].constData();
-                    buffer.size[i] = int(buffer.scratch[i].size());
+                    buffer.setDecimal(i, p, size);
                 } else {
                     buffer.data[i] = p;
                     buffer.size[i] = size;
@@ -653,7 +670,7 @@ private:
 
 } // namespace
 
-QByteArray canonicalDecimal(const char* text, int size)
+void canonicalDecimalInto(const char* text, int size, std::string* out)
 {
     const char* p = text;
     const char* end = text + size;
@@ -668,60 +685,78 @@ QByteArray canonicalDecimal(const char* text, int size)
     }
     const char* dot = static_cast<const char*>(std::memchr(p, '.', size_t(end - p)));
     const char* intEnd = dot ? dot : end;
+    out->clear();
     for (const char* q = p; q < end; ++q)
-        if (q != dot && (*q < '0' || *q > '9'))
-            return QByteArray(text, size); // not a plain decimal: kept as it is
+        if (q != dot && (*q < '0' || *q > '9')) {
+            out->assign(text, size_t(size)); // not a plain decimal: kept as it is
+            return;
+        }
     while (p < intEnd - 1 && *p == '0')
         ++p;
-    QByteArray result;
-    result.reserve(int(end - p) + 1);
     if (p == intEnd)
-        result.append('0');
+        out->push_back('0');
     else
-        result.append(p, intEnd - p);
+        out->append(p, size_t(intEnd - p));
     if (dot) {
         const char* fracEnd = end;
         while (fracEnd > dot + 1 && fracEnd[-1] == '0')
             --fracEnd;
         if (fracEnd > dot + 1)
-            result.append(dot, fracEnd - dot);
+            out->append(dot, size_t(fracEnd - dot));
     }
-    if (negative && result != "0")
-        result.prepend('-');
-    return result;
+    if (negative && *out != "0")
+        out->insert(out->begin(), '-');
+}
+
+QByteArray canonicalDecimal(const char* text, int size)
+{
+    std::string out;
+    canonicalDecimalInto(text, size, &out);
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 TableDigest::TableDigest(const SchemaModel::Table& table)
 {
-    for (const SchemaModel::Column& c : table.columns)
-        m_names << c.name.toUtf8();
+    for (const SchemaModel::Column& c : table.columns) {
+        // Each name with its terminating zero, as it goes before a value.
+        const QByteArray name = c.name.toUtf8();
+        m_names.emplace_back(name.constData(), size_t(name.size()) + 1);
+    }
+    m_buffer.reserve(1024);
 }
 
 void TableDigest::add(const Row& row)
 {
-    m_buffer.clear();
+    m_buffer.clear(); // keeps its capacity
     for (int i = 0; i < row.count; ++i) {
         if (!row.data[i])
             continue;
-        const QByteArray& name = m_names.at(i);
         const quint32 size = quint32(row.size[i]);
-        m_buffer.append(name);
-        m_buffer.append('\0');
+        m_buffer.append(m_names[size_t(i)]);
         m_buffer.append(reinterpret_cast<const char*>(&size), sizeof size);
-        m_buffer.append(row.data[i], row.size[i]);
+        m_buffer.append(row.data[i], size_t(row.size[i]));
     }
     unsigned char hash[16];
-    crypto_generichash(hash, sizeof hash,
-                       reinterpret_cast<const unsigned char*>(m_buffer.constData()),
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(m_buffer.data()),
                        quint64(m_buffer.size()), nullptr, 0);
     quint64 low = 0, high = 0;
     std::memcpy(&low, hash, 8);
     std::memcpy(&high, hash + 8, 8);
+    addSum(low, high, 1);
+}
+
+void TableDigest::merge(const TableDigest& other)
+{
+    addSum(other.m_low, other.m_high, other.m_rows);
+}
+
+void TableDigest::addSum(quint64 low, quint64 high, qint64 rows)
+{
     // 128-bit addition: the sum of the rows' hashes, whatever their order.
     const quint64 before = m_low;
     m_low += low;
     m_high += high + (m_low < before ? 1 : 0);
-    ++m_rows;
+    m_rows += rows;
 }
 
 QString TableDigest::hex() const
@@ -758,8 +793,10 @@ std::unique_ptr<Endpoint> Endpoint::of(const QSqlDatabase& db, QString* error)
 std::unique_ptr<Endpoint> Endpoint::sqliteFile(const QString& path, FileMode mode, QString* error)
 {
     sqlite3* db = nullptr;
-    const int flags = mode == FileMode::ReadOnly ? SQLITE_OPEN_READONLY
-                                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // One thread at a time uses a handle of ours: no lock taken around every call.
+    const int flags = SQLITE_OPEN_NOMUTEX |
+                      (mode == FileMode::ReadOnly ? SQLITE_OPEN_READONLY
+                                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
@@ -774,6 +811,27 @@ std::unique_ptr<Endpoint> Endpoint::sqliteFile(const QString& path, FileMode mod
 QString createTable(const SchemaModel::Table& table, Backend backend)
 {
     return Schema::tableStatements(table, backend).value(0);
+}
+
+bool readRowids(Endpoint& file, const SchemaModel::Table& table, const QStringList& present,
+                const RowidRange& range, RowSink& sink, QString* error)
+{
+    auto* db = static_cast<sqlite3*>(file.sqliteHandle());
+    if (!db) {
+        if (error)
+            *error = QStringLiteral("SQLite 파일이 아닙니다.");
+        return false;
+    }
+    return readSqliteRows(db, table, present, &range, sink, error);
+}
+
+QString createCarrierTable(const SchemaModel::Table& table, Backend backend)
+{
+    QStringList lines;
+    for (const SchemaModel::Column& c : table.columns)
+        lines << Schema::columnDefinition(c, backend);
+    return QStringLiteral("CREATE TABLE ") + table.name + QStringLiteral(" (") +
+           lines.join(QStringLiteral(", ")) + u')';
 }
 
 QStringList createIndexes(const SchemaModel::Table& table, Backend backend)

@@ -13,6 +13,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Backup {
 
@@ -28,6 +30,8 @@ struct Row
 
 // The canonical text of a decimal as a backend writes it ("001.500" -> "1.5", "-0" -> "0").
 QByteArray canonicalDecimal(const char* text, int size);
+// The same into `out`, whose capacity is reused (once per decimal of every row).
+void canonicalDecimalInto(const char* text, int size, std::string* out);
 
 // A table's rows as a multiset: the sum of a 128-bit hash of each row, where a row is the
 // names and values of its non-NULL columns. Independent of row order (no sort is needed to
@@ -37,12 +41,16 @@ class TableDigest
 public:
     explicit TableDigest(const SchemaModel::Table& table);
     void add(const Row& row);
+    // Adds another digest of the same table's other rows (a part read elsewhere).
+    void merge(const TableDigest& other);
     qint64 rows() const { return m_rows; }
     QString hex() const;
 
 private:
-    QList<QByteArray> m_names;
-    QByteArray m_buffer;
+    void addSum(quint64 low, quint64 high, qint64 rows);
+
+    std::vector<std::string> m_names;
+    std::string m_buffer;
     quint64 m_low = 0;
     quint64 m_high = 0;
     qint64 m_rows = 0;
@@ -108,9 +116,21 @@ public:
     virtual void* sqliteHandle() const { return nullptr; }
 };
 
+// Rows of a SQLite endpoint's table whose rowid lies in [first, last], as Endpoint::read
+// hands them over: a table read in parts, by several connections at once.
+struct RowidRange
+{
+    qint64 first = 0;
+    qint64 last = 0;
+};
+bool readRowids(Endpoint& file, const SchemaModel::Table& table, const QStringList& present,
+                const RowidRange& range, RowSink& sink, QString* error);
+
 // CREATE TABLE of the schema table for the backend, without its indexes (made after the
 // rows are in: far quicker than keeping them up to date row by row).
 QString createTable(const SchemaModel::Table& table, Backend backend);
 QStringList createIndexes(const SchemaModel::Table& table, Backend backend);
+// The table's columns alone, without keys or indexes.
+QString createCarrierTable(const SchemaModel::Table& table, Backend backend);
 
 } // namespace Backup

@@ -3,6 +3,7 @@
 // or writes a value shows as a difference.
 #include "AdminRun.h"
 
+#include "SmallDisk.h"
 #include "TestDb.h"
 #include "backup/Backup.h"
 #include "data/Schema.h"
@@ -320,6 +321,14 @@ private slots:
         volume.firstYear = 2026;
         QString error;
         QVERIFY2(demo::generateLedgerData(d, volume, &error), qPrintable(error));
+        if (!isPg())
+            // A document far on in the lines' rowids: the writer's lines come after it, and
+            // the file's lines are digested in several runs by several threads.
+            QVERIFY(run(d, u"insert into t_acc_mst (gb_comp_no, busi_cd, clss_cd, acc_no, in_date) "
+                           "values ('000001', '10', '20', 'F0000001', '20260105')"_s) &&
+                    run(d, u"insert into t_acc_dtl (rowid, gb_comp_no, busi_cd, clss_cd, acc_no, "
+                           "seq_no, in_mon) values (300000, '000001', '10', '20', 'F0000001', "
+                           "'01', 1000)"_s));
 
         QProcess writer;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -531,6 +540,46 @@ private slots:
         const QString missing = m_tmp.filePath(u"never-%1.db"_s.arg(damage));
         QCOMPARE(AdminRun::of({u"restore"_s, file, ConnectionText::sqlite(missing)}).code, 1);
         QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    // On a disk that fills up, a backup fails with the reason and leaves no file, hidden or
+    // not; so does a restore into a new SQLite file there, with its rows on their way.
+    void fullDiskLeavesNothing()
+    {
+        SmallDisk disk(32 << 20);
+        if (!disk.skipReason().isEmpty())
+            QSKIP(qPrintable(disk.skipReason()));
+        TestDb source;
+        QVERIFY2(source.ok(), qPrintable(source.error()));
+        QSqlDatabase d = source.db();
+        demo::LedgerVolume volume;
+        volume.lines = 20000;
+        volume.years = 1;
+        volume.firstYear = 2026;
+        QString error;
+        QVERIFY2(demo::generateLedgerData(d, volume, &error), qPrintable(error));
+
+        QVERIFY(disk.fill(512 * 1024));
+        const AdminRun b = AdminRun::of(
+            {u"backup"_s, source.connectionText(), u"--out"_s, disk.filePath(u"full.nbk"_s)});
+        QCOMPARE(b.code, 1);
+        QVERIFY2(b.err.contains(u"disk is full"_s), qPrintable(b.err));
+        QCOMPARE(disk.files(), QStringList());
+        disk.unfill();
+
+        const QString file = m_tmp.filePath(u"for-a-full-disk.nbk"_s);
+        QCOMPARE(AdminRun::of({u"backup"_s, source.connectionText(), u"--out"_s, file}).code, 0);
+        QVERIFY(disk.fill(512 * 1024));
+        const AdminRun r = AdminRun::of(
+            {u"restore"_s, file, ConnectionText::sqlite(disk.filePath(u"target.db"_s))});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(u"disk is full"_s), qPrintable(r.err));
+        QCOMPARE(disk.files(), QStringList());
+        // With room again the same restore goes through.
+        disk.unfill();
+        const AdminRun again = AdminRun::of(
+            {u"restore"_s, file, ConnectionText::sqlite(disk.filePath(u"target.db"_s))});
+        QVERIFY2(again.code == 0, qPrintable(again.err));
     }
 
     // Killed in the middle of its transaction, a restore leaves the target as empty as it was.
