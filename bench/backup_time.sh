@@ -37,7 +37,8 @@ median() {
     printf '%s\n' "${times[@]}" | sort -n | sed -n 2p
 }
 
-row() { awk -v w="$1" -v a="$2" -v t="$3" -v b="$4" 'BEGIN { printf "| %s | %.2f | %s | %.2f | %.2f |\n", w, a, t, b, a / b }'; }
+# The labels through the environment: awk -v would take the table's \| for an escape.
+row() { W=$1 T=$3 awk -v a="$2" -v b="$4" 'BEGIN { printf "| %s | %.2f | %s | %.2f | %.2f |\n", ENVIRON["W"], a, ENVIRON["T"], b, a / b }'; }
 
 clean_files() { rm -f "$work"/bench.nbk "$work"/bench-copy.db "$work"/bench-dump.sql; }
 
