@@ -202,6 +202,16 @@ bool fillHostile(QSqlDatabase& db, bool amountsPast2to53)
     return ok;
 }
 
+// A generated year of 20,000 resolution lines: more than a connection's page cache holds.
+bool generateYear(QSqlDatabase& db, QString* error)
+{
+    demo::LedgerVolume volume;
+    volume.lines = 20000;
+    volume.years = 1;
+    volume.firstYear = 2026;
+    return demo::generateLedgerData(db, volume, error);
+}
+
 QString pgConnection(const QString& database)
 {
     return ConnectionText::postgreSql(qEnvironmentVariable("NURISEM_PG_HOST", u"127.0.0.1"_s),
@@ -315,12 +325,8 @@ private slots:
         QSqlDatabase d = db.db();
         if (!isPg()) // as the program opens it
             QVERIFY(run(d, u"PRAGMA journal_mode=WAL"_s));
-        demo::LedgerVolume volume;
-        volume.lines = 20000;
-        volume.years = 1;
-        volume.firstYear = 2026;
         QString error;
-        QVERIFY2(demo::generateLedgerData(d, volume, &error), qPrintable(error));
+        QVERIFY2(generateYear(d, &error), qPrintable(error));
         if (!isPg())
             // A document far on in the lines' rowids: the writer's lines come after it, and
             // the file's lines are digested in several runs by several threads.
@@ -552,12 +558,8 @@ private slots:
         TestDb source;
         QVERIFY2(source.ok(), qPrintable(source.error()));
         QSqlDatabase d = source.db();
-        demo::LedgerVolume volume;
-        volume.lines = 20000;
-        volume.years = 1;
-        volume.firstYear = 2026;
         QString error;
-        QVERIFY2(demo::generateLedgerData(d, volume, &error), qPrintable(error));
+        QVERIFY2(generateYear(d, &error), qPrintable(error));
 
         QVERIFY(disk.fill(512 * 1024));
         const AdminRun b = AdminRun::of(
