@@ -70,17 +70,18 @@ private:
     std::unique_ptr<Endpoint> m_endpoint;
 };
 
-// Feeds every row to a digest and, when given, to a writer.
+// Feeds every row to a digest (unless it is known already) and, when given, to a writer.
 class DigestSink : public RowSink
 {
 public:
-    DigestSink(const SchemaModel::Table& table, RowWriter* writer)
-        : m_digest(table), m_writer(writer)
+    DigestSink(const SchemaModel::Table& table, RowWriter* writer, bool digest = true)
+        : m_digest(table), m_writer(writer), m_digesting(digest)
     {
     }
     bool row(const Row& row, QString* error) override
     {
-        m_digest.add(row);
+        if (m_digesting)
+            m_digest.add(row);
         return !m_writer || m_writer->row(row, error);
     }
     const TableDigest& digest() const { return m_digest; }
@@ -88,6 +89,7 @@ public:
 private:
     TableDigest m_digest;
     RowWriter* m_writer;
+    bool m_digesting;
 };
 
 QString tableError(const QString& table, const QString& error)
@@ -338,7 +340,8 @@ bool copyTables(Endpoint& source, const QMap<QString, QStringList>& sourceColumn
         }
         // Read and digested here, written on a thread of its own.
         auto writer = std::make_unique<PipedWriter>(std::move(direct), int(t.columns.size()));
-        DigestSink sink(t, writer.get());
+        // A backup's rows were checked against its digests before: not digested again here.
+        DigestSink sink(t, writer.get(), digestSource);
         QString why;
         if (!source.read(t, sourceCols, sink, &why) || !writer->finish(&why)) {
             if (error)
