@@ -27,6 +27,8 @@ constexpr int kExcelMaxCellChars = 32767;
 QString ExportCellText(const QVariant& value);
 // Width of a text in Latin characters; Hangul and other wide characters count as two.
 int DisplayWidth(QStringView text);
+// The same of valid UTF-8 bytes.
+int DisplayWidthUtf8(const char* text, qsizetype size);
 // The number a numeric column's value stands for; false for an empty or non-numeric value.
 bool ExportNumber(const QVariant& value, double* number);
 

@@ -4,6 +4,7 @@
 #include "common/CsvText.h"
 #include "common/WholeFile.h"
 #include "data/ConnectionText.h"
+#include "data/FieldRows.h"
 #include "data/LoginContext.h"
 #include "data/LoginScope.h"
 #include "data/Money.h"
@@ -35,6 +36,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace ReportCommand {
 
@@ -99,8 +101,8 @@ QString text10(const QDate& d)
 
 // A report's rows read once, forward: the file is written as the statement hands them
 // over. The ledgers' [합계] (income less expense of the line rows, as their screens add it
-// up) is summed on the way.
-class ReportRows : public StreamGridRows
+// up) is summed on the way, from the same cells the file gets.
+class ReportRows : public GridRows
 {
 public:
     enum Total
@@ -111,40 +113,44 @@ public:
         CashBook, // income and expense of the lines apart from the carried-forward row
         ListRows  // the lists: their lines counted and their in_mon added up
     };
-    ReportRows(QSqlQuery& query, const GridColumns& columns, Total total)
-        : StreamGridRows(query, columns), m_totalled(total)
+    ReportRows(FieldRows& source, const GridColumns& columns, Total total)
+        : m_source(source), m_totalled(total)
     {
-        const QSqlRecord record = query.record();
-        m_in = record.indexOf(QStringLiteral("in_mon"));
-        m_out = record.indexOf(QStringLiteral("out_mon"));
-        m_kind = record.indexOf(total == CashBook ? QStringLiteral("acc_name")
-                                                  : QStringLiteral("ord_no"));
+        source.setColumns(columns);
+        m_in = source.fieldIndex(QStringLiteral("in_mon"));
+        m_out = source.fieldIndex(QStringLiteral("out_mon"));
+        m_kind = source.fieldIndex(total == CashBook ? QStringLiteral("acc_name")
+                                                     : QStringLiteral("ord_no"));
     }
+    int count() override { return -1; }
     bool seek(int row) override
     {
-        const bool next = m_query.at() != row;
-        if (!StreamGridRows::seek(row))
+        const bool next = row != m_at;
+        if (!m_source.seek(row))
             return false;
+        m_at = row;
         if (next && m_totalled != NoTotal)
-            add(m_query);
+            add();
         return true;
     }
-    // Adds the query's current row.
-    void add(const QSqlQuery& q)
+    QVariant value(int column) const override { return m_source.value(column); }
+    GridCell cell(int column) const override { return m_source.cell(column); }
+    QString readError() const override { return m_source.readError(); }
+
+    // Adds the source's current row.
+    void add()
     {
-        if (m_totalled == LineRows &&
-            (m_kind < 0 || q.value(m_kind).toString() != QLatin1String(LedgerSql::kLineRow)))
+        if (m_totalled == LineRows && !fieldIs(m_kind, LedgerSql::kLineRow))
             return;
         if (m_totalled == ListRows) {
             ++m_lines;
-            m_total += Money::fromValue(q.value(m_in));
+            m_total += money(m_in);
             return;
         }
-        const qint64 in = LedgerSql::money(q.value(m_in));
-        const qint64 out = LedgerSql::money(q.value(m_out));
+        const qint64 in = money(m_in);
+        const qint64 out = money(m_out);
         // The carried-forward row is the only one named 이월 (lines are 수입 or 지출).
-        if (m_totalled == CashBook && m_kind >= 0 &&
-            q.value(m_kind).toString() == QStringLiteral("이월")) {
+        if (m_totalled == CashBook && m_kind >= 0 && fieldIs(m_kind, "이월")) {
             m_carryIn += in;
             m_carryOut += out;
             return;
@@ -161,7 +167,35 @@ public:
     qint64 carriedExpense() const { return m_carryOut; }
 
 private:
+    // An amount as Money::fromValue reads the field's value.
+    qint64 money(int field) const
+    {
+        if (field < 0)
+            return 0;
+        const GridCell c = m_source.fieldCell(field);
+        qint64 v = 0;
+        if (c.kind == GridCell::Integer)
+            return c.integer;
+        if (c.kind == GridCell::Null)
+            return 0;
+        if (c.kind == GridCell::Text && PlainInteger(c.text, c.size, &v))
+            return v;
+        return Money::fromValue(m_source.fieldValue(field));
+    }
+    // Whether the field's text is exactly `utf8` (false for a missing field).
+    bool fieldIs(int field, const char* utf8) const
+    {
+        if (field < 0)
+            return false;
+        const GridCell c = m_source.fieldCell(field);
+        if (c.kind == GridCell::Text)
+            return c.size == qsizetype(qstrlen(utf8)) && std::memcmp(c.text, utf8, c.size) == 0;
+        return m_source.fieldValue(field).toString() == QString::fromUtf8(utf8);
+    }
+
+    FieldRows& m_source;
     Total m_totalled;
+    int m_at = -1;
     int m_in = -1, m_out = -1, m_kind = -1;
     qint64 m_total = 0, m_income = 0, m_expense = 0, m_carryIn = 0, m_carryOut = 0;
     qint64 m_lines = 0;
@@ -232,6 +266,37 @@ bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows,
         for (int c = 0; c < n; ++c) {
             if (c > 0)
                 chunk += ',';
+            // A reader's own cell: the bytes the QVariant below would give.
+            const GridCell cell = rows.cell(c);
+            qint64 whole = 0;
+            const char* text = nullptr;
+            qsizetype size = 0;
+            if (cell.kind == GridCell::Null)
+                continue;
+            if (cell.kind == GridCell::Integer) {
+                if (numeric[c]) {
+                    appendNumber(chunk, double(cell.integer));
+                } else {
+                    char digits[24];
+                    const auto end = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr;
+                    AppendCsvUtf8Field(chunk, digits, end - digits);
+                }
+                continue;
+            }
+            if (cell.kind == GridCell::Real && numeric[c] && std::isfinite(cell.real)) {
+                appendNumber(chunk, cell.real);
+                continue;
+            }
+            if (cell.kind == GridCell::Text) {
+                if (numeric[c] && PlainInteger(cell.text, cell.size, &whole)) {
+                    appendNumber(chunk, double(whole));
+                    continue;
+                }
+                if (!numeric[c] && TrimmedUtf8(cell.text, cell.size, &text, &size)) {
+                    AppendCsvUtf8Field(chunk, text, size);
+                    continue;
+                }
+            }
             const QVariant v = rows.value(c);
             double number = 0;
             if (numeric[c] && v.typeId() == QMetaType::LongLong && !v.isNull()) {
@@ -579,14 +644,27 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     // ---- rows and file
     // Forward only for the files written row by row; the PDF's layout counts and revisits
     // its rows.
-    QSqlQuery rows = format == Format::Pdf ? dm.runQuery(plan.statement, &ok)
-                                           : dm.streamQuery(plan.statement, &ok);
-    if (!ok)
-        return failed(QStringLiteral("보고서를 읽지 못했습니다: ") + dm.lastError());
+    // The files written row by row read through the database's own interface where there is
+    // one here (SQLite, PostgreSQL), else forward only through QtSql.
+    std::unique_ptr<FieldRows> source;
+    QSqlQuery rows;
+    if (format != Format::Pdf) {
+        QString why;
+        source = FieldRows::native(dm.readDatabase(), plan.statement, &why);
+        if (!why.isEmpty())
+            return failed(QStringLiteral("보고서를 읽지 못했습니다: ") + why);
+    }
+    if (!source) {
+        rows = format == Format::Pdf ? dm.runQuery(plan.statement, &ok)
+                                     : dm.streamQuery(plan.statement, &ok);
+        if (!ok)
+            return failed(QStringLiteral("보고서를 읽지 못했습니다: ") + dm.lastError());
+        source = std::make_unique<QueryFieldRows>(rows);
+    }
     const QFileInfo outInfo(o.out);
     if (!outInfo.absoluteDir().exists())
         return failed(QStringLiteral("폴더가 없습니다: ") + outInfo.absolutePath());
-    ReportRows stream(rows, plan.columns, total);
+    ReportRows stream(*source, plan.columns, total);
     const auto trailer = [&] {
         if (name == QLatin1String("cash-book")) {
             if (cashFromRows) {
@@ -634,15 +712,17 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
             &error);
         break;
     case Format::Pdf: {
-        QueryGridRows source(rows, plan.columns);
-        count = source.count();
+        QueryGridRows pages(rows, plan.columns);
+        count = pages.count();
         if (total == ReportRows::EveryRow || total == ReportRows::LineRows ||
             total == ReportRows::ListRows) {
+            // The totals from one pass over the rows the pages show.
             rows.seek(QSql::BeforeFirstRow);
-            while (rows.next())
-                stream.add(rows);
+            int r = 0;
+            while (stream.seek(r))
+                ++r;
         }
-        ReportDocument doc = GridReportDocument(plan.title, subtitle, plan.columns, source,
+        ReportDocument doc = GridReportDocument(plan.title, subtitle, plan.columns, pages,
                                                 QDate::currentDate(), trailer());
         if (!plan.picture.isNull())
             doc.addSummaryPicture(plan.picture, ExecutionChart::kPrintHeightMm);
