@@ -288,6 +288,9 @@ QVariant PgRows::fieldValue(int field) const
     case kDate:
         return null ? QVariant(QMetaType::fromType<QDate>())
                     : QVariant(QDate::fromString(QString::fromLatin1(v), Qt::ISODate));
+    case kNumeric:
+        return null ? QVariant(QMetaType::fromType<double>())
+                    : QVariant(QString::fromLatin1(v, PQgetlength(m_row, 0, field)));
     default:
         return null ? QVariant(QMetaType::fromType<QString>())
                     : QVariant(QString::fromUtf8(v, PQgetlength(m_row, 0, field)));
