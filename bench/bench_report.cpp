@@ -83,7 +83,8 @@ QList<Case> cases(const LedgerVolume& v, const SqlDialect& dialect)
     const LedgerSql::CashBookCriteria cash{y, y + QStringLiteral("0302"), to, QString()};
     return {
         {QStringLiteral("budget-list"), QStringList{QStringLiteral("budget-list")} + range,
-         BudgetSql::list(scope, dialect, from, to, QString()), ListColumns::budgetList()},
+         BudgetSql::list(scope, dialect, QStringLiteral("10"), from, to, QString()),
+         ListColumns::budgetList()},
         {QStringLiteral("income-list"), QStringList{QStringLiteral("income-list")} + range,
          ResolutionSql::list(scope, dialect, QStringLiteral("10"), from, to, QString()),
          ListColumns::resolutionList(QStringLiteral("10"))},

@@ -17,9 +17,15 @@
 #include "export/GridWorkbook.h"
 #include "ledgers/sql/LedgerColumns.h"
 #include "ledgers/sql/LedgerSql.h"
+#include "statements/ExecutionChartData.h"
+#if NURISEM_ADMIN_PDF
 #include "report/GridReport.h"
 #include "report/ReportPainter.h"
 #include "statements/ExecutionChart.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#endif
 #include "statements/sql/ExecutionSql.h"
 #include "statements/sql/StatementColumns.h"
 #include "statements/sql/StatementSql.h"
@@ -30,7 +36,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
@@ -322,7 +327,12 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
                         o.version);
     if (!versioned && !o.version.isEmpty())
         return badUsage(QStringLiteral("report: --version은 budget-version에만 줍니다."));
+#if NURISEM_ADMIN_PDF
     if (format == Format::Pdf && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+#else
+    // Without Qt's painting libraries (the program's own start-up hands a PDF elsewhere).
+    if (format == Format::Pdf)
+#endif
         return failed(QStringLiteral("report: PDF를 쓰려면 그래픽 환경이 필요합니다."));
     if (!checkConnection(connection))
         return BadUsage;
@@ -363,6 +373,9 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     const QString f = key8(from), t = key8(to);
     const QString period = text10(from) + u'~' + text10(to);
     Plan plan;
+#if NURISEM_ADMIN_PDF
+    QImage picture; // the PDF's chart, printed after the rows
+#endif
     const QString name = o.report;
     // The cash book's 소계 [0] and 누계 [1], income and expense, and whether its rows give them.
     qint64 cashSums[2][2] = {};
@@ -492,11 +505,13 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         });
         chart.takeMonths(months);
         plan.charts = chart.sheetCharts();
+#if NURISEM_ADMIN_PDF
         if (format == Format::Pdf) {
-            plan.picture = ExecutionChart::render(chart);
-            if (plan.picture.isNull())
+            picture = ExecutionChart::render(chart);
+            if (picture.isNull())
                 return failed(QStringLiteral("report: 차트를 그리지 못했습니다."));
         }
+#endif
     }
     // The ledgers' [합계] under their rows, summed as the rows are read.
     const ReportRows::Total total =
@@ -582,6 +597,7 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
             &error);
         break;
     case Format::Pdf: {
+#if NURISEM_ADMIN_PDF
         QueryGridRows pages(rows, plan.columns);
         count = pages.count();
         if (total == ReportRows::EveryRow || total == ReportRows::LineRows ||
@@ -594,9 +610,10 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         }
         ReportDocument doc = GridReportDocument(plan.title, subtitle, plan.columns, pages,
                                                 QDate::currentDate(), trailer());
-        if (!plan.picture.isNull())
-            doc.addSummaryPicture(plan.picture, ExecutionChart::kPrintHeightMm);
+        if (!picture.isNull())
+            doc.addSummaryPicture(picture, ExecutionChart::kPrintHeightMm);
         written = WriteReportPdf(LayOutReport(doc), o.out, plan.title, &error);
+#endif
         break;
     }
     case Format::None:
