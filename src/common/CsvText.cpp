@@ -1,5 +1,7 @@
 #include "common/CsvText.h"
 
+#include <cstring>
+
 QString CsvTextField(const QString& text)
 {
     QString field = text;
@@ -79,7 +81,7 @@ void AppendCsvTextField(QByteArray& out, QStringView text)
     out += '"';
 }
 
-void AppendCsvUtf8Field(QByteArray& out, const char* text, qsizetype size)
+char* WriteCsvUtf8Field(char* out, const char* text, qsizetype size)
 {
     bool quoted = false;
     for (qsizetype i = 0; i < size && !quoted; ++i) {
@@ -89,23 +91,29 @@ void AppendCsvUtf8Field(QByteArray& out, const char* text, qsizetype size)
     const bool formula = size > 0 && (text[0] == '=' || text[0] == '+' || text[0] == '-' ||
                                       text[0] == '@' || text[0] == '\t' || text[0] == '\r');
     if (quoted)
-        out += '"';
+        *out++ = '"';
     if (formula)
-        out += '\'';
+        *out++ = '\'';
     if (!quoted) {
-        out.append(text, size);
-        return;
+        std::memcpy(out, text, size_t(size));
+        return out + size;
     }
-    qsizetype from = 0;
+    // Quotes doubled inside the quoted field.
     for (qsizetype i = 0; i < size; ++i) {
-        if (text[i] == '"') {
-            out.append(text + from, i + 1 - from);
-            out += '"';
-            from = i + 1;
-        }
+        *out++ = text[i];
+        if (text[i] == '"')
+            *out++ = '"';
     }
-    out.append(text + from, size - from);
-    out += '"';
+    *out++ = '"';
+    return out;
+}
+
+void AppendCsvUtf8Field(QByteArray& out, const char* text, qsizetype size)
+{
+    const qsizetype at = out.size();
+    out.resize(at + 2 * size + 3);
+    char* end = WriteCsvUtf8Field(out.data() + at, text, size);
+    out.resize(end - out.constData());
 }
 
 namespace {
@@ -156,16 +164,30 @@ bool TrimmedUtf8(const char* text, qsizetype size, const char** start, qsizetype
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     // Checked whole first: the usual text is ASCII and Hangul without a line break.
     for (qsizetype i = 0; i < size;) {
-        if (p[i] < 0x80) {
-            if (p[i] == '\n' || p[i] == '\r')
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (b == '\n' || b == '\r')
                 return false;
             ++i;
+            continue;
+        }
+        // Hangul and most of the rest: three bytes, not a surrogate, not overlong.
+        if (b >= 0xE1 && b <= 0xEC && i + 2 < size && (p[i + 1] & 0xC0) == 0x80 &&
+            (p[i + 2] & 0xC0) == 0x80) {
+            i += 3;
             continue;
         }
         int len = 1;
         if (decodeUtf8(p + i, size - i, &len) == char32_t(-1))
             return false;
         i += len;
+    }
+    // Blanks at either end are rare: a visible ASCII character ends the search at once.
+    const auto visible = [](unsigned char c) { return c > 0x20 && c < 0x7F; };
+    if (size > 0 && visible(p[0]) && visible(p[size - 1])) {
+        *start = text;
+        *length = size;
+        return true;
     }
     qsizetype from = 0, to = size;
     while (from < to) {

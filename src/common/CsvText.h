@@ -19,6 +19,8 @@ void AppendCsvTextField(QByteArray& out, QStringView text);
 
 // The same field from bytes that are already UTF-8 (a database's own text).
 void AppendCsvUtf8Field(QByteArray& out, const char* text, qsizetype size);
+// The same written at `out`, which has room for 2 * size + 3 bytes; returns its end.
+char* WriteCsvUtf8Field(char* out, const char* text, qsizetype size);
 
 // UTF-8 bytes as ExportCellText gives their text back: blanks (QChar::isSpace) trimmed at
 // both ends, the rest in [*start, *start + *length). False for bytes that are not valid

@@ -7,20 +7,19 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
-// An amount as QString::number(v, 'f', 0) writes it; whole numbers (every amount)
-// without a detour through a QString.
-void appendNumber(QByteArray& out, double v)
+// An amount as QString::number(v, 'f', 0) writes it, when it is a whole number below 1e15
+// (every amount): at `out`, which has room for 24 bytes, without a detour through a QString.
+// False for any other number.
+bool writeWhole(char* out, double v, char** end)
 {
-    if (std::trunc(v) == v && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(v)).ptr;
-        out.append(digits, end - digits);
-        return;
-    }
-    out += QString::number(v, 'f', 0).toUtf8();
+    if (std::trunc(v) != v || std::fabs(v) >= 1e15 || (v == 0 && std::signbit(v)))
+        return false;
+    *end = std::to_chars(out, out + 24, qint64(v)).ptr;
+    return true;
 }
 
 // A text cell as the workbook holds it (ExportCellText), without copying the usual case:
@@ -49,30 +48,53 @@ bool WriteGridCsv(const QString& path, const GridColumns& columns, GridRows& row
         *error = file.errorString();
         return false;
     }
-    const auto put = [&file, error](const QByteArray& bytes) {
-        if (file.write(bytes) == bytes.size())
+    // The piece is written at a pointer: `used` bytes of `piece` hold the file's next bytes.
+    constexpr qsizetype kPiece = 1 << 20;
+    QByteArray piece(kPiece + (1 << 16), Qt::Uninitialized);
+    qsizetype used = 0;
+    const auto room = [&piece, &used](qsizetype n) {
+        if (used + n > piece.size())
+            piece.resize(qMax(2 * piece.size(), used + n));
+        return piece.data() + used;
+    };
+    const auto put = [&]() {
+        if (file.write(piece.constData(), used) == used) {
+            used = 0;
             return true;
+        }
         *error = file.errorString();
         return false;
     };
-    constexpr qsizetype kPiece = 1 << 20;
-    QByteArray chunk;
-    chunk.reserve(kPiece + (1 << 16));
-    chunk += "\xEF\xBB\xBF";
+    QByteArray made; // a cell written through its QVariant
+    const auto append = [&](const QByteArray& bytes) {
+        std::memcpy(room(bytes.size()), bytes.constData(), size_t(bytes.size()));
+        used += bytes.size();
+    };
+    const auto number = [&](double v) {
+        char* end = nullptr;
+        if (writeWhole(room(24), v, &end))
+            used = end - piece.constData();
+        else
+            append(QString::number(v, 'f', 0).toUtf8());
+    };
+    made = "\xEF\xBB\xBF";
     const int n = int(columns.size());
     QList<bool> numeric(n);
     for (int c = 0; c < n; ++c) {
         numeric[c] = columns.at(c).isNumber();
         if (c > 0)
-            chunk += ',';
-        AppendCsvTextField(chunk, columns.at(c).title);
+            made += ',';
+        AppendCsvTextField(made, columns.at(c).title);
     }
-    chunk += "\r\n";
+    made += "\r\n";
+    append(made);
     int r = 0;
     for (; rows.seek(r); ++r) {
         for (int c = 0; c < n; ++c) {
-            if (c > 0)
-                chunk += ',';
+            if (c > 0) {
+                *room(1) = ',';
+                ++used;
+            }
             // A reader's own cell: the bytes the QVariant below would give.
             const GridCell cell = rows.cell(c);
             qint64 whole = 0;
@@ -80,62 +102,65 @@ bool WriteGridCsv(const QString& path, const GridColumns& columns, GridRows& row
             qsizetype size = 0;
             if (cell.kind == GridCell::Null)
                 continue;
+            if (cell.kind == GridCell::Integer && numeric[c]) {
+                number(double(cell.integer));
+                continue;
+            }
             if (cell.kind == GridCell::Integer) {
-                if (numeric[c]) {
-                    appendNumber(chunk, double(cell.integer));
-                } else {
-                    char digits[24];
-                    const auto end = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr;
-                    AppendCsvUtf8Field(chunk, digits, end - digits);
-                }
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr;
+                used = WriteCsvUtf8Field(room(2 * 24 + 3), digits, end - digits) - piece.constData();
                 continue;
             }
             if (cell.kind == GridCell::Real && numeric[c] && std::isfinite(cell.real)) {
-                appendNumber(chunk, cell.real);
+                number(cell.real);
                 continue;
             }
             if (cell.kind == GridCell::Text) {
                 if (numeric[c] && PlainInteger(cell.text, cell.size, &whole)) {
-                    appendNumber(chunk, double(whole));
+                    number(double(whole));
                     continue;
                 }
                 if (!numeric[c] && TrimmedUtf8(cell.text, cell.size, &text, &size)) {
-                    AppendCsvUtf8Field(chunk, text, size);
+                    used = WriteCsvUtf8Field(room(2 * size + 3), text, size) - piece.constData();
                     continue;
                 }
             }
             const QVariant v = rows.value(c);
-            double number = 0;
+            double value = 0;
+            made.resize(0);
             if (numeric[c] && v.typeId() == QMetaType::LongLong && !v.isNull()) {
                 // The usual amount: the double ExportNumber makes of it, without its
                 // conversion by type.
-                appendNumber(chunk, double(*static_cast<const qint64*>(v.constData())));
-            } else if (numeric[c] && ExportNumber(v, &number)) {
-                appendNumber(chunk, number);
+                number(double(*static_cast<const qint64*>(v.constData())));
+            } else if (numeric[c] && ExportNumber(v, &value)) {
+                number(value);
             } else {
-                appendText(chunk, v);
+                appendText(made, v);
+                append(made);
             }
         }
-        chunk += "\r\n";
-        if (chunk.size() > kPiece) {
-            if (!put(chunk))
-                return false;
-            chunk.resize(0);
-        }
+        char* end = room(2);
+        end[0] = '\r';
+        end[1] = '\n';
+        used += 2;
+        if (used > kPiece && !put())
+            return false;
     }
     const QString why = rows.readError();
     if (!why.isEmpty()) {
         *error = QStringLiteral("%1번째 행을 읽지 못했습니다: ").arg(r + 1) + why;
         return false;
     }
+    made.resize(0);
     for (const QString& t : trailer()) {
-        AppendCsvTextField(chunk, t);
-        chunk += QByteArray(qMax(0, n - 1), ',') + "\r\n";
+        AppendCsvTextField(made, t);
+        made += QByteArray(qMax(0, n - 1), ',') + "\r\n";
     }
-    if (!put(chunk))
+    append(made);
+    if (!put())
         return false;
     file.close();
     *count = r;
     return true;
 }
-
