@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QScopeGuard>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -178,34 +177,6 @@ QVariant QueryGridRows::value(int column) const
 {
     const int i = m_index.value(column, -1);
     return i < 0 ? QVariant() : m_query.value(i);
-}
-
-StreamGridRows::StreamGridRows(QSqlQuery& query, const GridColumns& columns) : m_query(query)
-{
-    const QSqlRecord record = query.record();
-    m_index.reserve(columns.size());
-    for (const GridColumn& c : columns)
-        m_index << record.indexOf(c.field);
-}
-
-bool StreamGridRows::seek(int row)
-{
-    // Only the next row can be had; asking again for the current one keeps it.
-    if (m_query.at() == row)
-        return true;
-    return m_query.at() == row - 1 && m_query.next();
-}
-
-QVariant StreamGridRows::value(int column) const
-{
-    const int i = m_index.value(column, -1);
-    return i < 0 ? QVariant() : m_query.value(i);
-}
-
-QString StreamGridRows::readError() const
-{
-    const QSqlError e = m_query.lastError();
-    return e.isValid() ? e.text() : QString();
 }
 
 // ---------------------------------------------------------------- writing

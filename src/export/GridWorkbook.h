@@ -64,24 +64,6 @@ struct SheetChart
     QList<Series> series;
 };
 
-// A forward-only query's rows, read once and in order (a report's, without the cache of
-// every row a scrollable query keeps): count() is -1, seek() steps to the next row.
-class StreamGridRows : public GridRows
-{
-public:
-    StreamGridRows(QSqlQuery& query, const GridColumns& columns);
-    int count() override { return -1; }
-    bool seek(int row) override;
-    QVariant value(int column) const override;
-    QString readError() const override;
-
-protected:
-    QSqlQuery& m_query;
-
-private:
-    QList<int> m_index;
-};
-
 struct GridSheet
 {
     QString title;
