@@ -13,13 +13,17 @@ std::unique_ptr<FieldRows> FieldRows::native(const QSqlDatabase& db, const SqlSt
 {
     error->clear();
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // The readers give numbers as the data module's connections read them: SQLite's reals
+    // as doubles, PostgreSQL's decimals as their text.
+    const QSql::NumericalPrecisionPolicy policy = db.numericalPrecisionPolicy();
     if (db.driverName() == QLatin1String("QSQLITE") &&
-        qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        qstrcmp(handle.typeName(), "sqlite3*") == 0 &&
+        (policy == QSql::HighPrecision || policy == QSql::LowPrecisionDouble)) {
         sqlite3* s = *static_cast<sqlite3* const*>(handle.constData());
         return s ? SqliteRows::open(s, st, error) : nullptr;
     }
     // libpq's PGconn is a typedef of struct pg_conn: the metatype may carry either name.
-    if (db.driverName() == QLatin1String("QPSQL") &&
+    if (db.driverName() == QLatin1String("QPSQL") && policy == QSql::HighPrecision &&
         (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
          qstrcmp(handle.typeName(), "pg_conn*") == 0)) {
         PGconn* c = *static_cast<PGconn* const*>(handle.constData());
