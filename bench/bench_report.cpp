@@ -9,7 +9,10 @@
 // of the process's CPU time (user + system). Not a test.
 //
 //   bench_report --sqlite FILE [--runs N] [--lines N] [--only NAME] [--admin PATH]
-//   bench_report --print-sql NAME [sqlite|postgresql]
+//                [--before PATH]
+// --before times an earlier nurisem-admin too, each run beside the current one and the
+// reference, so that both ratios come from the same minutes of a shared machine.
+//   bench_report --print-sql NAME [sqlite|postgresql] [--bound]
 // PostgreSQL is timed too when NURISEM_PG_HOST/PORT/USER name a server and the generated
 // database nurisem_bench_<lines> exists there (bench_ledgers makes both databases).
 #include "data/ConnectionText.h"
@@ -83,7 +86,8 @@ QList<Case> cases(const LedgerVolume& v, const SqlDialect& dialect)
     const LedgerSql::CashBookCriteria cash{y, y + QStringLiteral("0302"), to, QString()};
     return {
         {QStringLiteral("budget-list"), QStringList{QStringLiteral("budget-list")} + range,
-         BudgetSql::list(scope, dialect, from, to, QString()), ListColumns::budgetList()},
+         BudgetSql::list(scope, dialect, QStringLiteral("10"), from, to, QString()),
+         ListColumns::budgetList()},
         {QStringLiteral("income-list"), QStringList{QStringLiteral("income-list")} + range,
          ResolutionSql::list(scope, dialect, QStringLiteral("10"), from, to, QString()),
          ListColumns::resolutionList(QStringLiteral("10"))},
@@ -240,8 +244,8 @@ int lines(const QString& path)
     return int(f.readAll().count('\n'));
 }
 
-void run(const Target& target, const QString& admin, const LedgerVolume& v, int runs,
-         const QString& only)
+void run(const Target& target, const QString& admin, const QString& before,
+         const LedgerVolume& v, int runs, const QString& only)
 {
     QTemporaryDir dir;
     const SqlDialect dialect(ConnectionText::parse(target.connection).backend());
@@ -252,14 +256,19 @@ void run(const Target& target, const QString& admin, const LedgerVolume& v, int 
             .arg(v.lines)
             .arg(LedgerVolume::business(0), v.lastYear())
             .arg(runs));
-    say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+    say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7%8")
             .arg(QStringLiteral("report"), -15)
             .arg(QStringLiteral("format"), -6)
             .arg(QStringLiteral("rows"), 7)
             .arg(QStringLiteral("report ms"), 15)
             .arg(QStringLiteral("reference ms"), 15)
             .arg(QStringLiteral("ratio wall"), 10)
-            .arg(QStringLiteral("ratio CPU"), 10));
+            .arg(QStringLiteral("ratio CPU"), 10)
+            .arg(before.isEmpty() ? QString()
+                                  : QStringLiteral(" %1 %2 %3")
+                                        .arg(QStringLiteral("before ms"), 15)
+                                        .arg(QStringLiteral("before wall"), 11)
+                                        .arg(QStringLiteral("before CPU"), 10)));
     for (const Case& c : cases(v, dialect)) {
         if (!only.isEmpty() && c.name != only)
             continue;
@@ -283,8 +292,15 @@ void run(const Target& target, const QString& admin, const LedgerVolume& v, int 
             const QStringList bare{
                 self, QStringLiteral("--bare-xlsx"), target.connection,       c.name,
                 ref,  QStringLiteral("--lines"),     QString::number(v.lines)};
-            QList<double> rw, rc, fw, fc;
+            QList<double> rw, rc, fw, fc, bw, bc;
             for (int i = 0; i < runs; ++i) {
+                if (!before.isEmpty()) {
+                    QStringList earlier = command;
+                    earlier[0] = before;
+                    const Timing e = runProcess(earlier, QString(), QString());
+                    bw << e.wallMs;
+                    bc << e.cpuMs;
+                }
                 const Timing a = runProcess(command, QString(), QString());
                 const Timing b = format == QLatin1String("csv")
                                      ? runProcess(target.client, sqlFile, ref)
@@ -297,14 +313,24 @@ void run(const Target& target, const QString& admin, const LedgerVolume& v, int 
             // Data rows of the CSV the client wrote, under its title line.
             const int rows = format == QLatin1String("csv") ? lines(ref) - 1 : -1;
             const double w = median(rw), cpu = median(rc), rfw = median(fw), rfc = median(fc);
-            say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+            const double ew = median(bw), ec = median(bc);
+            say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7%8")
                     .arg(c.name, -15)
                     .arg(format, -6)
                     .arg(rows < 0 ? QString() : QString::number(rows), 7)
                     .arg(QStringLiteral("%1 / %2").arg(w, 0, 'f', 0).arg(cpu, 0, 'f', 0), 15)
                     .arg(QStringLiteral("%1 / %2").arg(rfw, 0, 'f', 0).arg(rfc, 0, 'f', 0), 15)
                     .arg(rfw > 0 ? w / rfw : 0, 10, 'f', 2)
-                    .arg(rfc > 0 ? cpu / rfc : 0, 10, 'f', 2));
+                    .arg(rfc > 0 ? cpu / rfc : 0, 10, 'f', 2)
+                    .arg(before.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" %1 %2 %3")
+                                   .arg(QStringLiteral("%1 / %2")
+                                            .arg(ew, 0, 'f', 0)
+                                            .arg(ec, 0, 'f', 0),
+                                        15)
+                                   .arg(rfw > 0 ? ew / rfw : 0, 11, 'f', 2)
+                                   .arg(rfc > 0 ? ec / rfc : 0, 10, 'f', 2)));
         }
     }
 }
@@ -315,7 +341,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     LedgerVolume volume;
-    QString sqlite, only, admin;
+    QString sqlite, only, admin, before;
     int runs = 5;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -330,8 +356,18 @@ int main(int argc, char** argv)
              cases(volume, SqlDialect(args.size() >= 4 && args[3] == QLatin1String("postgresql")
                                           ? Backend::PostgreSQL
                                           : Backend::SQLite)))
-            if (c.name == args[2])
-                say(inlined(c.statement));
+            if (c.name == args[2]) {
+                // --bound: sqlite3's own parameters instead of literals, as the report binds.
+                if (args.contains(QStringLiteral("--bound"))) {
+                    for (auto it = c.statement.named.cbegin(); it != c.statement.named.cend();
+                         ++it)
+                        say(QStringLiteral(".parameter set %1 \"'%2'\"")
+                                .arg(it.key(), it.value().toString()));
+                    say(c.statement.sql + u';');
+                } else {
+                    say(inlined(c.statement));
+                }
+            }
         return 0;
     }
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -343,6 +379,8 @@ int main(int argc, char** argv)
             only = args[++i];
         else if (args[i] == QLatin1String("--admin"))
             admin = args[++i];
+        else if (args[i] == QLatin1String("--before"))
+            before = args[++i];
     }
     if (admin.isEmpty())
         admin =
@@ -352,7 +390,7 @@ int main(int argc, char** argv)
              ConnectionText::sqlite(sqlite),
              {QStringLiteral("sqlite3"), QStringLiteral("-csv"), QStringLiteral("-header"),
               sqlite}},
-            admin, volume, runs, only);
+            admin, before, volume, runs, only);
     const QString host = qEnvironmentVariable("NURISEM_PG_HOST");
     const int port = qEnvironmentVariableIntValue("NURISEM_PG_PORT");
     const QString user = qEnvironmentVariable("NURISEM_PG_USER");
@@ -363,7 +401,7 @@ int main(int argc, char** argv)
              {QStringLiteral("psql"), QStringLiteral("-X"), QStringLiteral("-q"),
               QStringLiteral("--csv"), QStringLiteral("-h"), host, QStringLiteral("-p"),
               QString::number(port), QStringLiteral("-U"), user, QStringLiteral("-d"), database}},
-            admin, volume, runs, only);
+            admin, before, volume, runs, only);
     }
     return 0;
 }

@@ -48,7 +48,8 @@ cmake --build "$build" -j "${NURISEM_JOBS:-$(nproc)}" --target bench_budgetversi
 (cd "$build" && "$build/bench/bench_budgetversion" --sqlite "$build/versions-$stamp.db")
 
 echo; echo "== nurisem-admin report: .csv against sqlite3 -csv / psql --csv, .xlsx against bare libxlsxwriter"
-"$build/bench/bench_report" --sqlite "$db"
+# NURISEM_ADMIN_BEFORE names an earlier nurisem-admin to time beside this one, run by run.
+"$build/bench/bench_report" --sqlite "$db" ${NURISEM_ADMIN_BEFORE:+--before "$NURISEM_ADMIN_BEFORE"}
 
 echo; echo "== the grid at about 100,000 rows"
 QT_QPA_PLATFORM=offscreen "$build/bench/grid_memory" --sqlite "$db"

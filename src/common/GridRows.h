@@ -4,6 +4,26 @@
 #include <QString>
 #include <QVariant>
 
+// One cell as a reader of the database's own interface hands it over: a number, or the
+// stored UTF-8 bytes (valid until the next row), so that a writer needs no QVariant or
+// QString for it. Variant: not given this way; the writer asks value().
+struct GridCell
+{
+    enum Kind : quint8
+    {
+        Variant,
+        Null,
+        Integer,
+        Real,
+        Text
+    };
+    Kind kind = Variant;
+    qint64 integer = 0;
+    double real = 0;
+    const char* text = nullptr;
+    qsizetype size = 0;
+};
+
 // The rows handed to a writer, visited once in ascending order.
 class GridRows
 {
@@ -15,6 +35,8 @@ public:
     virtual bool seek(int row) = 0;
     // Value of the grid column with this index on the current row.
     virtual QVariant value(int column) const = 0;
+    // The same value as a cell, when the rows can hand it over without a QVariant.
+    virtual GridCell cell(int) const { return {}; }
     // Why seek() answered false, when it was not the end of a stream's rows.
     virtual QString readError() const { return QString(); }
 };

@@ -4,13 +4,13 @@
 
 #include <QFile>
 #include <QScopeGuard>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -80,6 +80,27 @@ int DisplayWidth(QStringView text)
             ++i;
         }
         width += isWide(u) ? 2 : 1;
+    }
+    return width;
+}
+
+int DisplayWidthUtf8(const char* text, qsizetype size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    int width = 0;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++width;
+            ++i;
+            continue;
+        }
+        const int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        char32_t u = b & (0x7F >> len);
+        for (int k = 1; k < len && i + k < size; ++k)
+            u = (u << 6) | (p[i + k] & 0x3F);
+        width += isWide(u) ? 2 : 1;
+        i += len;
     }
     return width;
 }
@@ -156,34 +177,6 @@ QVariant QueryGridRows::value(int column) const
 {
     const int i = m_index.value(column, -1);
     return i < 0 ? QVariant() : m_query.value(i);
-}
-
-StreamGridRows::StreamGridRows(QSqlQuery& query, const GridColumns& columns) : m_query(query)
-{
-    const QSqlRecord record = query.record();
-    m_index.reserve(columns.size());
-    for (const GridColumn& c : columns)
-        m_index << record.indexOf(c.field);
-}
-
-bool StreamGridRows::seek(int row)
-{
-    // Only the next row can be had; asking again for the current one keeps it.
-    if (m_query.at() == row)
-        return true;
-    return m_query.at() == row - 1 && m_query.next();
-}
-
-QVariant StreamGridRows::value(int column) const
-{
-    const int i = m_index.value(column, -1);
-    return i < 0 ? QVariant() : m_query.value(i);
-}
-
-QString StreamGridRows::readError() const
-{
-    const QSqlError e = m_query.lastError();
-    return e.isValid() ? e.text() : QString();
 }
 
 // ---------------------------------------------------------------- writing
@@ -467,14 +460,68 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
         count = r + 1;
         const lxw_row_t row = lxw_row_t(r + 3);
         for (int c = 0; c < n && !e; ++c) {
-            const QVariant v = rows.value(c);
             const bool last = c == n - 1;
+            // A reader's own cell, as the QVariant below would be written; anything else
+            // (a real in a text column, a line break, more than a cell holds) below.
+            const GridCell cell = rows.cell(c);
             double number = 0;
+            const char* bytes = nullptr;
+            qsizetype size = -1;
+            char digits[24];
+            qint64 whole = 0;
+            bool asNumber = false;
+            switch (cell.kind) {
+            case GridCell::Null:
+                size = 0;
+                break;
+            case GridCell::Integer:
+                if (numeric[c]) {
+                    number = double(cell.integer);
+                    asNumber = true;
+                } else {
+                    bytes = digits;
+                    size = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr -
+                           digits;
+                }
+                break;
+            case GridCell::Real:
+                if (numeric[c] && std::isfinite(cell.real)) {
+                    number = cell.real;
+                    asNumber = true;
+                }
+                break;
+            case GridCell::Text:
+                if (numeric[c]) {
+                    if (PlainInteger(cell.text, cell.size, &whole)) {
+                        number = double(whole);
+                        asNumber = true;
+                    }
+                } else if (cell.size <= kExcelMaxCellChars) {
+                    // Left at -1 when the text needs its QString.
+                    TrimmedUtf8(cell.text, cell.size, &bytes, &size);
+                }
+                break;
+            case GridCell::Variant:
+                break;
+            }
+            if (asNumber) {
+                e = worksheet_write_number(ws, row, lxw_col_t(c), number, fCell[last][1]);
+                widths[c] = qMax(widths[c], numberWidth(number));
+                continue;
+            }
+            if (size >= 0) {
+                widths[c] = qMax(widths[c], DisplayWidthUtf8(bytes, size));
+                utf8.resize(0);
+                utf8.append(bytes, size);
+                e = worksheet_write_string(ws, row, lxw_col_t(c), utf8.constData(), fCell[last][0]);
+                continue;
+            }
+            const QVariant v = rows.value(c);
             // The usual amount, an integer, is the double ExportNumber makes of it.
-            const bool whole = v.typeId() == QMetaType::LongLong && !v.isNull();
-            if (numeric[c] && whole)
+            const bool wholeValue = v.typeId() == QMetaType::LongLong && !v.isNull();
+            if (numeric[c] && wholeValue)
                 number = double(*static_cast<const qint64*>(v.constData()));
-            if (numeric[c] && (whole || ExportNumber(v, &number))) {
+            if (numeric[c] && (wholeValue || ExportNumber(v, &number))) {
                 e = worksheet_write_number(ws, row, lxw_col_t(c), number, fCell[last][1]);
                 widths[c] = qMax(widths[c], numberWidth(number));
             } else {

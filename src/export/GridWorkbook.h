@@ -27,6 +27,8 @@ constexpr int kExcelMaxCellChars = 32767;
 QString ExportCellText(const QVariant& value);
 // Width of a text in Latin characters; Hangul and other wide characters count as two.
 int DisplayWidth(QStringView text);
+// The same of valid UTF-8 bytes.
+int DisplayWidthUtf8(const char* text, qsizetype size);
 // The number a numeric column's value stands for; false for an empty or non-numeric value.
 bool ExportNumber(const QVariant& value, double* number);
 
@@ -60,24 +62,6 @@ struct SheetChart
     QString valueTitle;
     QStringList categories;
     QList<Series> series;
-};
-
-// A forward-only query's rows, read once and in order (a report's, without the cache of
-// every row a scrollable query keeps): count() is -1, seek() steps to the next row.
-class StreamGridRows : public GridRows
-{
-public:
-    StreamGridRows(QSqlQuery& query, const GridColumns& columns);
-    int count() override { return -1; }
-    bool seek(int row) override;
-    QVariant value(int column) const override;
-    QString readError() const override;
-
-protected:
-    QSqlQuery& m_query;
-
-private:
-    QList<int> m_index;
 };
 
 struct GridSheet

@@ -17,6 +17,9 @@ class TestCommonUtil : public QObject
 private slots:
     void csvTextFields_data();
     void csvTextFields();
+    void utf8TextsTrimAsQStringTrims();
+    void plainIntegersReadAsQStringReads_data();
+    void plainIntegersReadAsQStringReads();
     void numbers_data();
     void numbers();
     void formatting_data();
@@ -388,6 +391,77 @@ void TestCommonUtil::csvTextFields()
     QByteArray line("a,");
     AppendCsvTextField(line, text);
     QCOMPARE(line, "a," + field.toUtf8());
+    // And from bytes that are UTF-8 already (a database's own text).
+    QByteArray bytes("a,");
+    const QByteArray utf8 = text.toUtf8();
+    AppendCsvUtf8Field(bytes, utf8.constData(), utf8.size());
+    QCOMPARE(bytes, "a," + field.toUtf8());
+}
+
+void TestCommonUtil::utf8TextsTrimAsQStringTrims()
+{
+    // Every code point at both ends of a text, against QString's trimming; one that is not
+    // valid UTF-8 or holds a line break is refused (the writer then goes through QString).
+    int spaces = 0;
+    for (char32_t u = 0; u <= 0x10FFFF; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        const QString edge = QString::fromUcs4(&u, 1);
+        const QByteArray bytes = (edge + edge + QStringLiteral("가 a") + edge).toUtf8();
+        const char* start = nullptr;
+        qsizetype length = -1;
+        const bool taken = TrimmedUtf8(bytes.constData(), bytes.size(), &start, &length);
+        if (u == u'\n' || u == u'\r') {
+            QVERIFY(!taken);
+            continue;
+        }
+        QVERIFY2(taken, qPrintable(QString::number(uint(u), 16)));
+        const QByteArray expected = QString::fromUtf8(bytes).trimmed().toUtf8();
+        if (QByteArray(start, length) != expected)
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(uint(u), 4, 16, QLatin1Char('0'))));
+        spaces += QChar::isSpace(u) ? 1 : 0;
+    }
+    QVERIFY(spaces > 20);
+    const char* start = nullptr;
+    qsizetype length = 0;
+    for (const QByteArray& bad : {QByteArray("\xC0\x80"), QByteArray("a\xED\xA0\x80"),
+                                  QByteArray("\xF4\x90\x80\x80"), QByteArray("\xE1\x80"),
+                                  QByteArray("\x80 "), QByteArray("\xFF"), QByteArray("\xE0\x9F\xBF"),
+                                  QByteArray("두\r\n줄")})
+        QVERIFY2(!TrimmedUtf8(bad.constData(), bad.size(), &start, &length), bad.toHex().constData());
+    QVERIFY(TrimmedUtf8("   ", 3, &start, &length));
+    QCOMPARE(length, 0);
+}
+
+void TestCommonUtil::plainIntegersReadAsQStringReads_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("zero") << QByteArray("0") << true;
+    QTest::newRow("negative") << QByteArray("-1200000") << true;
+    QTest::newRow("fifteen digits") << QByteArray("999999999999999") << true;
+    QTest::newRow("sixteen digits") << QByteArray("1000000000000000") << false;
+    QTest::newRow("leading zero") << QByteArray("007") << false;
+    QTest::newRow("minus zero") << QByteArray("-0") << false;
+    QTest::newRow("plus") << QByteArray("+5") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("minus alone") << QByteArray("-") << false;
+    QTest::newRow("grouped") << QByteArray("1,234") << false;
+    QTest::newRow("blank") << QByteArray(" 12") << false;
+    QTest::newRow("decimal") << QByteArray("12.0") << false;
+}
+
+void TestCommonUtil::plainIntegersReadAsQStringReads()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, plain);
+    qint64 value = 0;
+    QCOMPARE(PlainInteger(text.constData(), text.size(), &value), plain);
+    if (plain) {
+        bool ok = false;
+        QCOMPARE(double(value), QString::fromLatin1(text).toDouble(&ok));
+        QVERIFY(ok);
+    }
 }
 
 QTEST_MAIN(TestCommonUtil)

@@ -60,6 +60,12 @@ export NURISEM_HOME=$root/home
 "$top/bin/nurisem-admin" write-settings "Provider=SQLite;Data Source=$root/demo.db" >/dev/null ||
     fail "nurisem-admin write-settings"
 [ -s "$NURISEM_HOME/vellum.net" ] || fail "settings file not written to NURISEM_HOME"
+# A PDF is painted by the module the installed program loads from the library directory
+# (on the offscreen platform: painting needs one, a display it does not).
+QT_QPA_PLATFORM=offscreen "$top/bin/nurisem-admin" report "Provider=SQLite;Data Source=$root/demo.db" --org 000001 \
+    --busi 10 budget-list --year 2026 --out "$root/budget.pdf" >/dev/null ||
+    fail "nurisem-admin report to PDF"
+[ -s "$root/budget.pdf" ] || fail "PDF report is empty"
 
 # Whoever runs it, root too: an installed program keeps its settings in the user's folder.
 admin_home=$root/admin

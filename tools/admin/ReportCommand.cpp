@@ -4,6 +4,7 @@
 #include "common/CsvText.h"
 #include "common/WholeFile.h"
 #include "data/ConnectionText.h"
+#include "data/FieldRows.h"
 #include "data/LoginContext.h"
 #include "data/LoginScope.h"
 #include "data/Money.h"
@@ -12,12 +13,19 @@
 #include "entry/sql/BudgetSql.h"
 #include "entry/sql/ListColumns.h"
 #include "entry/sql/ResolutionSql.h"
+#include "export/GridCsv.h"
 #include "export/GridWorkbook.h"
 #include "ledgers/sql/LedgerColumns.h"
 #include "ledgers/sql/LedgerSql.h"
+#include "statements/ExecutionChartData.h"
+#if NURISEM_ADMIN_PDF
 #include "report/GridReport.h"
 #include "report/ReportPainter.h"
 #include "statements/ExecutionChart.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#endif
 #include "statements/sql/ExecutionSql.h"
 #include "statements/sql/StatementColumns.h"
 #include "statements/sql/StatementSql.h"
@@ -28,13 +36,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace ReportCommand {
 
@@ -99,8 +107,8 @@ QString text10(const QDate& d)
 
 // A report's rows read once, forward: the file is written as the statement hands them
 // over. The ledgers' [합계] (income less expense of the line rows, as their screens add it
-// up) is summed on the way.
-class ReportRows : public StreamGridRows
+// up) is summed on the way, from the same cells the file gets.
+class ReportRows : public GridRows
 {
 public:
     enum Total
@@ -111,40 +119,44 @@ public:
         CashBook, // income and expense of the lines apart from the carried-forward row
         ListRows  // the lists: their lines counted and their in_mon added up
     };
-    ReportRows(QSqlQuery& query, const GridColumns& columns, Total total)
-        : StreamGridRows(query, columns), m_totalled(total)
+    ReportRows(FieldRows& source, const GridColumns& columns, Total total)
+        : m_source(source), m_totalled(total)
     {
-        const QSqlRecord record = query.record();
-        m_in = record.indexOf(QStringLiteral("in_mon"));
-        m_out = record.indexOf(QStringLiteral("out_mon"));
-        m_kind = record.indexOf(total == CashBook ? QStringLiteral("acc_name")
-                                                  : QStringLiteral("ord_no"));
+        source.setColumns(columns);
+        m_in = source.fieldIndex(QStringLiteral("in_mon"));
+        m_out = source.fieldIndex(QStringLiteral("out_mon"));
+        m_kind = source.fieldIndex(total == CashBook ? QStringLiteral("acc_name")
+                                                     : QStringLiteral("ord_no"));
     }
+    int count() override { return -1; }
     bool seek(int row) override
     {
-        const bool next = m_query.at() != row;
-        if (!StreamGridRows::seek(row))
+        const bool next = row != m_at;
+        if (!m_source.seek(row))
             return false;
+        m_at = row;
         if (next && m_totalled != NoTotal)
-            add(m_query);
+            add();
         return true;
     }
-    // Adds the query's current row.
-    void add(const QSqlQuery& q)
+    QVariant value(int column) const override { return m_source.value(column); }
+    GridCell cell(int column) const override { return m_source.cell(column); }
+    QString readError() const override { return m_source.readError(); }
+
+    // Adds the source's current row.
+    void add()
     {
-        if (m_totalled == LineRows &&
-            (m_kind < 0 || q.value(m_kind).toString() != QLatin1String(LedgerSql::kLineRow)))
+        if (m_totalled == LineRows && !fieldIs(m_kind, LedgerSql::kLineRow))
             return;
         if (m_totalled == ListRows) {
             ++m_lines;
-            m_total += Money::fromValue(q.value(m_in));
+            m_total += money(m_in);
             return;
         }
-        const qint64 in = LedgerSql::money(q.value(m_in));
-        const qint64 out = LedgerSql::money(q.value(m_out));
+        const qint64 in = money(m_in);
+        const qint64 out = money(m_out);
         // The carried-forward row is the only one named 이월 (lines are 수입 or 지출).
-        if (m_totalled == CashBook && m_kind >= 0 &&
-            q.value(m_kind).toString() == QStringLiteral("이월")) {
+        if (m_totalled == CashBook && m_kind >= 0 && fieldIs(m_kind, "이월")) {
             m_carryIn += in;
             m_carryOut += out;
             return;
@@ -161,111 +173,39 @@ public:
     qint64 carriedExpense() const { return m_carryOut; }
 
 private:
+    // An amount as Money::fromValue reads the field's value.
+    qint64 money(int field) const
+    {
+        if (field < 0)
+            return 0;
+        const GridCell c = m_source.fieldCell(field);
+        qint64 v = 0;
+        if (c.kind == GridCell::Integer)
+            return c.integer;
+        if (c.kind == GridCell::Null)
+            return 0;
+        if (c.kind == GridCell::Text && PlainInteger(c.text, c.size, &v))
+            return v;
+        return Money::fromValue(m_source.fieldValue(field));
+    }
+    // Whether the field's text is exactly `utf8` (false for a missing field).
+    bool fieldIs(int field, const char* utf8) const
+    {
+        if (field < 0)
+            return false;
+        const GridCell c = m_source.fieldCell(field);
+        if (c.kind == GridCell::Text)
+            return c.size == qsizetype(qstrlen(utf8)) && std::memcmp(c.text, utf8, c.size) == 0;
+        return m_source.fieldValue(field).toString() == QString::fromUtf8(utf8);
+    }
+
+    FieldRows& m_source;
     Total m_totalled;
+    int m_at = -1;
     int m_in = -1, m_out = -1, m_kind = -1;
     qint64 m_total = 0, m_income = 0, m_expense = 0, m_carryIn = 0, m_carryOut = 0;
     qint64 m_lines = 0;
 };
-
-// An amount as QString::number(v, 'f', 0) writes it; whole numbers (every amount)
-// without a detour through a QString.
-void appendNumber(QByteArray& out, double v)
-{
-    if (std::trunc(v) == v && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(v)).ptr;
-        out.append(digits, end - digits);
-        return;
-    }
-    out += QString::number(v, 'f', 0).toUtf8();
-}
-
-// A text cell as the workbook holds it (ExportCellText), without copying the usual case:
-// a text with no line break.
-void appendText(QByteArray& out, const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QString) {
-        const QStringView text = *static_cast<const QString*>(v.constData());
-        if (!text.contains(u'\r') && !text.contains(u'\n')) {
-            AppendCsvTextField(out, text.trimmed());
-            return;
-        }
-    }
-    AppendCsvTextField(out, ExportCellText(v));
-}
-
-// CSV: UTF-8 with a byte-order mark (so that spreadsheets read Korean right), a line of
-// column titles, the cells the workbook holds: amounts as plain numbers, the rest as text;
-// then the totals the screen shows beside its grid, one labelled line each. Into the file
-// at `path` (the hidden name WriteFileWhole gives it); every write checked.
-bool writeCsv(const QString& path, const GridColumns& columns, GridRows& rows,
-              const std::function<QStringList()>& trailer, int* count, QString* error)
-{
-    // Unbuffered: the lines are gathered in large pieces here, and a refused write then
-    // reports its own reason.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        *error = file.errorString();
-        return false;
-    }
-    const auto put = [&file, error](const QByteArray& bytes) {
-        if (file.write(bytes) == bytes.size())
-            return true;
-        *error = file.errorString();
-        return false;
-    };
-    constexpr qsizetype kPiece = 1 << 20;
-    QByteArray chunk;
-    chunk.reserve(kPiece + (1 << 16));
-    chunk += "\xEF\xBB\xBF";
-    const int n = int(columns.size());
-    QList<bool> numeric(n);
-    for (int c = 0; c < n; ++c) {
-        numeric[c] = columns.at(c).isNumber();
-        if (c > 0)
-            chunk += ',';
-        AppendCsvTextField(chunk, columns.at(c).title);
-    }
-    chunk += "\r\n";
-    int r = 0;
-    for (; rows.seek(r); ++r) {
-        for (int c = 0; c < n; ++c) {
-            if (c > 0)
-                chunk += ',';
-            const QVariant v = rows.value(c);
-            double number = 0;
-            if (numeric[c] && v.typeId() == QMetaType::LongLong && !v.isNull()) {
-                // The usual amount: the double ExportNumber makes of it, without its
-                // conversion by type.
-                appendNumber(chunk, double(*static_cast<const qint64*>(v.constData())));
-            } else if (numeric[c] && ExportNumber(v, &number)) {
-                appendNumber(chunk, number);
-            } else {
-                appendText(chunk, v);
-            }
-        }
-        chunk += "\r\n";
-        if (chunk.size() > kPiece) {
-            if (!put(chunk))
-                return false;
-            chunk.resize(0);
-        }
-    }
-    const QString why = rows.readError();
-    if (!why.isEmpty()) {
-        *error = QStringLiteral("%1번째 행을 읽지 못했습니다: ").arg(r + 1) + why;
-        return false;
-    }
-    for (const QString& t : trailer()) {
-        AppendCsvTextField(chunk, t);
-        chunk += QByteArray(qMax(0, n - 1), ',') + "\r\n";
-    }
-    if (!put(chunk))
-        return false;
-    file.close();
-    *count = r;
-    return true;
-}
 
 } // namespace
 
@@ -387,7 +327,12 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
                         o.version);
     if (!versioned && !o.version.isEmpty())
         return badUsage(QStringLiteral("report: --version은 budget-version에만 줍니다."));
+#if NURISEM_ADMIN_PDF
     if (format == Format::Pdf && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+#else
+    // Without Qt's painting libraries (the program's own start-up hands a PDF elsewhere).
+    if (format == Format::Pdf)
+#endif
         return failed(QStringLiteral("report: PDF를 쓰려면 그래픽 환경이 필요합니다."));
     if (!checkConnection(connection))
         return BadUsage;
@@ -428,6 +373,9 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     const QString f = key8(from), t = key8(to);
     const QString period = text10(from) + u'~' + text10(to);
     Plan plan;
+#if NURISEM_ADMIN_PDF
+    QImage picture; // the PDF's chart, printed after the rows
+#endif
     const QString name = o.report;
     // The cash book's 소계 [0] and 누계 [1], income and expense, and whether its rows give them.
     qint64 cashSums[2][2] = {};
@@ -557,11 +505,13 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         });
         chart.takeMonths(months);
         plan.charts = chart.sheetCharts();
+#if NURISEM_ADMIN_PDF
         if (format == Format::Pdf) {
-            plan.picture = ExecutionChart::render(chart);
-            if (plan.picture.isNull())
+            picture = ExecutionChart::render(chart);
+            if (picture.isNull())
                 return failed(QStringLiteral("report: 차트를 그리지 못했습니다."));
         }
+#endif
     }
     // The ledgers' [합계] under their rows, summed as the rows are read.
     const ReportRows::Total total =
@@ -579,14 +529,27 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     // ---- rows and file
     // Forward only for the files written row by row; the PDF's layout counts and revisits
     // its rows.
-    QSqlQuery rows = format == Format::Pdf ? dm.runQuery(plan.statement, &ok)
-                                           : dm.streamQuery(plan.statement, &ok);
-    if (!ok)
-        return failed(QStringLiteral("보고서를 읽지 못했습니다: ") + dm.lastError());
+    // The files written row by row read through the database's own interface where there is
+    // one here (SQLite, PostgreSQL), else forward only through QtSql.
+    std::unique_ptr<FieldRows> source;
+    QSqlQuery rows;
+    if (format != Format::Pdf) {
+        QString why;
+        source = FieldRows::native(dm.readDatabase(), plan.statement, &why);
+        if (!why.isEmpty())
+            return failed(QStringLiteral("보고서를 읽지 못했습니다: ") + why);
+    }
+    if (!source) {
+        rows = format == Format::Pdf ? dm.runQuery(plan.statement, &ok)
+                                     : dm.streamQuery(plan.statement, &ok);
+        if (!ok)
+            return failed(QStringLiteral("보고서를 읽지 못했습니다: ") + dm.lastError());
+        source = std::make_unique<QueryFieldRows>(rows);
+    }
     const QFileInfo outInfo(o.out);
     if (!outInfo.absoluteDir().exists())
         return failed(QStringLiteral("폴더가 없습니다: ") + outInfo.absolutePath());
-    ReportRows stream(rows, plan.columns, total);
+    ReportRows stream(*source, plan.columns, total);
     const auto trailer = [&] {
         if (name == QLatin1String("cash-book")) {
             if (cashFromRows) {
@@ -629,24 +592,28 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
         written = WriteFileWhole(
             o.out,
             [&](const QString& partial, QString* why) {
-                return writeCsv(partial, plan.columns, stream, trailer, &count, why);
+                return WriteGridCsv(partial, plan.columns, stream, trailer, &count, why);
             },
             &error);
         break;
     case Format::Pdf: {
-        QueryGridRows source(rows, plan.columns);
-        count = source.count();
+#if NURISEM_ADMIN_PDF
+        QueryGridRows pages(rows, plan.columns);
+        count = pages.count();
         if (total == ReportRows::EveryRow || total == ReportRows::LineRows ||
             total == ReportRows::ListRows) {
+            // The totals from one pass over the rows the pages show.
             rows.seek(QSql::BeforeFirstRow);
-            while (rows.next())
-                stream.add(rows);
+            int r = 0;
+            while (stream.seek(r))
+                ++r;
         }
-        ReportDocument doc = GridReportDocument(plan.title, subtitle, plan.columns, source,
+        ReportDocument doc = GridReportDocument(plan.title, subtitle, plan.columns, pages,
                                                 QDate::currentDate(), trailer());
-        if (!plan.picture.isNull())
-            doc.addSummaryPicture(plan.picture, ExecutionChart::kPrintHeightMm);
+        if (!picture.isNull())
+            doc.addSummaryPicture(picture, ExecutionChart::kPrintHeightMm);
         written = WriteReportPdf(LayOutReport(doc), o.out, plan.title, &error);
+#endif
         break;
     }
     case Format::None:

@@ -7,8 +7,6 @@
 #include "data/SqlStatement.h"
 #include "export/GridWorkbook.h"
 
-#include <QImage>
-
 #include <QString>
 #include <QStringList>
 
@@ -42,7 +40,6 @@ struct Plan
     QString subtitle; // without ", 출력일: …"
     QStringList trailer = {}; // lines under the rows, as the screen shows them
     QList<SheetChart> charts = {}; // drawn by the workbook beside its table
-    QImage picture = {};           // printed after the rows (a chart)
 };
 
 // The file formats, by extension.
