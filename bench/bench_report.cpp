@@ -244,8 +244,8 @@ int lines(const QString& path)
     return int(f.readAll().count('\n'));
 }
 
-void run(const Target& target, const QString& admin, const QString& before,
-         const LedgerVolume& v, int runs, const QString& only)
+void run(const Target& target, const QString& admin, const QString& before, const LedgerVolume& v,
+         int runs, const QString& only)
 {
     QTemporaryDir dir;
     const SqlDialect dialect(ConnectionText::parse(target.connection).backend());
@@ -322,15 +322,14 @@ void run(const Target& target, const QString& admin, const QString& before,
                     .arg(QStringLiteral("%1 / %2").arg(rfw, 0, 'f', 0).arg(rfc, 0, 'f', 0), 15)
                     .arg(rfw > 0 ? w / rfw : 0, 10, 'f', 2)
                     .arg(rfc > 0 ? cpu / rfc : 0, 10, 'f', 2)
-                    .arg(before.isEmpty()
-                             ? QString()
-                             : QStringLiteral(" %1 %2 %3")
-                                   .arg(QStringLiteral("%1 / %2")
-                                            .arg(ew, 0, 'f', 0)
-                                            .arg(ec, 0, 'f', 0),
-                                        15)
-                                   .arg(rfw > 0 ? ew / rfw : 0, 11, 'f', 2)
-                                   .arg(rfc > 0 ? ec / rfc : 0, 10, 'f', 2)));
+                    .arg(before.isEmpty() ? QString()
+                                          : QStringLiteral(" %1 %2 %3")
+                                                .arg(QStringLiteral("%1 / %2")
+                                                         .arg(ew, 0, 'f', 0)
+                                                         .arg(ec, 0, 'f', 0),
+                                                     15)
+                                                .arg(rfw > 0 ? ew / rfw : 0, 11, 'f', 2)
+                                                .arg(rfc > 0 ? ec / rfc : 0, 10, 'f', 2)));
         }
     }
 }
@@ -359,8 +358,7 @@ int main(int argc, char** argv)
             if (c.name == args[2]) {
                 // --bound: sqlite3's own parameters instead of literals, as the report binds.
                 if (args.contains(QStringLiteral("--bound"))) {
-                    for (auto it = c.statement.named.cbegin(); it != c.statement.named.cend();
-                         ++it)
+                    for (auto it = c.statement.named.cbegin(); it != c.statement.named.cend(); ++it)
                         say(QStringLiteral(".parameter set %1 \"'%2'\"")
                                 .arg(it.key(), it.value().toString()));
                     say(c.statement.sql + u';');

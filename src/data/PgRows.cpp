@@ -242,7 +242,7 @@ GridCell PgRows::fieldCell(int field) const
     case kFloat4:
     case kFloat8:
         break; // through fieldValue()
-    default: // texts, and numeric as its text
+    default:   // texts, and numeric as its text
         c.kind = GridCell::Text;
         c.text = v;
         c.size = PQgetlength(m_row, 0, field);

@@ -109,7 +109,8 @@ bool WriteGridCsv(const QString& path, const GridColumns& columns, GridRows& row
             if (cell.kind == GridCell::Integer) {
                 char digits[24];
                 const auto end = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr;
-                used = WriteCsvUtf8Field(room(2 * 24 + 3), digits, end - digits) - piece.constData();
+                used =
+                    WriteCsvUtf8Field(room(2 * 24 + 3), digits, end - digits) - piece.constData();
                 continue;
             }
             if (cell.kind == GridCell::Real && numeric[c] && std::isfinite(cell.real)) {

@@ -480,8 +480,7 @@ bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, GridRows& ro
                     asNumber = true;
                 } else {
                     bytes = digits;
-                    size = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr -
-                           digits;
+                    size = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr - digits;
                 }
                 break;
             case GridCell::Real:

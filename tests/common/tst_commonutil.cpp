@@ -1,8 +1,8 @@
 #include "ScriptedUi.h"
 #include "common/CommonUtil.h"
 #include "common/CsvText.h"
-#include "common/WidgetUtil.h"
 #include "common/MyGauge.h"
+#include "common/WidgetUtil.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -366,20 +366,33 @@ void TestCommonUtil::csvTextFields_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("field");
-    QTest::newRow("plain") << "사무용품 구입" << "사무용품 구입";
-    QTest::newRow("comma") << "A4, 복사용지" << "\"A4, 복사용지\"";
-    QTest::newRow("quote") << "후원금 \"특별\"" << "\"후원금 \"\"특별\"\"\"";
-    QTest::newRow("carriage return") << "두\r줄" << "\"두\r줄\"";
+    QTest::newRow("plain") << "사무용품 구입"
+                           << "사무용품 구입";
+    QTest::newRow("comma") << "A4, 복사용지"
+                           << "\"A4, 복사용지\"";
+    QTest::newRow("quote") << "후원금 \"특별\""
+                           << "\"후원금 \"\"특별\"\"\"";
+    QTest::newRow("carriage return") << "두\r줄"
+                                     << "\"두\r줄\"";
     // A spreadsheet would run these: written so that they stay text.
-    QTest::newRow("formula") << "=1+2 재료 반품" << "'=1+2 재료 반품";
-    QTest::newRow("plus") << "+82 10" << "'+82 10";
-    QTest::newRow("minus") << "-반품" << "'-반품";
-    QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
-    QTest::newRow("formula with comma") << "=HYPERLINK(\"x\",1)" << "\"'=HYPERLINK(\"\"x\"\",1)\"";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("quotes at both ends") << "\"예\"" << "\"\"\"예\"\"\"";
-    QTest::newRow("beyond the basic plane") << "꽃 \U0001F338, 봄" << "\"꽃 \U0001F338, 봄\"";
-    QTest::newRow("two-byte letters") << "café ß" << "café ß";
+    QTest::newRow("formula") << "=1+2 재료 반품"
+                             << "'=1+2 재료 반품";
+    QTest::newRow("plus") << "+82 10"
+                          << "'+82 10";
+    QTest::newRow("minus") << "-반품"
+                           << "'-반품";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "'@SUM(A1)";
+    QTest::newRow("formula with comma") << "=HYPERLINK(\"x\",1)"
+                                        << "\"'=HYPERLINK(\"\"x\"\",1)\"";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("quotes at both ends") << "\"예\""
+                                         << "\"\"\"예\"\"\"";
+    QTest::newRow("beyond the basic plane") << "꽃 \U0001F338, 봄"
+                                            << "\"꽃 \U0001F338, 봄\"";
+    QTest::newRow("two-byte letters") << "café ß"
+                                      << "café ß";
 }
 
 void TestCommonUtil::csvTextFields()
@@ -424,11 +437,12 @@ void TestCommonUtil::utf8TextsTrimAsQStringTrims()
     QVERIFY(spaces > 20);
     const char* start = nullptr;
     qsizetype length = 0;
-    for (const QByteArray& bad : {QByteArray("\xC0\x80"), QByteArray("a\xED\xA0\x80"),
-                                  QByteArray("\xF4\x90\x80\x80"), QByteArray("\xE1\x80"),
-                                  QByteArray("\x80 "), QByteArray("\xFF"), QByteArray("\xE0\x9F\xBF"),
-                                  QByteArray("두\r\n줄")})
-        QVERIFY2(!TrimmedUtf8(bad.constData(), bad.size(), &start, &length), bad.toHex().constData());
+    for (const QByteArray& bad :
+         {QByteArray("\xC0\x80"), QByteArray("a\xED\xA0\x80"), QByteArray("\xF4\x90\x80\x80"),
+          QByteArray("\xE1\x80"), QByteArray("\x80 "), QByteArray("\xFF"),
+          QByteArray("\xE0\x9F\xBF"), QByteArray("두\r\n줄")})
+        QVERIFY2(!TrimmedUtf8(bad.constData(), bad.size(), &start, &length),
+                 bad.toHex().constData());
     QVERIFY(TrimmedUtf8("   ", 3, &start, &length));
     QCOMPARE(length, 0);
 }

@@ -119,10 +119,9 @@ TestNativeRows::Written TestNativeRows::write(const SqlStatement& st, bool nativ
         int count = 0;
         const bool ok =
             suffix == QLatin1String("csv")
-                ? WriteGridCsv(path, columns(), *rows, [] { return QStringList{"합계"}; },
-                               &count, &error)
-                : WriteGridWorkbook(path, GridSheet{"제목", "부제", columns()}, *rows, {},
-                                    &error);
+                ? WriteGridCsv(
+                      path, columns(), *rows, [] { return QStringList{"합계"}; }, &count, &error)
+                : WriteGridWorkbook(path, GridSheet{"제목", "부제", columns()}, *rows, {}, &error);
         rows.reset();
         query = QSqlQuery();
         if (!ok) {
@@ -239,9 +238,8 @@ void TestNativeRows::refusalsAreTheServers()
 {
     // A statement the server refuses is not read any other way: the reason comes back.
     QString error;
-    const auto rows = FieldRows::native(m_mod->dm.readDatabase(),
-                                        SqlStatement("select no_such_column from t_busi_code"),
-                                        &error);
+    const auto rows = FieldRows::native(
+        m_mod->dm.readDatabase(), SqlStatement("select no_such_column from t_busi_code"), &error);
     QVERIFY(!rows);
     QVERIFY2(error.contains("no_such_column"), qPrintable(error));
     // The connection is QtSql's again afterwards.

@@ -29,8 +29,8 @@
 #include "statements/sql/ExecutionSql.h"
 #include "statements/sql/StatementColumns.h"
 #include "statements/sql/StatementSql.h"
-#include "statements/sql/VersionReportSql.h"
 #include "statements/sql/TransferListSql.h"
+#include "statements/sql/VersionReportSql.h"
 
 #include <QDate>
 #include <QDir>
@@ -381,8 +381,9 @@ int AdminCommands::report(const QString& connection, const ReportOptions& o)
     qint64 cashSums[2][2] = {};
     bool cashFromRows = false, yearFromRows = false;
     if (name == QLatin1String("budget-list")) {
-        plan = {BudgetSql::list(scope, dm.dialect(), QStringLiteral("10"), f, t, QString()), ListColumns::budgetList(),
-                year + QStringLiteral("년도 예산액"), QStringLiteral("기간: ") + period};
+        plan = {BudgetSql::list(scope, dm.dialect(), QStringLiteral("10"), f, t, QString()),
+                ListColumns::budgetList(), year + QStringLiteral("년도 예산액"),
+                QStringLiteral("기간: ") + period};
     } else if (name == QLatin1String("income-list") || name == QLatin1String("expense-list")) {
         const QString clss =
             name == QLatin1String("income-list") ? QStringLiteral("10") : QStringLiteral("20");

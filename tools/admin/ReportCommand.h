@@ -23,7 +23,7 @@ struct ReportOptions
     // The cash book's fiscal year; default the organisation's, as the screen takes it.
     QString fiscalYear;
     QString version; // budget-version: the version (0 = 본예산)
-    QString month; // 1 … 12: the execution report's month
+    QString month;   // 1 … 12: the execution report's month
 };
 
 namespace ReportCommand {
@@ -37,8 +37,8 @@ struct Plan
     SqlStatement statement;
     GridColumns columns;
     QString title;
-    QString subtitle; // without ", 출력일: …"
-    QStringList trailer = {}; // lines under the rows, as the screen shows them
+    QString subtitle;              // without ", 출력일: …"
+    QStringList trailer = {};      // lines under the rows, as the screen shows them
     QList<SheetChart> charts = {}; // drawn by the workbook beside its table
 };
 
