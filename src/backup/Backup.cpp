@@ -440,22 +440,10 @@ bool copySqlite(Endpoint& src, Endpoint& out, const QString& partial, QList<Tabl
 QString describeConnection(const QString& connection)
 {
     const ConnectionText ct = ConnectionText::parse(connection);
-    switch (ct.backend()) {
-    case Backend::SQLite:
+    if (ct.backend() == Backend::SQLite) // the file as a backup's header should name it
         return QStringLiteral("SQLite ") + QFileInfo(ct.sqliteFile()).absoluteFilePath();
-    case Backend::PostgreSQL: {
-        const QString port = ct.value(QStringLiteral("Port"));
-        return QStringLiteral("PostgreSQL ") + ct.value(QStringLiteral("Data Source")) +
-               (port.isEmpty() ? QString() : u':' + port) + u'/' +
-               ct.value(QStringLiteral("Initial Catalog"));
-    }
-    case Backend::SqlServer:
-        return QStringLiteral("SQL Server ") + ct.value(QStringLiteral("Data Source")) + u'/' +
-               ct.value(QStringLiteral("Initial Catalog"));
-    default:
-        break;
-    }
-    return QStringLiteral("알 수 없는 연결");
+    const QString where = ct.describe();
+    return where.isEmpty() ? QStringLiteral("알 수 없는 연결") : where;
 }
 
 bool backup(const QString& connection, const QString& file, FileHeader* header, QString* error,

@@ -36,9 +36,9 @@ QString libpqValue(const QString& value)
 
 const QStringList& sslModes()
 {
-    static const QStringList modes = {
-        QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
-        QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    static const QStringList modes = {QStringLiteral("disable"),   QStringLiteral("allow"),
+                                      QStringLiteral("prefer"),    QStringLiteral("require"),
+                                      QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
     return modes;
 }
 
@@ -92,6 +92,27 @@ ConnectionText ConnectionText::parse(const QString& text)
             result.values.insert(key, value);
     }
     return result;
+}
+
+QString ConnectionText::describe() const
+{
+    switch (backend()) {
+    case Backend::SQLite:
+        return QStringLiteral("SQLite ") + sqliteFile();
+    case Backend::PostgreSQL: {
+        const QString port = value(QStringLiteral("Port"));
+        return QStringLiteral("PostgreSQL ") + value(QStringLiteral("Data Source")) +
+               (port.isEmpty() ? QString() : u':' + port) + u'/' +
+               value(QStringLiteral("Initial Catalog"));
+    }
+    case Backend::SqlServer:
+        return QStringLiteral("SQL Server ") + value(QStringLiteral("Data Source")) + u'/' +
+               value(QStringLiteral("Initial Catalog"));
+    case Backend::None:
+    case Backend::MariaDB:
+        break;
+    }
+    return QString();
 }
 
 Backend ConnectionText::backend() const
@@ -151,9 +172,8 @@ QString ConnectionText::tlsProblem() const
         return QStringLiteral("sslmode, sslrootcert, sslcert, sslkey는 PostgreSQL 연결에만 쓸 수 "
                               "있습니다.");
     if (!t.mode.isEmpty() && !sslModes().contains(t.mode))
-        return QStringLiteral("sslmode 값이 올바르지 않습니다: ") + t.mode +
-               QStringLiteral(" (") + sslModes().join(QStringLiteral(", ")) +
-               QStringLiteral(" 중 하나)");
+        return QStringLiteral("sslmode 값이 올바르지 않습니다: ") + t.mode + QStringLiteral(" (") +
+               sslModes().join(QStringLiteral(", ")) + QStringLiteral(" 중 하나)");
     if (t.cert.isEmpty() != t.key.isEmpty())
         return QStringLiteral("클라이언트 인증서(sslcert)와 그 개인 키(sslkey)는 함께 적어야 "
                               "합니다.");

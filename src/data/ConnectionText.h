@@ -41,6 +41,9 @@ struct ConnectionText
     QString value(const QString& key) const { return values.value(key.toLower()); }
     Backend backend() const;
     QString sqliteFile() const { return value(QStringLiteral("Data Source")); }
+    // Where it points, for messages: backend and file, or server and database. Never the
+    // password; empty for an unknown backend.
+    QString describe() const;
     Tls tls() const;
     // Why the text's TLS settings cannot be used (a Korean sentence), empty when they can:
     // an unknown sslmode, a certificate file that is missing or named by a relative path,
@@ -56,8 +59,7 @@ struct ConnectionText
     static QString sqlServer(const QString& server, const QString& login, const QString& password,
                              const QString& database, bool integratedSecurity);
     static QString postgreSql(const QString& host, int port, const QString& database,
-                              const QString& user, const QString& password,
-                              const Tls& tls = Tls());
+                              const QString& user, const QString& password, const Tls& tls = Tls());
     static QString sqlite(const QString& file);
 };
 

@@ -50,27 +50,6 @@ private:
     QSqlDatabase m_db;
 };
 
-// Where a connection points, for messages. Never includes the password.
-QString describe(const ConnectionText& ct)
-{
-    switch (ct.backend()) {
-    case Backend::SQLite:
-        return QStringLiteral("SQLite ") + ct.sqliteFile();
-    case Backend::PostgreSQL: {
-        const QString port = ct.value(QStringLiteral("Port"));
-        return QStringLiteral("PostgreSQL ") + ct.value(QStringLiteral("Data Source")) +
-               (port.isEmpty() ? QString() : u':' + port) + u'/' +
-               ct.value(QStringLiteral("Initial Catalog"));
-    }
-    case Backend::SqlServer:
-        return QStringLiteral("SQL Server ") + ct.value(QStringLiteral("Data Source")) + u'/' +
-               ct.value(QStringLiteral("Initial Catalog"));
-    case Backend::None:
-        break;
-    }
-    return QString();
-}
-
 struct Arguments
 {
     QStringList positional;
@@ -151,8 +130,8 @@ bool adminPassword(const QHash<QString, QString>& values, QString* password, QSt
         if (!SecretInput::readLine(fd, &line, error))
             return false;
     } else if (!SecretInput::readStdinLine(QStringLiteral("관리자 비밀번호: "), &line, error)) {
-        *error = QStringLiteral("관리자 비밀번호를 표준 입력에서 읽지 못했습니다 (") + *error +
-                 u')';
+        *error =
+            QStringLiteral("관리자 비밀번호를 표준 입력에서 읽지 못했습니다 (") + *error + u')';
         return false;
     }
     if (line.trimmed().isEmpty()) {
@@ -168,14 +147,14 @@ QString openWithTables(ScopedConnection& c, const QString& connection, const Con
 {
     QString error;
     if (!c.open(connection, &error))
-        return QStringLiteral("데이터베이스에 연결하지 못했습니다 (") + describe(ct) +
+        return QStringLiteral("데이터베이스에 연결하지 못했습니다 (") + ct.describe() +
                QStringLiteral("): ") + error;
     QString unreadable;
     if (!Schema::exists(c.db(), &unreadable))
         return unreadable.isEmpty()
-                   ? QStringLiteral("테이블이 없는 데이터베이스입니다 (") + describe(ct) +
+                   ? QStringLiteral("테이블이 없는 데이터베이스입니다 (") + ct.describe() +
                          QStringLiteral("). 먼저 init-db로 만드십시오.")
-                   : QStringLiteral("데이터베이스를 읽을 수 없습니다 (") + describe(ct) +
+                   : QStringLiteral("데이터베이스를 읽을 수 없습니다 (") + ct.describe() +
                          QStringLiteral("): ") + unreadable;
     return QString();
 }
@@ -406,8 +385,7 @@ int AdminCommands::run(const QStringList& args)
     if (command == QLatin1String("report")) {
         if (!parse({QStringLiteral("org"), QStringLiteral("busi"), QStringLiteral("from"),
                     QStringLiteral("to"), QStringLiteral("year"), QStringLiteral("key"),
-                    QStringLiteral("out"), QStringLiteral("fiscal-year"),
-                    QStringLiteral("version"),
+                    QStringLiteral("out"), QStringLiteral("fiscal-year"), QStringLiteral("version"),
                     QStringLiteral("month")},
                    {}, 2))
             return code;
@@ -454,18 +432,18 @@ int AdminCommands::initDb(const QString& connection)
     ScopedConnection c;
     QString error;
     if (!c.open(connection, &error))
-        return failed(QStringLiteral("데이터베이스에 연결하지 못했습니다 (") + describe(ct) +
+        return failed(QStringLiteral("데이터베이스에 연결하지 못했습니다 (") + ct.describe() +
                       QStringLiteral("): ") + error);
     QString unreadable;
     if (Schema::exists(c.db(), &unreadable))
-        return failed(QStringLiteral("이미 테이블이 있는 데이터베이스입니다 (") + describe(ct) +
+        return failed(QStringLiteral("이미 테이블이 있는 데이터베이스입니다 (") + ct.describe() +
                       QStringLiteral("). init-db는 빈 데이터베이스에만 테이블을 만듭니다."));
     if (!unreadable.isEmpty())
-        return failed(QStringLiteral("데이터베이스를 읽을 수 없습니다 (") + describe(ct) +
+        return failed(QStringLiteral("데이터베이스를 읽을 수 없습니다 (") + ct.describe() +
                       QStringLiteral("): ") + unreadable);
     if (!Schema::create(c.db(), ct.backend(), &error))
         return failed(QStringLiteral("테이블을 만들지 못했습니다: ") + error);
-    m_out << QStringLiteral("테이블을 만들었습니다: ") << describe(ct) << '\n';
+    m_out << QStringLiteral("테이블을 만들었습니다: ") << ct.describe() << '\n';
     m_out.flush();
     return Ok;
 }
@@ -484,7 +462,7 @@ int AdminCommands::upgradeDb(const QString& connection)
         return failed(QStringLiteral("데이터베이스를 새 판에 맞추지 못했습니다: ") + error);
     m_out << (changed ? QStringLiteral("새 판의 테이블과 열을 더했습니다: ")
                       : QStringLiteral("이미 새 판입니다: "))
-          << describe(ct) << '\n';
+          << ct.describe() << '\n';
     m_out.flush();
     return Ok;
 }
@@ -598,7 +576,7 @@ int AdminCommands::writeSettings(const QString& connection, const QString& dir)
     if (DecodeSettings(ReadSettingsFile(path), &decoded) != connection || !decoded)
         return failed(QStringLiteral("설정 파일을 다시 읽어 보니 내용이 다릅니다: ") + path);
     m_out << QStringLiteral("설정 파일을 썼습니다: ") << path << '\n'
-          << QStringLiteral("연결: ") << describe(ConnectionText::parse(connection)) << '\n';
+          << QStringLiteral("연결: ") << ConnectionText::parse(connection).describe() << '\n';
     m_out.flush();
     return Ok;
 }
