@@ -11,6 +11,7 @@
 // N budget lines in documents of five lines spread over them and the items, and a thousand
 // transfers over the year.
 #include "LedgerData.h"
+#include "StatementTiming.h"
 #include "data/ConnectionText.h"
 #include "data/LoginContext.h"
 #include "data/Schema.h"
@@ -32,18 +33,6 @@ using namespace bench;
 
 namespace {
 
-void say(const QString& text)
-{
-    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
 // The statement with its values written in as literals for the command-line clients. The
 // values are the benchmark's own (dates, codes, a version number), never user input.
 QString inlined(const SqlStatement& st)
@@ -62,45 +51,6 @@ QString inlined(const SqlStatement& st)
         sql.replace(n, v);
     }
     return sql + u';';
-}
-
-double programMs(TFDM& dm, const SqlStatement& st, int* rows)
-{
-    QElapsedTimer t;
-    t.start();
-    bool ok = false;
-    QSqlQuery q = dm.streamQuery(st, &ok);
-    int n = 0;
-    if (ok) {
-        const int columns = q.record().count();
-        while (q.next()) {
-            for (int c = 0; c < columns; ++c)
-                (void)q.value(c);
-            ++n;
-        }
-    } else {
-        say(QStringLiteral("  failed: ") + dm.lastError());
-    }
-    *rows = n;
-    return t.nsecsElapsed() / 1e6;
-}
-
-double clientMs(const QString& program, const QStringList& args, const QString& sql)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    p.waitForStarted();
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (p.exitCode() != 0)
-        say(QStringLiteral("  %1 failed: %2")
-                .arg(program, QString::fromUtf8(p.readAllStandardError())));
-    return ms;
 }
 
 bool exec(QSqlDatabase& db, const QString& sql, const QVariantMap& binds, QString* error)

@@ -6,6 +6,7 @@
 //   bench_ledgers [--lines N] [--sqlite FILE] [--no-sqlite] [--runs N]
 // PostgreSQL is timed too when NURISEM_PG_HOST/PORT/USER name a server (scripts/test-servers.sh).
 #include "LedgerData.h"
+#include "StatementTiming.h"
 #include "data/ConnectionText.h"
 #include "data/LoginContext.h"
 #include "data/Schema.h"
@@ -37,12 +38,6 @@ struct Case
     QString name;
     SqlStatement st;
 };
-
-void say(const QString& text)
-{
-    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
-    std::fflush(stdout);
-}
 
 // The statement with its values written in as literals, for the command-line clients. The
 // values are the benchmark's own (dates, codes), never user input.
@@ -81,59 +76,15 @@ QList<Case> cases(const LoginScope& scope, const SqlDialect& dialect, const QStr
         {QStringLiteral("세출예산서"), StatementSql::expenditure(scope, dialect, year)},
         {QStringLiteral("결산서(총괄표)"), StatementSql::settlement(scope, dialect, year)},
         {QStringLiteral("집행 현황 (12월)"), ExecutionSql::rows(scope, dialect, year.toInt(), 12)},
-        {QStringLiteral("집행 현황 월별 (12월)"), ExecutionSql::months(scope, dialect, year.toInt(), 12)},
+        {QStringLiteral("집행 현황 월별 (12월)"),
+         ExecutionSql::months(scope, dialect, year.toInt(), 12)},
         {QStringLiteral("지출결의서 목록 (1분기)"),
          ResolutionSql::list(scope, dialect, QStringLiteral("20"), from, quarterEnd, QString())},
         {QStringLiteral("수입결의서 목록 (한 해)"),
          ResolutionSql::list(scope, dialect, QStringLiteral("10"), from, to, QString())},
-        {QStringLiteral("예산액 목록 (한 해)"), BudgetSql::list(scope, dialect, QStringLiteral("10"), from, to, QString())},
+        {QStringLiteral("예산액 목록 (한 해)"),
+         BudgetSql::list(scope, dialect, QStringLiteral("10"), from, to, QString())},
     };
-}
-
-// The program's path: run through the data module and read every value of every row.
-double programMs(TFDM& dm, const SqlStatement& st, int* rows)
-{
-    QElapsedTimer t;
-    t.start();
-    bool ok = false;
-    QSqlQuery q = dm.streamQuery(st, &ok);
-    int n = 0;
-    if (ok) {
-        const int columns = q.record().count();
-        while (q.next()) {
-            for (int c = 0; c < columns; ++c)
-                (void)q.value(c);
-            ++n;
-        }
-    } else {
-        say(QStringLiteral("  failed: ") + dm.lastError());
-    }
-    *rows = n;
-    return t.nsecsElapsed() / 1e6;
-}
-
-double clientMs(const QString& program, const QStringList& args, const QString& sql)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    p.waitForStarted();
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (p.exitCode() != 0)
-        say(QStringLiteral("  %1 failed: %2")
-                .arg(program, QString::fromUtf8(p.readAllStandardError())));
-    return ms;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
 void run(const QString& backendName, const QString& connectionText, const QString& client,

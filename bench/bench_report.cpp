@@ -15,6 +15,7 @@
 //   bench_report --print-sql NAME [sqlite|postgresql] [--bound]
 // PostgreSQL is timed too when NURISEM_PG_HOST/PORT/USER name a server and the generated
 // database nurisem_bench_<lines> exists there (bench_ledgers makes both databases).
+#include "StatementTiming.h"
 #include "data/ConnectionText.h"
 #include "data/LoginScope.h"
 #include "data/Setup.h"
@@ -47,21 +48,11 @@
 
 extern char** environ;
 
+using namespace bench;
+
 namespace {
 
 using demo::LedgerVolume;
-
-void say(const QString& text)
-{
-    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
 
 // One report as the command line is given it, and the statement and columns it writes.
 struct Case
